@@ -1,0 +1,42 @@
+// Shared operations on the library image.
+#include "library/library_model.h"
+
+const char* AudioTypeName(AudioType type) {
+    static const char* const kNames[] = {"", "MP3", "WMA", "FLAC", "OGG", "MP4", "M4A"};
+    return type >= 0 && type <= 6 ? kNames[type] : "";
+}
+
+IndexEntry* FindEntry(IndexList& list, const std::string& name) {
+    for (IndexEntry& entry : list)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+const IndexEntry* FindEntry(const IndexList& list, const std::string& name) {
+    return FindEntry(const_cast<IndexList&>(list), name);
+}
+
+void SortByCount(IndexList& list) {
+    // std::list::sort is a stable merge sort: entries of equal count keep
+    // their input order, exactly as inserting each after every entry whose
+    // count is greater or equal would, but in n log n instead of n squared.
+    list.sort([](const IndexEntry& a, const IndexEntry& b) { return a.count > b.count; });
+}
+
+void SortGenres(LibraryImage& image, const RefillIndexList& refill) {
+    SortByCount(image.genres);
+    if (refill) refill(image.genres);
+}
+
+void SortArtists(LibraryImage& image, const RefillIndexList& refill) {
+    SortByCount(image.artists);
+    if (refill) refill(image.artists);
+}
+
+void ClearImage(LibraryImage& image) {
+    image.tunes.clear();
+    image.manualSelections.clear();
+    image.genres.clear();
+    image.artists.clear();
+    image.aggregateMembers.clear();
+}

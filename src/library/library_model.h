@@ -1,0 +1,120 @@
+// The library image: one TuneRecord per audio file, one IndexEntry per genre
+// and artist, and the five lists that hold them, with the operations that
+// several subsystems share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+
+// Tag keys: the four ASCII characters of an ID3v2.3 frame name, lowest byte first.
+constexpr std::uint32_t TagKey(const char (&name)[5]) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[3])) << 24;
+}
+
+inline constexpr std::uint32_t kTagTitle = TagKey("TIT2");
+inline constexpr std::uint32_t kTagArtist = TagKey("TPE1");
+inline constexpr std::uint32_t kTagAlbum = TagKey("TALB");
+inline constexpr std::uint32_t kTagYear = TagKey("TYER");
+inline constexpr std::uint32_t kTagComment = TagKey("TCOM");
+inline constexpr std::uint32_t kTagTrack = TagKey("TRCK");
+inline constexpr std::uint32_t kTagGenre = TagKey("TCON");
+
+// Ordered by key compared unsigned; the image file stores tags in this order.
+using TagMap = std::map<std::uint32_t, std::string>;
+
+// Files `value` under `key` unless the key already has a value: the first
+// value filed under a key wins. Returns whether it was inserted.
+inline bool FileTag(TagMap& tags, std::uint32_t key, std::string value) {
+    return tags.emplace(key, std::move(value)).second;
+}
+
+// AudioType codes (signed 32-bit in the record).
+using AudioType = std::int32_t;
+enum : AudioType {
+    kAudioUnknown = 0,
+    kAudioMp3 = 1,
+    kAudioWma = 2,
+    kAudioFlac = 3,
+    kAudioOgg = 4,
+    kAudioMp4 = 5,
+    kAudioM4a = 6,
+};
+
+// "MP3", "WMA", "FLAC", "OGG", "MP4", "M4A" for 1 to 6; empty otherwise.
+const char* AudioTypeName(AudioType type);
+
+struct TuneRecord {
+    std::string path;
+    std::uint32_t size = 0;
+    std::uint32_t selected = 0;
+    AudioType type = kAudioUnknown;
+    std::uint32_t duration = 0;
+    TagMap tags;
+
+    std::optional<std::string> Title() const { return Tag(kTagTitle); }
+    std::optional<std::string> Artist() const { return Tag(kTagArtist); }
+    std::optional<std::string> Album() const { return Tag(kTagAlbum); }
+    std::optional<std::string> Year() const { return Tag(kTagYear); }
+    std::optional<std::string> Track() const { return Tag(kTagTrack); }
+    std::optional<std::string> Genre() const { return Tag(kTagGenre); }
+    const char* TypeName() const { return AudioTypeName(type); }
+
+    std::optional<std::string> Tag(std::uint32_t key) const {
+        auto it = tags.find(key);
+        if (it == tags.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+struct IndexEntry {
+    std::string name;
+    std::uint32_t count = 0;
+    std::int32_t ticked = 1;
+};
+
+// Doubly linked lists keep element addresses stable (manualSelections points
+// into tunes) and give O(1) removal in the middle; size() is the element count.
+using TuneList = std::list<TuneRecord>;
+using SelectionList = std::list<TuneRecord*>;
+using IndexList = std::list<IndexEntry>;
+
+struct LibraryImage {
+    TuneList tunes;
+    SelectionList manualSelections;
+    IndexList genres;
+    IndexList aggregateMembers;
+    IndexList artists;
+
+    // Destroyed in this order at the end, as the lists were declared in reverse.
+    ~LibraryImage() {
+        artists.clear();
+        aggregateMembers.clear();
+        genres.clear();
+        manualSelections.clear();
+        tunes.clear();
+    }
+};
+
+// The first entry whose name equals `name` byte for byte, or nullptr.
+IndexEntry* FindEntry(IndexList& list, const std::string& name);
+const IndexEntry* FindEntry(const IndexList& list, const std::string& name);
+
+// Stable reordering by count, largest first; among equal counts the input order stays.
+void SortByCount(IndexList& list);
+
+// The list views' refill, provided by the shell (tests pass a recorder).
+using RefillIndexList = std::function<void(const IndexList&)>;
+
+// SortByCount, then refill the genres (artists) list view through `refill`.
+void SortGenres(LibraryImage& image, const RefillIndexList& refill);
+void SortArtists(LibraryImage& image, const RefillIndexList& refill);
+
+// Empties all five lists; the list views are the caller's to clear.
+void ClearImage(LibraryImage& image);

@@ -1,0 +1,145 @@
+// The platform seam: every operating-system service the platform-free logic
+// needs. One declaration, two implementations (win32/ and posix/) chosen at
+// link time. Paths are byte strings in the ANSI code page with backslash
+// separators on both sides; the POSIX side turns backslashes into slashes.
+// Every failing call records a Win32-style error code for the calling thread
+// (LastError), so callers report failures the same way on both builds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- Files ----------------------------------------------------------------
+
+// A HANDLE on Windows, a descriptor on POSIX; nullptr means none.
+using FileHandle = void*;
+
+// Opens an existing file for generic read, sharing read access.
+FileHandle OpenForSharedRead(const std::string& path);
+// Creates (or truncates) a file for writing, no sharing.
+FileHandle CreateForWrite(const std::string& path);
+void CloseFile(FileHandle file);
+
+bool GetFileSize64(FileHandle file, std::uint64_t* size);
+// Reads up to `count` bytes at `offset`; `*bytesRead` may be less at the end.
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t count,
+            std::uint32_t* bytesRead);
+// Writes all `count` bytes at the current position.
+bool WriteAll(FileHandle file, const void* data, std::size_t count);
+// Flushes the file's data to the disk.
+bool FlushFile(FileHandle file);
+
+// Moves `from` over `to`, replacing it, and waits for the move to reach the disk.
+bool MoveReplace(const std::string& from, const std::string& to);
+bool DeleteFileAt(const std::string& path);
+bool CreateDirectoryAt(const std::string& path);
+// Copies a file, overwriting `to` unless `failIfExists`.
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
+bool FileExists(const std::string& path);
+
+// ---- Read-only mapping ------------------------------------------------------
+
+struct MappedView {
+    void* mapping = nullptr;           // the mapping object (Windows) or nullptr
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;              // bytes of the view that lie inside the file
+};
+
+// Maps the first `length` bytes of the file read-only; length 0 maps it whole.
+// An empty file cannot be mapped (the call fails, as on Windows).
+bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view);
+void Unmap(MappedView* view);
+
+// Runs `body(context)` and returns true, or returns false if reading a mapped
+// view faulted meanwhile (the file shrank or its disk failed): the caller
+// then treats the file as unreadable instead of the process dying.
+bool RunGuarded(void (*body)(void*), void* context);
+
+// ---- Directories -------------------------------------------------------------
+
+// Attribute bits, with the values of the Win32 FILE_ATTRIBUTE_ constants.
+enum : std::uint32_t {
+    kAttrReadOnly = 0x1,
+    kAttrHidden = 0x2,
+    kAttrSystem = 0x4,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+    kAttrNormal = 0x80,
+    kAttrTemporary = 0x100,
+    kAttrSparse = 0x200,
+};
+
+struct DirEntry {
+    std::string name;          // the entry's name, "." and ".." included as the system gives them
+    std::uint32_t attributes;  // kAttr bits
+};
+
+// Lists the entries matching `pattern` (a directory followed by "*.*"), in the
+// order the file system returns them. False if the listing cannot be started.
+bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries);
+
+// The directory of the running executable, without a trailing backslash.
+std::string ExecutableDirectory();
+
+// ---- Registry ---------------------------------------------------------------
+
+enum class RegType : std::uint32_t { String = 1, Binary = 3, Dword = 4 };
+
+// Values live under HKEY_LOCAL_MACHINE\<subkey>. Reading fails (error 2) for
+// a missing key or value.
+bool RegistryRead(const std::string& subkey, const std::string& name, RegType* type,
+                  std::vector<std::uint8_t>* data);
+// Creates the key as needed and writes the value.
+bool RegistryWrite(const std::string& subkey, const std::string& name, RegType type,
+                   const void* data, std::uint32_t size);
+
+// Deletes the key and everything below it (tests and clean-up).
+bool RegistryDeleteTree(const std::string& subkey);
+
+// ---- Time -------------------------------------------------------------------
+
+// The system time as a FILETIME count: 100-ns intervals since 1601-01-01 UTC.
+std::uint64_t SystemTimeAsFileTime();
+// Milliseconds since the system started, wrapping at 2^32.
+std::uint32_t TickCount();
+
+// ---- Text -------------------------------------------------------------------
+
+// Converts UTF-16 units to the ANSI code page; units it cannot map become '?'.
+std::string WideToAnsi(const char16_t* text, std::size_t count);
+
+// ---- Message boxes ---------------------------------------------------------------
+
+using WindowRef = void*;  // an HWND on Windows
+
+// Flags and answers with the values of the Win32 MB_ and ID constants.
+enum : std::uint32_t {
+    kMbOk = 0x0,
+    kMbOkCancel = 0x1,
+    kMbYesNoCancel = 0x3,
+    kMbYesNo = 0x4,
+    kMbIconError = 0x10,
+    kMbIconQuestion = 0x20,
+    kMbIconWarning = 0x30,
+    kMbIconInformation = 0x40,
+};
+enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// Shows a message box and returns the button pressed. On POSIX the box is
+// answered by the responder of platform/posix/message_box_responder.h.
+int ShowMessageBox(WindowRef owner, const std::string& text, const std::string& caption,
+                   std::uint32_t flags);
+
+// ---- Errors -----------------------------------------------------------------
+
+std::uint32_t LastError();
+void SetLastError(std::uint32_t code);
+// The system's message text for `code` in at most `capacity` bytes (its
+// terminating NUL included); false when there is none or it does not fit.
+bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* text);
+
+}  // namespace platform

@@ -1,0 +1,431 @@
+// POSIX side of the platform seam, for the native build (tests, fuzzing,
+// benchmarks). Error codes are kept per thread as their Win32 equivalents,
+// and the registry is an in-process store with the same names, types and
+// byte forms as the real one.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+thread_local std::uint32_t lastError = 0;
+
+// Win32 codes for the errno values the seam can meet.
+std::uint32_t Win32Code(int err) {
+    switch (err) {
+        case 0: return 0;
+        case ENOENT: return 2;     // ERROR_FILE_NOT_FOUND
+        case ENOTDIR: return 3;    // ERROR_PATH_NOT_FOUND
+        case EMFILE: return 4;     // ERROR_TOO_MANY_OPEN_FILES
+        case EACCES:
+        case EPERM:
+        case EISDIR: return 5;     // ERROR_ACCESS_DENIED
+        case EBADF: return 6;      // ERROR_INVALID_HANDLE
+        case ENOMEM: return 8;     // ERROR_NOT_ENOUGH_MEMORY
+        case EEXIST: return 80;    // ERROR_FILE_EXISTS
+        case EINVAL: return 87;    // ERROR_INVALID_PARAMETER
+        case ENOSPC: return 112;   // ERROR_DISK_FULL
+        case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE
+        case EIO: return 1117;     // ERROR_IO_DEVICE
+        default: return 31;        // ERROR_GEN_FAILURE
+    }
+}
+
+bool Fail(int err) {
+    lastError = Win32Code(err);
+    return false;
+}
+
+std::string Native(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+int Fd(FileHandle file) { return static_cast<int>(reinterpret_cast<std::intptr_t>(file)) - 1; }
+FileHandle Handle(int fd) { return reinterpret_cast<FileHandle>(static_cast<std::intptr_t>(fd) + 1); }
+
+}  // namespace
+
+FileHandle OpenForSharedRead(const std::string& path) {
+    int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // Windows cannot open a directory as a file
+        ::close(fd);
+        Fail(EACCES);
+        return nullptr;
+    }
+    return Handle(fd);
+}
+
+FileHandle CreateForWrite(const std::string& path) {
+    int fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Fail(errno);
+        return nullptr;
+    }
+    return Handle(fd);
+}
+
+void CloseFile(FileHandle file) {
+    if (file) ::close(Fd(file));
+}
+
+bool GetFileSize64(FileHandle file, std::uint64_t* size) {
+    struct stat st;
+    if (::fstat(Fd(file), &st) != 0) return Fail(errno);
+    *size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t count,
+            std::uint32_t* bytesRead) {
+    std::uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(Fd(file), static_cast<char*>(buffer) + done, count - done,
+                            static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *bytesRead = done;
+            return Fail(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::uint32_t>(n);
+    }
+    *bytesRead = done;
+    return true;
+}
+
+bool WriteAll(FileHandle file, const void* data, std::size_t count) {
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        ssize_t n = ::write(Fd(file), p, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno);
+        }
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool FlushFile(FileHandle file) { return ::fsync(Fd(file)) == 0 || Fail(errno); }
+
+bool MoveReplace(const std::string& from, const std::string& to) {
+    if (::rename(Native(from).c_str(), Native(to).c_str()) != 0) return Fail(errno);
+    // Make the new directory entry durable, as write-through does on Windows.
+    std::string dir = Native(to);
+    std::size_t slash = dir.find_last_of('/');
+    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool DeleteFileAt(const std::string& path) {
+    return ::unlink(Native(path).c_str()) == 0 || Fail(errno);
+}
+
+bool CreateDirectoryAt(const std::string& path) {
+    return ::mkdir(Native(path).c_str(), 0755) == 0 || Fail(errno == EEXIST ? EEXIST : errno);
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
+    int in = ::open(Native(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return Fail(errno);
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+    int out = ::open(Native(to).c_str(), flags, 0644);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        return Fail(err);
+    }
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) ok = Fail(errno);
+            break;
+        }
+        if (!WriteAll(Handle(out), buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    ::close(out);
+    return ok;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(Native(path).c_str(), &st) == 0;
+}
+
+bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view) {
+    std::uint64_t size = 0;
+    if (!GetFileSize64(file, &size)) return false;
+    if (size == 0) return Fail(EINVAL);  // ERROR_FILE_INVALID on Windows; no empty views
+    std::size_t want = length == 0 || length > size ? static_cast<std::size_t>(size) : length;
+    void* p = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, Fd(file), 0);
+    if (p == MAP_FAILED) return Fail(errno);
+    view->mapping = nullptr;
+    view->data = static_cast<const std::uint8_t*>(p);
+    view->size = want;
+    return true;
+}
+
+void Unmap(MappedView* view) {
+    if (view->data) ::munmap(const_cast<std::uint8_t*>(view->data), view->size);
+    *view = MappedView{};
+}
+
+namespace {
+thread_local sigjmp_buf* guardJump = nullptr;
+struct sigaction previousBus;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+    if (guardJump) siglongjmp(*guardJump, 1);
+    // Not ours: hand the fault on to whatever was installed before.
+    if (previousBus.sa_flags & SA_SIGINFO) {
+        previousBus.sa_sigaction(sig, info, context);
+    } else if (previousBus.sa_handler != SIG_DFL && previousBus.sa_handler != SIG_IGN) {
+        previousBus.sa_handler(sig);
+    } else {
+        ::signal(SIGBUS, SIG_DFL);
+        ::raise(SIGBUS);
+    }
+}
+}  // namespace
+
+bool RunGuarded(void (*body)(void*), void* context) {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previousBus);
+    });
+    sigjmp_buf jump;
+    sigjmp_buf* outer = guardJump;
+    if (sigsetjmp(jump, 1) != 0) {
+        guardJump = outer;
+        lastError = 1006;  // ERROR_FILE_INVALID: the mapped file changed under us
+        return false;
+    }
+    guardJump = &jump;
+    body(context);
+    guardJump = outer;
+    return true;
+}
+
+bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
+    // The pattern is always "<dir>\*.*": list everything in <dir>.
+    std::string dir = pattern;
+    if (dir.size() >= 3 && dir.compare(dir.size() - 3, 3, "*.*") == 0) dir.resize(dir.size() - 3);
+    dir = Native(dir);
+    if (dir.empty()) dir = ".";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return Fail(errno);
+    entries->clear();
+    while (dirent* e = ::readdir(d)) {
+        std::string full = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0) continue;
+        std::uint32_t attributes = 0;
+        if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+        if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            attributes |= kAttrHidden;  // the Unix convention for hidden files
+        if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) attributes |= kAttrSystem;  // devices, sockets
+        if (attributes == 0) attributes = kAttrArchive;
+        entries->push_back({e->d_name, attributes});
+    }
+    ::closedir(d);
+    return true;
+}
+
+std::string ExecutableDirectory() {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// ---- Registry stand-in ----------------------------------------------------------
+
+namespace {
+struct StoredValue {
+    RegType type;
+    std::vector<std::uint8_t> data;
+};
+std::mutex registryMutex;
+std::map<std::string, std::map<std::string, StoredValue>>& Registry() {
+    static std::map<std::string, std::map<std::string, StoredValue>> store;
+    return store;
+}
+}  // namespace
+
+bool RegistryRead(const std::string& subkey, const std::string& name, RegType* type,
+                  std::vector<std::uint8_t>* data) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto key = Registry().find(subkey);
+    if (key == Registry().end()) return Fail(ENOENT);
+    auto value = key->second.find(name);
+    if (value == key->second.end()) return Fail(ENOENT);
+    *type = value->second.type;
+    *data = value->second.data;
+    return true;
+}
+
+bool RegistryWrite(const std::string& subkey, const std::string& name, RegType type,
+                   const void* data, std::uint32_t size) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    Registry()[subkey][name] = StoredValue{type, std::vector<std::uint8_t>(bytes, bytes + size)};
+    return true;
+}
+
+bool RegistryDeleteTree(const std::string& subkey) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto& store = Registry();
+    bool found = false;
+    for (auto it = store.begin(); it != store.end();) {
+        bool below = it->first == subkey ||
+                     (it->first.size() > subkey.size() && it->first.compare(0, subkey.size(), subkey) == 0 &&
+                      it->first[subkey.size()] == '\\');
+        if (below) {
+            it = store.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    return found || Fail(ENOENT);
+}
+
+// ---- Time, text, errors ------------------------------------------------------------
+
+std::uint64_t SystemTimeAsFileTime() {
+    timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    const std::uint64_t kEpochDelta = 11644473600ULL;  // seconds from 1601 to 1970
+    return (static_cast<std::uint64_t>(ts.tv_sec) + kEpochDelta) * 10000000ULL +
+           static_cast<std::uint64_t>(ts.tv_nsec) / 100;
+}
+
+std::uint32_t TickCount() {
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
+                                      static_cast<std::uint64_t>(ts.tv_nsec) / 1000000);
+}
+
+std::string WideToAnsi(const char16_t* text, std::size_t count) {
+    // Windows-1252: Latin-1 except 0x80..0x9F, which hold these characters.
+    static const char16_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char16_t u = text[i];
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.push_back(static_cast<char>(u));
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[k] != 0 && kHigh[k] == u) mapped = static_cast<char>(0x80 + k);
+        out.push_back(mapped);
+    }
+    return out;
+}
+
+std::uint32_t LastError() { return lastError; }
+void SetLastError(std::uint32_t code) { lastError = code; }
+
+bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* text) {
+    // The texts Windows gives for the codes this stand-in produces.
+    static const std::map<std::uint32_t, const char*> kTexts = {
+        {0, "The operation completed successfully.\r\n"},
+        {2, "The system cannot find the file specified.\r\n"},
+        {3, "The system cannot find the path specified.\r\n"},
+        {4, "The system cannot open the file.\r\n"},
+        {5, "Access is denied.\r\n"},
+        {6, "The handle is invalid.\r\n"},
+        {8, "Not enough memory resources are available to process this command.\r\n"},
+        {31, "A device attached to the system is not functioning.\r\n"},
+        {80, "The file exists.\r\n"},
+        {87, "The parameter is incorrect.\r\n"},
+        {112, "There is not enough space on the disk.\r\n"},
+        {206, "The filename or extension is too long.\r\n"},
+        {1006, "The volume for a file has been externally altered so that the opened file is no longer valid.\r\n"},
+        {1117, "The request could not be performed because of an I/O device error.\r\n"},
+    };
+    auto it = kTexts.find(code);
+    if (it == kTexts.end() || std::strlen(it->second) + 1 > capacity) return false;
+    *text = it->second;
+    return true;
+}
+
+}  // namespace platform
+
+#include "platform/posix/message_box_responder.h"
+
+namespace platform {
+namespace {
+std::mutex responderMutex;
+MessageBoxResponder& Responder() {
+    static MessageBoxResponder responder;
+    return responder;
+}
+}  // namespace
+
+void SetMessageBoxResponder(MessageBoxResponder responder) {
+    std::lock_guard<std::mutex> lock(responderMutex);
+    Responder() = std::move(responder);
+}
+
+int ShowMessageBox(WindowRef, const std::string& text, const std::string& caption, std::uint32_t flags) {
+    MessageBoxResponder responder;
+    {
+        std::lock_guard<std::mutex> lock(responderMutex);
+        responder = Responder();
+    }
+    if (responder) return responder({text, caption, flags});
+    std::uint32_t buttons = flags & 0xF;
+    return buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdNo : kIdOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+// Win32 side of the platform seam.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+bool FailWith(DWORD code) {
+    ::SetLastError(code);
+    return false;
+}
+
+}  // namespace
+
+FileHandle OpenForSharedRead(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+FileHandle CreateForWrite(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+void CloseFile(FileHandle file) {
+    if (file) ::CloseHandle(file);
+}
+
+bool GetFileSize64(FileHandle file, std::uint64_t* size) {
+    LARGE_INTEGER li;
+    if (!::GetFileSizeEx(file, &li)) return false;
+    *size = static_cast<std::uint64_t>(li.QuadPart);
+    return true;
+}
+
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t count,
+            std::uint32_t* bytesRead) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, count, &got, &at)) {
+        *bytesRead = 0;
+        if (::GetLastError() == ERROR_HANDLE_EOF) return true;
+        return false;
+    }
+    *bytesRead = got;
+    return true;
+}
+
+bool WriteAll(FileHandle file, const void* data, std::size_t count) {
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+        DWORD written = 0;
+        if (!::WriteFile(file, p, chunk, &written, nullptr)) return false;
+        if (written == 0) return FailWith(ERROR_WRITE_FAULT);
+        p += written;
+        count -= written;
+    }
+    return true;
+}
+
+bool FlushFile(FileHandle file) { return ::FlushFileBuffers(file) != 0; }
+
+bool MoveReplace(const std::string& from, const std::string& to) {
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool DeleteFileAt(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+bool CreateDirectoryAt(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
+    return ::CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
+}
+
+bool FileExists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view) {
+    std::uint64_t size = 0;
+    if (!GetFileSize64(file, &size)) return false;
+    HANDLE mapping = ::CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, length, nullptr);
+    if (!mapping) return false;
+    const void* data = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, length);
+    if (!data) {
+        DWORD err = ::GetLastError();
+        ::CloseHandle(mapping);
+        return FailWith(err);
+    }
+    view->mapping = mapping;
+    view->data = static_cast<const std::uint8_t*>(data);
+    std::uint64_t mapped = length == 0 || length > size ? size : length;
+    view->size = static_cast<std::size_t>(mapped);
+    return true;
+}
+
+void Unmap(MappedView* view) {
+    if (view->data) ::UnmapViewOfFile(view->data);
+    if (view->mapping) ::CloseHandle(view->mapping);
+    *view = MappedView{};
+}
+
+// A fault on a mapped view (EXCEPTION_IN_PAGE_ERROR: the disk or network
+// failed under the view) is turned into a jump back to RunGuarded. GCC has no
+// __try, so a vectored handler does it; the SEH chain saved on entry is put
+// back after the jump because the dispatcher's frames below it are gone.
+namespace {
+struct Guard {
+    void* jump[5];
+    void* exceptionList;
+    Guard* outer;
+};
+thread_local Guard* activeGuard = nullptr;
+
+// The head of the thread's SEH chain lives at fs:0 on 32-bit Windows.
+void* ExceptionListHead() {
+    void* head;
+    asm volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+void SetExceptionListHead(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+
+LONG CALLBACK OnMappedFault(EXCEPTION_POINTERS* info) {
+    if (activeGuard && info->ExceptionRecord->ExceptionCode == EXCEPTION_IN_PAGE_ERROR)
+        __builtin_longjmp(activeGuard->jump, 1);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+}  // namespace
+
+bool RunGuarded(void (*body)(void*), void* context) {
+    static const PVOID handler = ::AddVectoredExceptionHandler(1, OnMappedFault);
+    (void)handler;
+    Guard guard{};
+    guard.exceptionList = ExceptionListHead();
+    guard.outer = activeGuard;
+    if (__builtin_setjmp(guard.jump) != 0) {
+        Guard* g = activeGuard;
+        SetExceptionListHead(g->exceptionList);
+        activeGuard = g->outer;
+        ::SetLastError(ERROR_FILE_INVALID);
+        return false;
+    }
+    activeGuard = &guard;
+    body(context);
+    activeGuard = guard.outer;
+    return true;
+}
+
+bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    entries->clear();
+    do {
+        entries->push_back({data.cFileName, data.dwFileAttributes});
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    return true;
+}
+
+std::string ExecutableDirectory() {
+    char buffer[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    std::string path(buffer, n < MAX_PATH ? n : 0);
+    std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+bool RegistryRead(const std::string& subkey, const std::string& name, RegType* type,
+                  std::vector<std::uint8_t>* data) {
+    HKEY key;
+    LONG rc = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE, &key);
+    if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
+    DWORD kind = 0, size = 0;
+    rc = ::RegQueryValueExA(key, name.c_str(), nullptr, &kind, nullptr, &size);
+    if (rc == ERROR_SUCCESS) {
+        data->assign(size, 0);
+        rc = ::RegQueryValueExA(key, name.c_str(), nullptr, &kind, size ? data->data() : nullptr, &size);
+        data->resize(size);
+    }
+    ::RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
+    *type = static_cast<RegType>(kind);
+    return true;
+}
+
+bool RegistryWrite(const std::string& subkey, const std::string& name, RegType type,
+                   const void* data, std::uint32_t size) {
+    HKEY key;
+    LONG rc = ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
+    rc = ::RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(type), static_cast<const BYTE*>(data), size);
+    ::RegCloseKey(key);
+    return rc == ERROR_SUCCESS || FailWith(static_cast<DWORD>(rc));
+}
+
+bool RegistryDeleteTree(const std::string& subkey) {
+    LONG rc = ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, subkey.c_str());
+    if (rc == ERROR_SUCCESS) rc = ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, subkey.c_str());
+    return rc == ERROR_SUCCESS || FailWith(static_cast<DWORD>(rc));
+}
+
+std::uint64_t SystemTimeAsFileTime() {
+    FILETIME ft;
+    ::GetSystemTimeAsFileTime(&ft);
+    return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+std::uint32_t TickCount() { return ::GetTickCount(); }
+
+std::string WideToAnsi(const char16_t* text, std::size_t count) {
+    if (count == 0) return {};
+    const auto* wide = reinterpret_cast<const wchar_t*>(text);
+    int n = ::WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), nullptr, 0, "?", nullptr);
+    if (n <= 0) return std::string(count, '?');
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), out.data(), n, "?", nullptr);
+    return out;
+}
+
+std::uint32_t LastError() { return ::GetLastError(); }
+void SetLastError(std::uint32_t code) { ::SetLastError(code); }
+
+bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* text) {
+    char buffer[1024];
+    if (capacity > sizeof buffer) capacity = sizeof buffer;
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                               MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, static_cast<DWORD>(capacity),
+                               nullptr);
+    if (n == 0) return false;
+    text->assign(buffer, n);
+    return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int ShowMessageBox(WindowRef owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+    return ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Text helpers and defaults shared by the audio readers.
+#include "readers/reader_framework.h"
+
+namespace {
+bool IsBlank(std::uint8_t c) { return c == 0 || IsTagSpace(c); }
+}  // namespace
+
+std::string TrimField(const std::uint8_t* bytes, std::size_t count) {
+    std::size_t first = 0;
+    while (first < count && IsBlank(bytes[first])) ++first;
+    if (first == count) return {};
+    std::size_t last = count - 1;
+    while (last > first && IsBlank(bytes[last])) --last;
+    return std::string(reinterpret_cast<const char*>(bytes + first), last - first + 1);
+}
+
+std::string TrimSpaces(std::string value) {
+    std::size_t first = 0;
+    while (first < value.size() && IsTagSpace(static_cast<std::uint8_t>(value[first]))) ++first;
+    std::size_t end = value.size();
+    while (end > first && IsTagSpace(static_cast<std::uint8_t>(value[end - 1]))) --end;
+    return value.substr(first, end - first);
+}
+
+std::string TitleFromPath(const std::string& path) {
+    std::size_t slash = path.find_last_of('\\');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.find('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+void FileDefaultTitleAndGenre(TuneRecord& record) {
+    FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
+    FileTag(record.tags, kTagGenre, kUnknownGenre);
+}

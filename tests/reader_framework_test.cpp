@@ -1,0 +1,59 @@
+// Text helpers and defaults shared by the audio readers.
+#include <gtest/gtest.h>
+
+#include "readers/reader_framework.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+TEST(ReaderFramework, TrimField) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(30, '\0'), ""},
+        {std::string("  Abba  ") + std::string(22, '\0'), "Abba"},
+        {Bytes({'A', 'B', 0, 'C', 0, 0}), Bytes({'A', 'B', 0, 'C'})},
+        {"\t\r\n\v\fx\f", "x"},
+        {"", ""},
+        {Bytes({0xA0, 'x', 0xA0}), Bytes({0xA0, 'x', 0xA0})},  // high bytes are not white space
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(TrimField(in), out);
+}
+
+TEST(ReaderFramework, TrimSpaces) {
+    EXPECT_EQ(TrimSpaces("  Rock  "), "Rock");
+    EXPECT_EQ(TrimSpaces("     "), "");
+    EXPECT_EQ(TrimSpaces(Bytes({0, ' ', 'a', ' ', 0})), Bytes({0, ' ', 'a', ' ', 0}));  // NUL is kept
+}
+
+TEST(ReaderFramework, TitleFromPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Music\\01. Intro.mp3", "01"},
+        {"C:\\Music\\Song", "Song"},
+        {"C:\\Music\\.mp3", ""},
+        {"song.name.flac", "song"},
+        {"C:\\My.Music\\song.flac", "song"},
+    };
+    for (auto [path, title] : cases) EXPECT_EQ(TitleFromPath(path), title) << path;
+}
+
+TEST(ReaderFramework, DefaultsOnlyFillWhatIsMissing) {
+    TuneRecord tune;
+    tune.path = "C:\\Music\\.mp3";
+    FileTag(tune.tags, kTagGenre, "Rock");
+    FileDefaultTitleAndGenre(tune);
+    EXPECT_EQ(*tune.Genre(), "Rock");
+    ASSERT_TRUE(tune.Title().has_value());
+    EXPECT_EQ(*tune.Title(), "");
+}
+
+TEST(ReaderFramework, GuardTurnsExceptionsIntoDecline) {
+    EXPECT_TRUE(RunReaderGuarded([] { return true; }));
+    EXPECT_FALSE(RunReaderGuarded([] { return false; }));
+    EXPECT_FALSE(RunReaderGuarded([]() -> bool { throw std::bad_alloc(); }));
+}
+
+}  // namespace
