@@ -29,6 +29,8 @@ target_include_directories(corvinel_native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tes
 target_compile_definitions(corvinel_native_tests PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR}" CORVINEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(corvinel_native_tests PRIVATE corvinel_logic GTest::gtest_main GTest::gmock)
+add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
+set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 add_test(NAME native_tests COMMAND corvinel_native_tests)
 set_tests_properties(native_tests PROPERTIES ENVIRONMENT "CORVINEL_TESTDATA_DIR=${TESTDATA_DIR}")
 
@@ -42,3 +44,4 @@ if(benchmark_FOUND)
     target_link_libraries(${name} PRIVATE corvinel_logic benchmark::benchmark)
   endforeach()
 endif()
+set_tests_properties(native_tests PROPERTIES FIXTURES_REQUIRED testdata)

@@ -34,4 +34,7 @@ target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
 add_dependencies(corvinel_tests corvinel)
 target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest_main GTest::gmock)
+add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
+set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 add_test(NAME windows_tests COMMAND corvinel_tests)
+set_tests_properties(windows_tests PROPERTIES FIXTURES_REQUIRED testdata)
