@@ -118,7 +118,9 @@ TEST(ErrorBox, TextForKnownAndUnknownCodes) {
     std::string known = SystemErrorText(2);
     const std::string intro = "The operating system returned the following error: ";
     ASSERT_EQ(known.compare(0, intro.size(), intro), 0);
-    EXPECT_NE(known.find("cannot find the file"), std::string::npos) << known;
+    std::string system;
+    ASSERT_TRUE(platform::SystemErrorMessage(2, 256, &system));
+    EXPECT_EQ(known, intro + system);
     EXPECT_EQ(SystemErrorText(0x2000FEDC), intro + "0x2000FEDC (message string not found)");
 }
 

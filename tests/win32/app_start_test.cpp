@@ -39,6 +39,7 @@ TEST(AppStart, MainWindowOpensAndClosesWithExitCodeZero) {
         Sleep(50);
         EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
     }
+    if (!found.window) TerminateProcess(process.hProcess, 1);
     ASSERT_NE(found.window, nullptr) << "no main window appeared";
     char title[64] = {};
     GetWindowTextA(found.window, title, sizeof title);

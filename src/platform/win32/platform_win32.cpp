@@ -186,6 +186,8 @@ bool RegistryRead(const std::string& subkey, const std::string& name, RegType* t
     }
     ::RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
+    // The stored form of a string has no terminating NUL; the ANSI query adds one.
+    if (kind == REG_SZ && !data->empty() && data->back() == 0) data->pop_back();
     *type = static_cast<RegType>(kind);
     return true;
 }
@@ -202,8 +204,12 @@ bool RegistryWrite(const std::string& subkey, const std::string& name, RegType t
 }
 
 bool RegistryDeleteTree(const std::string& subkey) {
+    // RegDeleteTree empties the key; some versions remove the key itself too.
     LONG rc = ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, subkey.c_str());
-    if (rc == ERROR_SUCCESS) rc = ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, subkey.c_str());
+    if (rc == ERROR_SUCCESS) {
+        LONG removed = ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, subkey.c_str());
+        if (removed != ERROR_FILE_NOT_FOUND) rc = removed;
+    }
     return rc == ERROR_SUCCESS || FailWith(static_cast<DWORD>(rc));
 }
 
