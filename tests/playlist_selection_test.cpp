@@ -389,9 +389,9 @@ TEST(PlaylistSelection, RequestBeyondMemoryStopsAtTheEntryCap) {
     EXPECT_EQ(selection.chosen.size(), kMaxPlaylistEntries);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text,
-              "The playlist has reached the largest number of entries allowed (10000000)\n"
+              "The playlist has reached the largest number of entries allowed (1000000)\n"
               "before reaching the limit requested for the playlist.\n\n"
-              "The playlist will contain 10000000 songs.");
+              "The playlist will contain 1000000 songs.");
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ enum : std::uint32_t {
 };
 
 // With duplicates allowed a selection never takes more entries than this, so
-// that a limit the pool cannot reach ends instead of exhausting memory.
-inline constexpr std::uint32_t kMaxPlaylistEntries = 10000000;
+// that a limit the pool cannot reach ends instead of exhausting the memory of
+// a 32-bit process (a million entries is years of music).
+inline constexpr std::uint32_t kMaxPlaylistEntries = 1000000;
 
 // The settings the selection reads, named as in the settings store.
 struct SelectionSettings {
