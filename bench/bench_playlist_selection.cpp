@@ -34,7 +34,7 @@ void Select(benchmark::State& state, PoolRemoval removal) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     std::vector<const TuneRecord*> rows(AllCandidates().rows.begin(), AllCandidates().rows.begin() + n);
     SelectionSettings settings;
-    settings.PlaylistMode = kPlaylistModeSongs;
+    settings.PlaylistMode = kLimitSongs;
     settings.MaxTunes = static_cast<std::uint32_t>(n / 2);
     std::uint32_t seed = 1;
     for (auto _ : state) {

@@ -65,7 +65,7 @@ PlaylistSettings Settings(const std::string& playlistDirectory, std::uint32_t co
     PlaylistSettings settings;
     settings.MusicDirectory = "D:\\Music";
     settings.PlaylistDirectory = playlistDirectory;
-    settings.selection.PlaylistMode = kPlaylistModeSongs;
+    settings.selection.PlaylistMode = kLimitSongs;
     settings.selection.MaxTunes = count;
     return settings;
 }

@@ -71,9 +71,9 @@ SelectionSettings Settings(std::uint32_t mode, std::uint64_t limit, std::uint32_
                            std::uint32_t randomize = 0) {
     SelectionSettings settings;
     settings.PlaylistMode = mode;
-    settings.MaxTunes = mode == kPlaylistModeSongs ? static_cast<std::uint32_t>(limit) : 25;
-    settings.MaxSize = mode == kPlaylistModeSize ? limit : 104857600;
-    settings.MaxDuration = mode == kPlaylistModeDuration ? limit : 3600;
+    settings.MaxTunes = mode == kLimitSongs ? static_cast<std::uint32_t>(limit) : 25;
+    settings.MaxSize = mode == kLimitSize ? limit : 104857600;
+    settings.MaxDuration = mode == kLimitDuration ? limit : 3600;
     settings.AllowDuplicateEntries = duplicates;
     settings.RandomizeManualSelections = randomize;
     return settings;
@@ -103,20 +103,20 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
     };
     const Case cases[] = {
         // Tune 7 stands in two rows: without duplicates it can still come twice.
-        {1, kPlaylistModeSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
-        {106, kPlaylistModeSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
-        {0xDEADBEEF, kPlaylistModeSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
-        {777, kPlaylistModeDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
-        {42, kPlaylistModeSongs, 20, 1, 0, {5, 2},
+        {1, kLimitSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
+        {106, kLimitSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
+        {0xDEADBEEF, kLimitSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
+        {777, kLimitDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
+        {42, kLimitSongs, 20, 1, 0, {5, 2},
          {5, 2, 7, 8, 5, 3, 11, 7, 8, 0, 3, 5, 7, 4, 3, 1, 3, 7, 6, 6}, 85800000, 4770},
-        {99, kPlaylistModeSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
+        {99, kLimitSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
         // The whole pool: the two manual selections and the twelve other rows.
-        {2024, kPlaylistModeSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
+        {2024, kLimitSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
         // Only manual selections, written in random order.
-        {7, kPlaylistModeSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
+        {7, kLimitSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
         // The second manual selection crosses the limit: no random picks.
-        {5, kPlaylistModeDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
-        {65535, kPlaylistModeSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
+        {5, kLimitDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
+        {65535, kLimitSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
     };
     for (const Case& c : cases) {
         for (PoolRemoval removal : {PoolRemoval::kRankTree, PoolRemoval::kShiftDown}) {
@@ -138,7 +138,7 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
 
 TEST(PlaylistSelection, SongsModeTakesExactlyTheRequestWithoutPrompt) {
     UniformRows pool(40, 1000, 100);
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 25);
+    SelectionSettings settings = Settings(kLimitSongs, 25);
     BoxAnswers boxes;
     Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 31337);
     ASSERT_EQ(selection.count, 25u);
@@ -157,9 +157,9 @@ TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {kPlaylistModeSize, 10000000, 3},  {kPlaylistModeSize, 8000000, 3},   {kPlaylistModeSize, 7999999, 2},
-        {kPlaylistModeSize, 12000000, 4},  {kPlaylistModeDuration, 1000, 3},  {kPlaylistModeDuration, 800, 3},
-        {kPlaylistModeDuration, 799, 2},   {kPlaylistModeDuration, 399, 1},
+        {kLimitSize, 10000000, 3},  {kLimitSize, 8000000, 3},   {kLimitSize, 7999999, 2},
+        {kLimitSize, 12000000, 4},  {kLimitDuration, 1000, 3},  {kLimitDuration, 800, 3},
+        {kLimitDuration, 799, 2},   {kLimitDuration, 399, 1},
     };
     for (const Case& c : cases) {
         UniformRows pool(10, 4000000, 400);
@@ -175,7 +175,7 @@ TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
 
 TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
     Fixture f;
-    SelectionSettings settings = Settings(kPlaylistModeSize, 10000000);
+    SelectionSettings settings = Settings(kLimitSize, 10000000);
     SelectionList manual = f.Manual({3, 5, 0, 1});  // 8.0 MB, then 14.1 MB: over
     Selection selection = SelectTunes(nullptr, f.rows, manual, settings, 99);
     EXPECT_TRUE(selection.limitByManualSelections);
@@ -183,7 +183,7 @@ TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
 
     // Songs mode: three manual selections, three wanted; random order draws only for them.
     Fixture g;
-    SelectionSettings songs = Settings(kPlaylistModeSongs, 3, 0, 1);
+    SelectionSettings songs = Settings(kLimitSongs, 3, 0, 1);
     SelectionList three = g.Manual({9, 4, 1});
     Selection only = SelectTunes(nullptr, g.rows, three, songs, 7);
     EXPECT_EQ(only.count, 3u);
@@ -195,14 +195,14 @@ TEST(PlaylistSelection, EmptyPoolGivesTheManualSelectionsUpToTheLimit) {
     Fixture f;
     std::vector<const TuneRecord*> rows = {&f.tunes[0], &f.tunes[1], &f.tunes[2], &f.tunes[1]};
     SelectionList manual = f.Manual({2, 0, 1});
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 3);
+    SelectionSettings settings = Settings(kLimitSongs, 3);
     Selection selection = SelectTunes(nullptr, rows, manual, settings, 5);
     EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2], &f.tunes[0], &f.tunes[1]}));
 
-    SelectionSettings more = Settings(kPlaylistModeDuration, 100000);
+    SelectionSettings more = Settings(kLimitDuration, 100000);
     BoxAnswers boxes({platform::kIdNo});
-    Selection short_ = SelectTunes(nullptr, rows, manual, more, 5);
-    EXPECT_EQ(short_.count, 3u);  // nothing left to draw from
+    Selection nothingLeft = SelectTunes(nullptr, rows, manual, more, 5);
+    EXPECT_EQ(nothingLeft.count, 3u);  // nothing left to draw from
     EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
@@ -214,15 +214,15 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     };
     // Ten rows of 4,000,000 bytes and 400 seconds each.
     const Case cases[] = {
-        {kPlaylistModeSongs, 25,
+        {kLimitSongs, 25,
          "The number of songs available for inclusion in the playlist (10)\n"
          "is less than the number of tunes requested for the playlist (25).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
-        {kPlaylistModeSize, 50000000,
+        {kLimitSize, 50000000,
          "The total size (in bytes) available for inclusion in the playlist (40000000)\n"
          "is less than the total size (in bytes) requested for the playlist (50000000).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
-        {kPlaylistModeDuration, 5000,
+        {kLimitDuration, 5000,
          "The total duration (in seconds) available for inclusion in the playlist (4000)\n"
          "is less than the total duration (in seconds) requested for the playlist (5000).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
@@ -246,7 +246,8 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
                 EXPECT_FALSE(repeats);
             } else {
                 EXPECT_EQ(settings.AllowDuplicateEntries, 1u);
-                std::uint32_t wanted = c.mode == kPlaylistModeSongs ? 25 : c.mode == kPlaylistModeSize ? 13 : 13;
+                // 13 tunes: 52,000,000 bytes or 5,200 seconds, the first total over the limit.
+                std::uint32_t wanted = c.mode == kLimitSongs ? 25 : 13;
                 EXPECT_EQ(selection.count, wanted);
                 EXPECT_TRUE(repeats);
             }
@@ -254,7 +255,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     }
     // Once allowed, no prompt: the setting stays on for later runs.
     UniformRows pool(10, 4000000, 400);
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 25, 1);
+    SelectionSettings settings = Settings(kLimitSongs, 25, 1);
     BoxAnswers boxes;
     EXPECT_EQ(SelectTunes(nullptr, pool.rows, {}, settings, 3).count, 25u);
     EXPECT_TRUE(boxes.Seen().empty());
@@ -262,7 +263,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
 
 TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
     Fixture f;  // 14 rows: all twelve tunes plus tunes 3 and 7 again
-    SelectionSettings settings = Settings(kPlaylistModeSize, 100000000);
+    SelectionSettings settings = Settings(kLimitSize, 100000000);
     SelectionList manual = f.Manual({5});
     BoxAnswers boxes;
     SelectTunes(nullptr, f.rows, manual, settings, 1);
@@ -275,13 +276,13 @@ TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
 // earlier entries are removed.
 TEST(PlaylistSelection, GeneratorReachesThe32768FirstPositions) {
     UniformRows pool(100000, 1, 1);
-    SelectionSettings duplicates = Settings(kPlaylistModeSongs, 200000, 1);
+    SelectionSettings duplicates = Settings(kLimitSongs, 200000, 1);
     Selection withDuplicates = SelectTunes(nullptr, pool.rows, {}, duplicates, 4242);
     std::size_t highest = 0;
     for (const TuneRecord* tune : withDuplicates.chosen) highest = std::max(highest, pool.IndexOf(tune));
     EXPECT_EQ(highest, 32767u);
 
-    SelectionSettings distinct = Settings(kPlaylistModeSongs, 60000);
+    SelectionSettings distinct = Settings(kLimitSongs, 60000);
     Selection withoutDuplicates = SelectTunes(nullptr, pool.rows, {}, distinct, 4242);
     ASSERT_EQ(withoutDuplicates.count, 60000u);
     for (std::size_t k = 0; k < withoutDuplicates.chosen.size(); ++k)
@@ -301,9 +302,9 @@ TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
         std::uint64_t limit;
         std::uint32_t randomize;
     };
-    const Case cases[] = {{kPlaylistModeSongs, 5000, 0},     {kPlaylistModeSongs, 6000, 1},
-                          {kPlaylistModeSize, 150000000, 1}, {kPlaylistModeDuration, 900000, 0},
-                          {kPlaylistModeSongs, 40, 1},       {0, 0, 1}};
+    const Case cases[] = {{kLimitSongs, 5000, 0},     {kLimitSongs, 6000, 1},
+                          {kLimitSize, 150000000, 1}, {kLimitDuration, 900000, 0},
+                          {kLimitSongs, 40, 1},       {0, 0, 1}};
     for (const Case& c : cases) {
         for (std::uint32_t seed : {0u, 1u, 0x7FFFu, 0x12345678u, 0xFFFFFFFFu}) {
             SelectionSettings settings = Settings(c.mode, c.limit, 0, c.randomize);
@@ -319,7 +320,7 @@ TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
 
 TEST(PlaylistSelection, SameSeedSamePlaylist) {
     Fixture f;
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 9, 0, 1);
+    SelectionSettings settings = Settings(kLimitSongs, 9, 0, 1);
     SelectionList manual = f.Manual({1, 6});
     Selection a = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
     Selection b = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
@@ -328,7 +329,7 @@ TEST(PlaylistSelection, SameSeedSamePlaylist) {
 
 TEST(PlaylistSelection, RandomOrderDrawsOnlyAsEntriesAreTaken) {
     Fixture f;
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 6, 0, 1);
+    SelectionSettings settings = Settings(kLimitSongs, 6, 0, 1);
     Selection selection = SelectTunes(nullptr, f.rows, {}, settings, 11);
     RandomGenerator expected = selection.random;
     OutputOrder order = StartOutputOrder(selection, settings);
@@ -346,8 +347,8 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
         std::uint32_t size, duration;
         const char* words;
     };
-    const Case cases[] = {{kPlaylistModeSize, 0, 200, "size of 0 bytes"},
-                          {kPlaylistModeDuration, 4000000, 0, "duration of 0 seconds"}};
+    const Case cases[] = {{kLimitSize, 0, 200, "size of 0 bytes"},
+                          {kLimitDuration, 4000000, 0, "duration of 0 seconds"}};
     for (const Case& c : cases) {
         Fixture f;
         UniformRows pool(20, c.size, c.duration);
@@ -365,7 +366,7 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
     // Beyond position 32767 a pool that never shrinks cannot be drawn from.
     UniformRows beyond(40000, 0, 0);
     for (std::size_t i = 32768; i < beyond.tunes.size(); ++i) beyond.tunes[i].size = 5000;
-    SelectionSettings size = Settings(kPlaylistModeSize, 1000, 1);
+    SelectionSettings size = Settings(kLimitSize, 1000, 1);
     BoxAnswers boxes;
     EXPECT_EQ(SelectTunes(nullptr, beyond.rows, {}, size, 3).count, 0u);
     EXPECT_EQ(boxes.Seen().size(), 1u);
@@ -381,7 +382,7 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
 
 TEST(PlaylistSelection, RequestBeyondMemoryStopsAtTheEntryCap) {
     UniformRows pool(3, 1000, 100);
-    SelectionSettings settings = Settings(kPlaylistModeSongs, 0xFFFFFFFF, 1);
+    SelectionSettings settings = Settings(kLimitSongs, 0xFFFFFFFF, 1);
     BoxAnswers boxes;
     Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 5);
     EXPECT_TRUE(selection.stoppedShort);

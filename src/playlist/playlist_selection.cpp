@@ -34,9 +34,9 @@ void Take(Selection& selection, const TuneRecord* tune) {
 // duration modes only once the total has gone over the limit.
 bool LimitReached(const Selection& selection, const SelectionSettings& settings) {
     switch (settings.PlaylistMode) {
-        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
-        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
-        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
+        case kLimitSongs: return selection.count == settings.MaxTunes;
+        case kLimitSize: return selection.totalSize > settings.MaxSize;
+        case kLimitDuration: return selection.totalDuration > settings.MaxDuration;
         default: return false;
     }
 }
@@ -44,21 +44,22 @@ bool LimitReached(const Selection& selection, const SelectionSettings& settings)
 // With duplicates the pool never shrinks: when every tune a draw can reach
 // adds 0 to the limited total, no number of picks can reach the limit.
 bool PicksCanMoveTotal(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
-    if (mode != kPlaylistModeSize && mode != kPlaylistModeDuration) return true;
+    if (mode != kLimitSize && mode != kLimitDuration) return true;
     std::size_t reach = pool.size() < kReachablePositions ? pool.size() : kReachablePositions;
     for (std::size_t i = 0; i < reach; ++i)
-        if ((mode == kPlaylistModeSize ? pool[i]->size : pool[i]->duration) != 0) return true;
+        if ((mode == kLimitSize ? pool[i]->size : pool[i]->duration) != 0) return true;
     return false;
 }
 
 std::string UnreachableLimitText(const SelectionSettings& settings, std::uint32_t count) {
-    if (settings.PlaylistMode == kPlaylistModeSize)
+    if (settings.PlaylistMode == kLimitSize)
         return FormatText("The songs available for inclusion in the playlist all have a size of 0 bytes,\n"
                           "so the total size (in bytes) requested for the playlist (%" PRId64 ") cannot be reached.\n\n"
                           "The playlist will contain %d songs.",
                           static_cast<std::int64_t>(settings.MaxSize), static_cast<int>(count));
     return FormatText("The songs available for inclusion in the playlist all have a duration of 0 seconds,\n"
-                      "so the total duration (in seconds) requested for the playlist (%" PRId64 ") cannot be reached.\n\n"
+                      "so the total duration (in seconds) requested for the playlist (%" PRId64
+                      ") cannot be reached.\n\n"
                       "The playlist will contain %d songs.",
                       static_cast<std::int64_t>(settings.MaxDuration), static_cast<int>(count));
 }
@@ -147,14 +148,14 @@ Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRec
     // counts once, manual selections included.
     if (settings.AllowDuplicateEntries != 1) {
         std::string question;
-        if (settings.PlaylistMode == kPlaylistModeSongs) {
+        if (settings.PlaylistMode == kLimitSongs) {
             if (rows.size() < settings.MaxTunes)
                 question = DuplicateSongsPrompt(static_cast<std::uint32_t>(rows.size()), settings.MaxTunes);
-        } else if (settings.PlaylistMode == kPlaylistModeSize) {
+        } else if (settings.PlaylistMode == kLimitSize) {
             std::uint64_t sum = 0;
             for (const TuneRecord* tune : rows) sum += tune->size;
             if (settings.MaxSize > sum) question = DuplicateSizePrompt(sum, settings.MaxSize);
-        } else if (settings.PlaylistMode == kPlaylistModeDuration) {
+        } else if (settings.PlaylistMode == kLimitDuration) {
             std::uint64_t sum = 0;
             for (const TuneRecord* tune : rows) sum += tune->duration;
             if (settings.MaxDuration > sum) question = DuplicateDurationPrompt(sum, settings.MaxDuration);

@@ -13,11 +13,11 @@
 #include "platform/platform.h"
 #include "playlist/rank_tree.h"
 
-// Values of PlaylistMode (the panel's radio button ids).
+// The limits, as PlaylistMode holds them (the panel's radio button ids).
 enum : std::uint32_t {
-    kPlaylistModeSongs = 1007,
-    kPlaylistModeSize = 1008,
-    kPlaylistModeDuration = 1009,
+    kLimitSongs = 1007,
+    kLimitSize = 1008,
+    kLimitDuration = 1009,
 };
 
 // With duplicates allowed a selection never takes more entries than this, so
@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kMaxPlaylistEntries = 1000000;
 
 // The settings the selection reads, named as in the settings store.
 struct SelectionSettings {
-    std::uint32_t PlaylistMode = kPlaylistModeSongs;
+    std::uint32_t PlaylistMode = kLimitSongs;
     std::uint32_t MaxTunes = 25;
     std::uint64_t MaxSize = 104857600;
     std::uint64_t MaxDuration = 3600;
