@@ -40,6 +40,8 @@ bool CreateDirectoryAt(const std::string& path);
 // Copies a file, overwriting `to` unless `failIfExists`.
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
 bool FileExists(const std::string& path);
+// True when the path names an existing directory.
+bool IsDirectory(const std::string& path);
 
 // ---- Read-only mapping ------------------------------------------------------
 

@@ -187,6 +187,12 @@ bool FileExists(const std::string& path) {
     return ::stat(Native(path).c_str(), &st) == 0;
 }
 
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    if (::stat(Native(path).c_str(), &st) != 0) return Fail(errno);
+    return S_ISDIR(st.st_mode);
+}
+
 bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view) {
     std::uint64_t size = 0;
     if (!GetFileSize64(file, &size)) return false;

@@ -82,6 +82,11 @@ bool FileExists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsDirectory(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view) {
     std::uint64_t size = 0;
     if (!GetFileSize64(file, &size)) return false;

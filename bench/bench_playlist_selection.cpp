@@ -1,0 +1,83 @@
+// Random picks from a large pool: the rank tree against the plain erase that
+// moves the rest of the pool down, which is quadratic. Prints the ratio of
+// the two on 100,000 candidates, measured in the same run. The ratio uses CPU
+// time, which other work on a shared machine disturbs less than wall time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "playlist/playlist_selection.h"
+
+namespace {
+
+struct Candidates {
+    std::vector<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+    Candidates() : tunes(1000000) {
+        for (std::size_t i = 0; i < tunes.size(); ++i) {
+            tunes[i].size = static_cast<std::uint32_t>(2000000 + (i * 7919) % 8000000);
+            tunes[i].duration = static_cast<std::uint32_t>(60 + (i * 104729) % 400);
+            rows.push_back(&tunes[i]);
+        }
+    }
+};
+
+const Candidates& AllCandidates() {
+    static const Candidates candidates;
+    return candidates;
+}
+
+void Select(benchmark::State& state, PoolRemoval removal) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<const TuneRecord*> rows(AllCandidates().rows.begin(), AllCandidates().rows.begin() + n);
+    SelectionSettings settings;
+    settings.PlaylistMode = kLimitSongs;
+    settings.MaxTunes = static_cast<std::uint32_t>(n / 2);
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        Selection selection = SelectTunes(nullptr, rows, {}, settings, seed++, removal);
+        benchmark::DoNotOptimize(selection.totalSize);
+        if (selection.count != settings.MaxTunes) state.SkipWithError("short playlist");
+    }
+}
+
+void BM_SelectRankTree(benchmark::State& state) { Select(state, PoolRemoval::kRankTree); }
+void BM_SelectShiftDown(benchmark::State& state) { Select(state, PoolRemoval::kShiftDown); }
+
+BENCHMARK(BM_SelectRankTree)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectShiftDown)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Keeps each benchmark's time per iteration for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    AllCandidates();  // built once, outside the timings
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto fast = reporter.times.find("BM_SelectRankTree/100000");
+    auto plain = reporter.times.find("BM_SelectShiftDown/100000/iterations:2");
+    if (fast != reporter.times.end() && plain != reporter.times.end() && fast->second > 0)
+        std::printf("100,000 candidates, 50,000 picks: shift-down erase / rank tree = %.1f\n",
+                    plain->second / fast->second);
+    auto large = reporter.times.find("BM_SelectRankTree/1000000");
+    if (large != reporter.times.end())
+        std::printf("1,000,000 candidates, 500,000 picks with the rank tree: %.1f ms CPU\n", large->second);
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,187 @@
+// Writing a playlist file from a selection (see playlist_output.h).
+#include "playlist/playlist_output.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "app/error_box.h"
+
+namespace {
+
+bool Ask(platform::WindowRef owner, const std::string& question) {
+    return platform::ShowMessageBox(owner, question, kMessageCaption,
+                                    platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+}
+
+// A refusal of a path that does not fit: told, and answered with the
+// system's code for a name that is too long.
+std::uint32_t RefuseLongPath(platform::WindowRef owner, const std::string& text) {
+    platform::ShowMessageBox(owner, text, kMessageCaption, platform::kMbOk | platform::kMbIconWarning);
+    platform::SetLastError(kErrorFilenameTooLong);
+    return kErrorFilenameTooLong;
+}
+
+void SetStatus(const PlaylistCallbacks& callbacks, int part, const std::string& text) {
+    if (callbacks.setStatusText) callbacks.setStatusText(part, text);
+}
+
+std::string SizeLine(std::uint64_t size) {
+    char buffer[96];
+    if (size >= 1073741824u)
+        std::snprintf(buffer, sizeof buffer, "%0.1f (GBytes) Total Size\r\n", static_cast<double>(size) / 1073741824.0);
+    else if (size >= 1048576u)
+        std::snprintf(buffer, sizeof buffer, "%0.1f (MBytes) Total Size\r\n", static_cast<double>(size) / 1048576.0);
+    else if (size >= 102400u)
+        std::snprintf(buffer, sizeof buffer, "%0.1f (KBytes) Total Size\r\n", static_cast<double>(size) / 1024.0);
+    else
+        std::snprintf(buffer, sizeof buffer, "%" PRId64 " (Bytes) Total Size\r\n", static_cast<std::int64_t>(size));
+    return buffer;
+}
+
+}  // namespace
+
+std::string PlaylistPath(const std::string& directory, const std::string& name) {
+    if (!directory.empty() && directory.back() == '\\') return directory + name;
+    return directory + "\\" + name;
+}
+
+std::string CopyDestination(const std::string& directory, const std::string& fileName) {
+    return directory + "\\" + fileName;
+}
+
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RelativeLine(const std::string& path, const std::string& musicDirectory) {
+    const std::size_t length = musicDirectory.size();
+    // Under the directory: its text, then a separator (its own trailing
+    // backslash or the path's next character), then at least one character.
+    bool under = length != 0 && path.size() > length && path.compare(0, length, musicDirectory) == 0 &&
+                 (musicDirectory.back() == '\\' || path[length] == '\\');
+    if (!under) return path;
+    std::size_t start = path[length] == '\\' ? length + 1 : length;
+    if (start >= path.size()) return path;
+    return path.substr(start);
+}
+
+std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
+                            std::uint64_t totalDuration) {
+    char songs[32];
+    std::snprintf(songs, sizeof songs, "%d Songs\r\n", static_cast<int>(count));
+    char duration[64];
+    std::snprintf(duration, sizeof duration, "Duration %02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "\r\n\n",
+                  totalDuration / 3600, totalDuration % 3600 / 60, totalDuration % 60);
+    return "Last Playlist Created: " + name + "\r\n\n" + "Playlist Contained:\r\n" + songs + SizeLine(totalSize) +
+           duration;
+}
+
+std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
+                           const std::string& fileName, platform::WindowRef mainWindow) {
+    std::string destination = CopyDestination(playlistDirectory, fileName);
+    if (destination.size() > kMaxPathLength)
+        return RefuseLongPath(mainWindow, "The copy destination '" + destination +
+                                              "'\nis longer than 259 characters.\n\n"
+                                              "The song cannot be copied and no further songs will be written "
+                                              "to the playlist.");
+    if (!platform::CopyFileTo(path, destination, false)) return ShowSystemError(mainWindow);
+    return 0;
+}
+
+std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
+                                 const PlaylistSettings& settings, const PlaylistWindows& windows,
+                                 const PlaylistCallbacks& callbacks) {
+    if (settings.CopyTunes == 1) {
+        // The line is in the file before the copy is tried.
+        std::string fileName = FileNameOf(tune.path);
+        if (!file.WriteLine(fileName) || !file.Flush()) return ShowSystemError(windows.panel);
+        SetStatus(callbacks, 0, "Copying '" + fileName + "'");
+        return CopyTuneFile(tune.path, playlistDirectory, fileName, windows.mainWindow);
+    }
+    if (settings.RelativePaths == 1) {
+        std::string line = RelativeLine(tune.path, settings.MusicDirectory);
+        if (line.size() > kMaxPathLength)
+            return RefuseLongPath(windows.panel, "The relative path '" + line +
+                                                     "'\nis longer than 259 characters.\n\n"
+                                                     "No further songs will be written to the playlist.");
+        if (!file.WriteLine(line)) return ShowSystemError(windows.panel);
+        return 0;
+    }
+    if (!file.WriteLine(tune.path)) return ShowSystemError(windows.panel);
+    return 0;
+}
+
+std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string& playlistName,
+                               const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
+                               PlaylistSettings& settings, const PlaylistCallbacks& callbacks) {
+    std::string directory = settings.PlaylistDirectory;
+    if (directory.empty()) {
+        directory = platform::ExecutableDirectory();
+    } else if (!platform::IsDirectory(directory)) {
+        if (!Ask(windows.panel, "The specified path '" + directory +
+                                    "' does not exist.\n\nWould you like to create it?"))
+            return 0;
+        if (!platform::CreateDirectoryAt(directory)) return ShowSystemError(windows.panel);
+    }
+
+    std::string path = PlaylistPath(directory, playlistName);
+    if (path.size() > kMaxPathLength)
+        return RefuseLongPath(windows.panel, "The playlist path '" + path +
+                                                 "'\nis longer than 259 characters.\n\n"
+                                                 "Please choose a shorter playlist name or playlist directory.");
+    if (platform::FileHandle existing = platform::OpenForSharedRead(path)) {
+        platform::CloseFile(existing);
+        if (!Ask(windows.panel, "The playlist file '" + path +
+                                    "' already exists.\n\nWould you like to overwrite this file?"))
+            return 0;
+    }
+
+    std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
+    Selection selection = SelectTunes(windows.panel, rows, manualSelections, settings.selection, seed);
+
+    PlaylistFile file;
+    if (!file.Create(path)) return ShowSystemError(windows.panel);
+    file.WriteLine(kM3uHeader);
+
+    const bool copying = settings.CopyTunes == 1;
+    if (copying) {
+        SetStatus(callbacks, 0, "Preparing to create playlist and copy files");
+        SetStatus(callbacks, 1, "");
+        SetStatus(callbacks, 2, "");
+        SetStatus(callbacks, 3, "");
+        if (callbacks.showProgressBar) callbacks.showProgressBar(selection.count);
+    }
+
+    std::uint32_t result = 0;
+    std::uint32_t processed = 0;
+    OutputOrder order = StartOutputOrder(selection, settings.selection);
+    while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
+        result = WritePlaylistEntry(*tune, file, directory, settings, windows, callbacks);
+        if (result != 0) break;
+        if (copying) {
+            ++processed;
+            char text[64];
+            std::snprintf(text, sizeof text, "Processed %lu / %lu", static_cast<unsigned long>(processed),
+                          static_cast<unsigned long>(selection.count));
+            SetStatus(callbacks, 3, text);
+            if (callbacks.setProgressPos) callbacks.setProgressPos(processed);
+        }
+    }
+
+    if (copying) {
+        if (callbacks.hideProgressBar) callbacks.hideProgressBar();
+        SetStatus(callbacks, 0, "Ready");
+        SetStatus(callbacks, 3, "");
+        if (callbacks.showTotals) callbacks.showTotals();
+    }
+
+    // A failed write was reported where it happened; one found only now is reported here.
+    bool wasFailed = file.Failed();
+    if (!file.Close() && !wasFailed) result = ShowSystemError(windows.panel);
+    // A broken playlist file gets no summary; a stop at a failed copy does.
+    if (!file.Failed() && callbacks.showSummary)
+        callbacks.showSummary(
+            PlaylistSummary(playlistName, selection.count, selection.totalSize, selection.totalDuration));
+    return result;
+}

@@ -1,0 +1,83 @@
+// Turning a selection into a playlist file: the checks on the playlist
+// directory and an existing file, the selection, the M3U lines in one of the
+// three path forms (full, relative to the music directory, bare name beside
+// copied tunes), the copying with its progress, and the summary the panel
+// shows. The shell wires windows and the status bar in through callbacks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+#include "playlist/playlist_file.h"
+#include "playlist/playlist_selection.h"
+
+// Paths are built for buffers of 260 bytes: longer ones are refused.
+inline constexpr std::size_t kMaxPathLength = 259;
+// The system's code for a name that is too long, returned with a refusal.
+inline constexpr std::uint32_t kErrorFilenameTooLong = 206;
+
+// The settings a Generate reads, named as in the settings store.
+struct PlaylistSettings {
+    std::string MusicDirectory;
+    std::string PlaylistDirectory;  // empty: the executable's directory
+    std::uint32_t CopyTunes = 0;
+    std::uint32_t RelativePaths = 0;
+    SelectionSettings selection;    // AllowDuplicateEntries may come back set to 1
+};
+
+struct PlaylistWindows {
+    platform::WindowRef panel = nullptr;       // owns the questions and most error boxes
+    platform::WindowRef mainWindow = nullptr;  // owns the copy error box
+};
+
+// What the shell shows while a playlist is written. Empty members are skipped.
+struct PlaylistCallbacks {
+    std::function<void(int part, const std::string& text)> setStatusText;
+    // The copy layout with the progress bar over 0..range, under the status bar's lock.
+    std::function<void(std::uint32_t range)> showProgressBar;
+    std::function<void(std::uint32_t position)> setProgressPos;
+    // Back to the idle layout, under the status bar's lock.
+    std::function<void()> hideProgressBar;
+    // Post UM_SHOW_TOTALS so the panel puts the library totals back.
+    std::function<void()> showTotals;
+    // The text of the panel's summary control.
+    std::function<void(const std::string& summary)> showSummary;
+    // The millisecond tick count that seeds the selection; empty: the system's.
+    std::function<std::uint32_t()> tickCount;
+};
+
+// The directory, a backslash unless it already ends with one, and the name.
+std::string PlaylistPath(const std::string& directory, const std::string& name);
+// The directory, a backslash and the file name.
+std::string CopyDestination(const std::string& directory, const std::string& fileName);
+// The part of a path after its last backslash (all of it without one).
+std::string FileNameOf(const std::string& path);
+// The line for `path` relative to `musicDirectory`; a path that does not lie
+// under the music directory keeps its full form.
+std::string RelativeLine(const std::string& path, const std::string& musicDirectory);
+
+// "Last Playlist Created: ..." with the count, size and duration lines.
+std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
+                            std::uint64_t totalDuration);
+
+// Copies the tune beside the playlist, replacing a file of that name. Returns
+// 0, or the error code after the error box (owned by `mainWindow`).
+std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
+                           const std::string& fileName, platform::WindowRef mainWindow);
+
+// Writes the tune's line and, in copy mode, then copies the tune. Returns 0,
+// or the error code of a failed write or copy once it has been reported.
+std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
+                                 const PlaylistSettings& settings, const PlaylistWindows& windows,
+                                 const PlaylistCallbacks& callbacks);
+
+// The whole Generate after the name is known. `rows` are the candidate rows
+// of the tunes list in display order. Returns 0 when it ended normally or the
+// user declined a question, or the error code after reporting a failure.
+std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string& playlistName,
+                               const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
+                               PlaylistSettings& settings, const PlaylistCallbacks& callbacks);

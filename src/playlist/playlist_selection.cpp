@@ -1,0 +1,227 @@
+// The random choice of a playlist (see playlist_selection.h).
+#include "playlist/playlist_selection.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <numeric>
+#include <unordered_set>
+
+#include "app/error_box.h"
+
+namespace {
+
+// Draws reach only the first 32768 positions of a pool that never shrinks.
+constexpr std::size_t kReachablePositions = 32768;
+
+std::string FormatText(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+void Take(Selection& selection, const TuneRecord* tune) {
+    selection.chosen.push_back(tune);
+    ++selection.count;
+    selection.totalSize += tune->size;
+    selection.totalDuration += tune->duration;
+}
+
+// Applied after each tune is taken: songs mode stops on the count, size and
+// duration modes only once the total has gone over the limit.
+bool LimitReached(const Selection& selection, const SelectionSettings& settings) {
+    switch (settings.PlaylistMode) {
+        case kLimitSongs: return selection.count == settings.MaxTunes;
+        case kLimitSize: return selection.totalSize > settings.MaxSize;
+        case kLimitDuration: return selection.totalDuration > settings.MaxDuration;
+        default: return false;
+    }
+}
+
+// With duplicates the pool never shrinks: when every tune a draw can reach
+// adds 0 to the limited total, no number of picks can reach the limit.
+bool PicksCanMoveTotal(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
+    if (mode != kLimitSize && mode != kLimitDuration) return true;
+    std::size_t reach = pool.size() < kReachablePositions ? pool.size() : kReachablePositions;
+    for (std::size_t i = 0; i < reach; ++i)
+        if ((mode == kLimitSize ? pool[i]->size : pool[i]->duration) != 0) return true;
+    return false;
+}
+
+std::string UnreachableLimitText(const SelectionSettings& settings, std::uint32_t count) {
+    if (settings.PlaylistMode == kLimitSize)
+        return FormatText("The songs available for inclusion in the playlist all have a size of 0 bytes,\n"
+                          "so the total size (in bytes) requested for the playlist (%" PRId64 ") cannot be reached.\n\n"
+                          "The playlist will contain %d songs.",
+                          static_cast<std::int64_t>(settings.MaxSize), static_cast<int>(count));
+    return FormatText("The songs available for inclusion in the playlist all have a duration of 0 seconds,\n"
+                      "so the total duration (in seconds) requested for the playlist (%" PRId64
+                      ") cannot be reached.\n\n"
+                      "The playlist will contain %d songs.",
+                      static_cast<std::int64_t>(settings.MaxDuration), static_cast<int>(count));
+}
+
+std::string EntryCapText() {
+    return FormatText("The playlist has reached the largest number of entries allowed (%d)\n"
+                      "before reaching the limit requested for the playlist.\n\n"
+                      "The playlist will contain %d songs.",
+                      static_cast<int>(kMaxPlaylistEntries), static_cast<int>(kMaxPlaylistEntries));
+}
+
+void TellStoppedShort(platform::WindowRef owner, const std::string& text) {
+    platform::ShowMessageBox(owner, text, kMessageCaption, platform::kMbOk | platform::kMbIconWarning);
+}
+
+void PickWithDuplicates(platform::WindowRef owner, Selection& selection, const std::vector<const TuneRecord*>& pool,
+                        const SelectionSettings& settings) {
+    if (!PicksCanMoveTotal(pool, settings.PlaylistMode)) {
+        selection.stoppedShort = true;
+        TellStoppedShort(owner, UnreachableLimitText(settings, selection.count));
+        return;
+    }
+    for (;;) {
+        if (selection.chosen.size() >= kMaxPlaylistEntries) {
+            selection.stoppedShort = true;
+            TellStoppedShort(owner, EntryCapText());
+            return;
+        }
+        std::uint32_t i = DrawRandom(selection.random) % pool.size();
+        Take(selection, pool[i]);
+        if (LimitReached(selection, settings)) return;
+    }
+}
+
+void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>& pool,
+                      const SelectionSettings& settings) {
+    RankTree remaining;
+    InitRankTree(remaining, static_cast<std::uint32_t>(pool.size()));
+    while (remaining.remaining != 0) {
+        std::uint32_t i = DrawRandom(selection.random) % remaining.remaining;
+        Take(selection, pool[TakeRank(remaining, i)]);
+        if (LimitReached(selection, settings)) return;
+    }
+}
+
+void PickWithShift(Selection& selection, std::vector<const TuneRecord*> pool, const SelectionSettings& settings) {
+    while (!pool.empty()) {
+        std::uint32_t i = DrawRandom(selection.random) % pool.size();
+        Take(selection, pool[i]);
+        if (LimitReached(selection, settings)) return;
+        pool.erase(pool.begin() + i);
+    }
+}
+
+}  // namespace
+
+std::string DuplicateSongsPrompt(std::uint32_t available, std::uint32_t requested) {
+    return FormatText("The number of songs available for inclusion in the playlist (%d)\n"
+                      "is less than the number of tunes requested for the playlist (%d).\n\n"
+                      "Would you like to allow duplicate entries in the playlist to satisfy the request?",
+                      static_cast<int>(available), static_cast<int>(requested));
+}
+
+std::string DuplicateSizePrompt(std::uint64_t available, std::uint64_t requested) {
+    return FormatText("The total size (in bytes) available for inclusion in the playlist (%" PRId64 ")\n"
+                      "is less than the total size (in bytes) requested for the playlist (%" PRId64 ").\n\n"
+                      "Would you like to allow duplicate entries in the playlist to satisfy the request?",
+                      static_cast<std::int64_t>(available), static_cast<std::int64_t>(requested));
+}
+
+std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t requested) {
+    return FormatText("The total duration (in seconds) available for inclusion in the playlist (%" PRId64 ")\n"
+                      "is less than the total duration (in seconds) requested for the playlist (%" PRId64 ").\n\n"
+                      "Would you like to allow duplicate entries in the playlist to satisfy the request?",
+                      static_cast<std::int64_t>(available), static_cast<std::int64_t>(requested));
+}
+
+Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRecord*>& rows,
+                      const SelectionList& manualSelections, SelectionSettings& settings, std::uint32_t seed,
+                      PoolRemoval removal) {
+    Selection selection;
+    selection.removal = removal;
+    selection.chosen.reserve(rows.size());
+
+    // Offer duplicates when the rows cannot satisfy the request; every row
+    // counts once, manual selections included.
+    if (settings.AllowDuplicateEntries != 1) {
+        std::string question;
+        if (settings.PlaylistMode == kLimitSongs) {
+            if (rows.size() < settings.MaxTunes)
+                question = DuplicateSongsPrompt(static_cast<std::uint32_t>(rows.size()), settings.MaxTunes);
+        } else if (settings.PlaylistMode == kLimitSize) {
+            std::uint64_t sum = 0;
+            for (const TuneRecord* tune : rows) sum += tune->size;
+            if (settings.MaxSize > sum) question = DuplicateSizePrompt(sum, settings.MaxSize);
+        } else if (settings.PlaylistMode == kLimitDuration) {
+            std::uint64_t sum = 0;
+            for (const TuneRecord* tune : rows) sum += tune->duration;
+            if (settings.MaxDuration > sum) question = DuplicateDurationPrompt(sum, settings.MaxDuration);
+        }
+        if (!question.empty() &&
+            platform::ShowMessageBox(owner, question, kMessageCaption,
+                                     platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes)
+            settings.AllowDuplicateEntries = 1;
+    }
+    const bool duplicates = settings.AllowDuplicateEntries == 1;
+
+    // Manual selections first, in the order ticked, until the limit.
+    for (const TuneRecord* tune : manualSelections) {
+        Take(selection, tune);
+        if (LimitReached(selection, settings)) {
+            selection.limitByManualSelections = true;
+            break;
+        }
+    }
+
+    // Without duplicates every row of a manually selected tune stays out.
+    std::vector<const TuneRecord*> pool;
+    if (duplicates) {
+        pool = rows;
+    } else {
+        pool.reserve(rows.size());
+        std::unordered_set<const TuneRecord*> manual(manualSelections.begin(), manualSelections.end());
+        for (const TuneRecord* tune : rows)
+            if (manual.count(tune) == 0) pool.push_back(tune);
+    }
+
+    SeedRandom(selection.random, seed);
+
+    if (selection.limitByManualSelections || pool.empty()) return selection;
+    if (duplicates)
+        PickWithDuplicates(owner, selection, pool, settings);
+    else if (removal == PoolRemoval::kRankTree)
+        PickWithRankTree(selection, pool, settings);
+    else
+        PickWithShift(selection, std::move(pool), settings);
+    return selection;
+}
+
+OutputOrder StartOutputOrder(const Selection& selection, const SelectionSettings& settings) {
+    OutputOrder order;
+    order.randomized = settings.RandomizeManualSelections == 1;
+    if (!order.randomized) return order;
+    if (selection.removal == PoolRemoval::kRankTree) {
+        InitRankTree(order.remaining, static_cast<std::uint32_t>(selection.chosen.size()));
+    } else {
+        order.shifted.resize(selection.chosen.size());
+        std::iota(order.shifted.begin(), order.shifted.end(), 0u);
+    }
+    return order;
+}
+
+const TuneRecord* NextOutputEntry(OutputOrder& order, Selection& selection) {
+    if (!order.randomized) return order.next < selection.chosen.size() ? selection.chosen[order.next++] : nullptr;
+    if (selection.removal == PoolRemoval::kRankTree) {
+        if (order.remaining.remaining == 0) return nullptr;
+        std::uint32_t i = DrawRandom(selection.random) % order.remaining.remaining;
+        return selection.chosen[TakeRank(order.remaining, i)];
+    }
+    if (order.shifted.empty()) return nullptr;
+    std::uint32_t i = DrawRandom(selection.random) % order.shifted.size();
+    std::uint32_t position = order.shifted[i];
+    order.shifted.erase(order.shifted.begin() + i);
+    return selection.chosen[position];
+}

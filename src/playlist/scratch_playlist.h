@@ -1,0 +1,23 @@
+// The scratch playlist that "Play Selected Songs" hands to the shell: the
+// highlighted tunes with their full paths, whatever the playlist path form,
+// in "\corvinel.m3u" beside the executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+
+inline constexpr const char* kScratchPlaylistName = "\\corvinel.m3u";
+
+// The scratch playlist beside the executable in `executableDirectory`.
+std::string ScratchPlaylistPath(const std::string& executableDirectory);
+
+// Writes "#EXTM3U" and one full path per highlighted row (nullptr: a row with
+// no tune, skipped). Returns 0, or the error code after the error box owned by
+// `panel`. `linesWritten` gets the number of tune lines: the shell opens the
+// file only when it is not 0.
+std::uint32_t WriteScratchPlaylist(platform::WindowRef panel, const std::string& path,
+                                   const std::vector<const TuneRecord*>& highlighted, std::uint32_t* linesWritten);

@@ -1,0 +1,371 @@
+// Writing playlists: the file bytes, the three path forms, copying with its
+// progress and failures, the questions, refused long paths, the summary and
+// the scratch playlist.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "app/error_box.h"
+#include "message_box_answers.h"
+#include "playlist/playlist_output.h"
+#include "playlist/scratch_playlist.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::BoxAnswers;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+
+struct Recorder {
+    std::vector<std::string> events;
+    std::string summary;
+    int summaries = 0;
+
+    PlaylistCallbacks Callbacks(std::uint32_t seed = 1) {
+        PlaylistCallbacks callbacks;
+        callbacks.setStatusText = [this](int part, const std::string& text) {
+            events.push_back("status " + std::to_string(part) + " " + text);
+        };
+        callbacks.showProgressBar = [this](std::uint32_t range) { events.push_back("show " + std::to_string(range)); };
+        callbacks.setProgressPos = [this](std::uint32_t pos) { events.push_back("pos " + std::to_string(pos)); };
+        callbacks.hideProgressBar = [this] { events.push_back("hide"); };
+        callbacks.showTotals = [this] { events.push_back("totals"); };
+        callbacks.showSummary = [this](const std::string& text) {
+            summary = text;
+            ++summaries;
+        };
+        callbacks.tickCount = [seed] { return seed; };
+        return callbacks;
+    }
+};
+
+// Tunes chosen as manual selections come out in the order ticked, so a
+// playlist of exactly these tunes is fixed.
+struct Chosen {
+    std::deque<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+    SelectionList manual;
+
+    explicit Chosen(std::initializer_list<std::string> paths) {
+        for (const std::string& path : paths) {
+            TuneRecord& tune = tunes.emplace_back();
+            tune.path = path;
+            tune.size = 1000;
+            tune.duration = 60;
+            rows.push_back(&tune);
+            manual.push_back(&tune);
+        }
+    }
+};
+
+PlaylistSettings Settings(const std::string& playlistDirectory, std::uint32_t count) {
+    PlaylistSettings settings;
+    settings.MusicDirectory = "D:\\Music";
+    settings.PlaylistDirectory = playlistDirectory;
+    settings.selection.PlaylistMode = kLimitSongs;
+    settings.selection.MaxTunes = count;
+    return settings;
+}
+
+TEST(PlaylistOutput, FileHoldsHeaderAndOneCrLfLinePerEntry) {
+    ScratchDir dir;
+    Chosen chosen({"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"});
+    PlaylistSettings settings = Settings(dir.Path(), 3);
+    Recorder recorder;
+    BoxAnswers boxes;
+    EXPECT_EQ(GeneratePlaylist({}, "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix")),
+              "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.flac\r\nE:\\Other\\c.ogg\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix.m3u"));  // no extension added
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(recorder.events.empty());  // the status bar is only touched when copying
+    EXPECT_EQ(recorder.summaries, 1);
+    EXPECT_EQ(recorder.summary,
+              "Last Playlist Created: Evening Mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n"
+              "3000 (Bytes) Total Size\r\nDuration 00:03:00\r\n\n");
+}
+
+TEST(PlaylistOutput, PathForms) {
+    struct Case {
+        std::string music;
+        std::uint32_t relative;
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"D:\\Music", 0, "D:\\Music\\Rock\\a.mp3", "D:\\Music\\Rock\\a.mp3"},
+        {"D:\\Music", 1, "D:\\Music\\Rock\\a.mp3", "Rock\\a.mp3"},
+        {"D:\\Music\\", 1, "D:\\Music\\Rock\\a.mp3", "Rock\\a.mp3"},
+        {"D:\\Music", 1, "D:\\Music\\a.mp3", "a.mp3"},
+        // Not under the music directory: the full path, not a broken line.
+        {"D:\\Music", 1, "E:\\Dropped\\b.mp3", "E:\\Dropped\\b.mp3"},
+        {"D:\\Music", 1, "D:\\Musical\\c.mp3", "D:\\Musical\\c.mp3"},
+        {"D:\\Music\\", 1, "D:\\Music", "D:\\Music"},
+        {"", 1, "D:\\Music\\a.mp3", "D:\\Music\\a.mp3"},
+        {"D:\\Music", 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        PlaylistSettings settings = Settings(dir.Path(), 1);
+        settings.MusicDirectory = c.music;
+        settings.RelativePaths = c.relative;
+        TuneRecord tune;
+        tune.path = c.path;
+        PlaylistFile file;
+        ASSERT_TRUE(file.Create(dir.File("p.m3u")));
+        EXPECT_EQ(WritePlaylistEntry(tune, file, dir.Path(), settings, {}, {}), 0u);
+        ASSERT_TRUE(file.Close());
+        EXPECT_EQ(ReadFileBytes(dir.File("p.m3u")), c.line + "\r\n") << c.music << " | " << c.path;
+    }
+}
+
+TEST(PlaylistOutput, CopyModeWritesBareNamesAndCopiesBesideThePlaylist) {
+    ScratchDir music, lists;
+    std::filesystem::create_directories(music.root / "x");
+    std::filesystem::create_directories(music.root / "y");
+    WriteFileBytes(music.File("x\\a.mp3"), "first");
+    WriteFileBytes(music.File("y\\a.mp3"), "second");
+    WriteFileBytes(music.File("b.mp3"), "bee");
+    Chosen chosen({music.File("x\\a.mp3"), music.File("y\\a.mp3"), music.File("b.mp3")});
+    PlaylistSettings settings = Settings(lists.Path(), 3);
+    settings.MusicDirectory = music.Path();
+    settings.CopyTunes = 1;
+    settings.RelativePaths = 1;  // copy mode wins
+    Recorder recorder;
+    BoxAnswers boxes;
+    EXPECT_EQ(GeneratePlaylist({}, "copied.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_EQ(ReadFileBytes(lists.File("copied.m3u")), "#EXTM3U\r\na.mp3\r\na.mp3\r\nb.mp3\r\n");
+    EXPECT_EQ(ReadFileBytes(lists.File("a.mp3")), "second");  // the later copy replaced the first
+    EXPECT_EQ(ReadFileBytes(lists.File("b.mp3")), "bee");
+    EXPECT_TRUE(boxes.Seen().empty());
+    const std::vector<std::string> expected = {
+        "status 0 Preparing to create playlist and copy files",
+        "status 1 ", "status 2 ", "status 3 ", "show 3",
+        "status 0 Copying 'a.mp3'", "status 3 Processed 1 / 3", "pos 1",
+        "status 0 Copying 'a.mp3'", "status 3 Processed 2 / 3", "pos 2",
+        "status 0 Copying 'b.mp3'", "status 3 Processed 3 / 3", "pos 3",
+        "hide", "status 0 Ready", "status 3 ", "totals"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
+TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
+    ScratchDir music, lists;
+    WriteFileBytes(music.File("one.mp3"), "1");
+    WriteFileBytes(music.File("two.mp3"), "2");
+    WriteFileBytes(music.File("four.mp3"), "4");
+    Chosen chosen({music.File("one.mp3"), music.File("two.mp3"), music.File("three.mp3"), music.File("four.mp3")});
+    PlaylistSettings settings = Settings(lists.Path(), 4);
+    settings.CopyTunes = 1;
+    Recorder recorder;
+    BoxAnswers boxes;
+    std::uint32_t result = GeneratePlaylist({}, "list", chosen.rows, chosen.manual, settings, recorder.Callbacks());
+    EXPECT_EQ(result, 2u);  // the file was not found
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+    EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
+    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\nthree.mp3\r\n");
+    EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(lists.root / "four.mp3"));
+    const std::vector<std::string> tail = {"status 0 Copying 'three.mp3'", "hide", "status 0 Ready", "status 3 ",
+                                           "totals"};
+    ASSERT_GE(recorder.events.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(recorder.events.end() - tail.size(), recorder.events.end()), tail);
+    // The summary reports the whole selection.
+    EXPECT_EQ(recorder.summaries, 1);
+    EXPECT_NE(recorder.summary.find("4 Songs\r\n"), std::string::npos);
+}
+
+TEST(PlaylistOutput, MissingDirectoryQuestion) {
+    ScratchDir root;
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    const std::string missing = root.File("new");
+    const std::string question = "The specified path '" + missing + "' does not exist.\n\nWould you like to create it?";
+    {
+        PlaylistSettings settings = Settings(missing, 1);
+        Recorder recorder;
+        BoxAnswers boxes({platform::kIdNo});
+        EXPECT_EQ(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, question);
+        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_FALSE(std::filesystem::exists(root.root / "new"));
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+    {
+        PlaylistSettings settings = Settings(missing, 1);
+        Recorder recorder;
+        BoxAnswers boxes({platform::kIdYes});
+        EXPECT_EQ(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(ReadFileBytes(missing + "\\p.m3u"), "#EXTM3U\r\nD:\\Music\\a.mp3\r\n");
+    }
+    {
+        // One level only: a missing parent makes the creation fail.
+        PlaylistSettings settings = Settings(root.File("absent\\deeper"), 1);
+        Recorder recorder;
+        BoxAnswers boxes({platform::kIdYes});
+        EXPECT_NE(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        ASSERT_EQ(boxes.Seen().size(), 2u);
+        EXPECT_EQ(boxes.Seen()[1].caption, "Corvinel Error");
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+}
+
+TEST(PlaylistOutput, OverwriteQuestion) {
+    ScratchDir dir;
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    WriteFileBytes(dir.File("Playlist.m3u"), "old");
+    const std::string question = "The playlist file '" + dir.File("Playlist.m3u") +
+                                 "' already exists.\n\nWould you like to overwrite this file?";
+    // A trailing backslash on the directory is not doubled.
+    for (const std::string& directory : {dir.Path(), dir.Path() + "\\"}) {
+        PlaylistSettings settings = Settings(directory, 5);  // fewer rows than asked: would prompt
+        Recorder recorder;
+        BoxAnswers boxes({platform::kIdNo});
+        EXPECT_EQ(GeneratePlaylist({}, "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+                  0u);
+        ASSERT_EQ(boxes.Seen().size(), 1u);  // no duplicates prompt: the selection never ran
+        EXPECT_EQ(boxes.Seen()[0].text, question);
+        EXPECT_EQ(ReadFileBytes(dir.File("Playlist.m3u")), "old");
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+    PlaylistSettings settings = Settings(dir.Path(), 5);
+    Recorder recorder;
+    BoxAnswers boxes({platform::kIdYes, platform::kIdYes});  // overwrite, then allow duplicates
+    EXPECT_EQ(GeneratePlaylist({}, "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    ASSERT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_EQ(boxes.Seen()[1].text.substr(0, 54), "The number of songs available for inclusion in the pla");
+    EXPECT_EQ(settings.selection.AllowDuplicateEntries, 1u);  // handed back for the settings store
+    std::string bytes = ReadFileBytes(dir.File("Playlist.m3u"));
+    std::string line = "D:\\Music\\a.mp3\r\n";
+    std::string expected = "#EXTM3U\r\n";
+    for (int i = 0; i < 5; ++i) expected += line;
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(PlaylistOutput, EmptyPlaylistDirectoryMeansBesideTheExecutable) {
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    PlaylistSettings settings = Settings("", 1);
+    Recorder recorder;
+    BoxAnswers boxes;
+    const std::string name = "corvinel-output-test.m3u";
+    const std::string path = platform::ExecutableDirectory() + "\\" + name;
+    platform::DeleteFileAt(path);
+    EXPECT_EQ(GeneratePlaylist({}, name, chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\nD:\\Music\\a.mp3\r\n");
+    platform::DeleteFileAt(path);
+}
+
+TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.root / "taken");
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    PlaylistSettings settings = Settings(dir.Path(), 1);
+    settings.CopyTunes = 1;
+    Recorder recorder;
+    BoxAnswers boxes;
+    EXPECT_NE(GeneratePlaylist({}, "taken", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+    EXPECT_TRUE(recorder.events.empty());  // the status bar was never changed
+    EXPECT_EQ(recorder.summaries, 0);
+}
+
+// Paths are built for 260-byte buffers: a longer one is refused, not cut.
+TEST(PlaylistOutput, LongPathsAreRefused) {
+    ScratchDir dir;
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    {
+        PlaylistSettings settings = Settings(dir.Path(), 1);
+        std::string name(260 - dir.Path().size(), 'n');  // the path comes to 261 characters
+        Recorder recorder;
+        BoxAnswers boxes;
+        EXPECT_EQ(GeneratePlaylist({}, name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+                  kErrorFilenameTooLong);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_EQ(boxes.Seen()[0].text.rfind("The playlist path '" + dir.Path() + "\\nnn", 0), 0u);
+        EXPECT_NE(boxes.Seen()[0].text.find("longer than 259 characters"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.root));
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+    {
+        // Relative line of 260 characters: refused, the playlist ends before it.
+        Chosen longer({"D:\\Music\\a.mp3", "D:\\Music\\" + std::string(256, 'r') + ".mp3"});
+        PlaylistSettings settings = Settings(dir.Path(), 2);
+        settings.RelativePaths = 1;
+        Recorder recorder;
+        BoxAnswers boxes;
+        EXPECT_EQ(GeneratePlaylist({}, "rel.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
+                  kErrorFilenameTooLong);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text.rfind("The relative path 'rrr", 0), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("rel.m3u")), "#EXTM3U\r\na.mp3\r\n");
+    }
+    {
+        // Copy destination over 259 characters: the line is written, the copy refused.
+        std::string fileName(259 - dir.Path().size(), 'c');  // destination of 260
+        Chosen longer({"D:\\Music\\" + fileName});
+        PlaylistSettings settings = Settings(dir.Path(), 1);
+        settings.CopyTunes = 1;
+        Recorder recorder;
+        BoxAnswers boxes;
+        EXPECT_EQ(GeneratePlaylist({}, "copy.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
+                  kErrorFilenameTooLong);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text.rfind("The copy destination '" + dir.Path() + "\\ccc", 0), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("copy.m3u")), "#EXTM3U\r\n" + fileName + "\r\n");
+        EXPECT_EQ(recorder.events.back(), "totals");  // the status bar came back
+    }
+}
+
+TEST(PlaylistOutput, SummaryLines) {
+    struct Case {
+        std::uint64_t size;
+        std::uint64_t duration;
+        const char* sizeLine;
+        const char* durationLine;
+    };
+    const Case cases[] = {
+        {50000, 3725, "50000 (Bytes) Total Size\r\n", "Duration 01:02:05\r\n\n"},
+        {102399, 0, "102399 (Bytes) Total Size\r\n", "Duration 00:00:00\r\n\n"},
+        {204800, 360000, "200.0 (KBytes) Total Size\r\n", "Duration 100:00:00\r\n\n"},
+        {1572864, 59, "1.5 (MBytes) Total Size\r\n", "Duration 00:00:59\r\n\n"},
+        {3221225472ull, 86399, "3.0 (GBytes) Total Size\r\n", "Duration 23:59:59\r\n\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaylistSummary("Mix.m3u", 12, c.size, c.duration),
+                  std::string("Last Playlist Created: Mix.m3u\r\n\nPlaylist Contained:\r\n12 Songs\r\n") + c.sizeLine +
+                      c.durationLine);
+    }
+}
+
+TEST(ScratchPlaylist, HighlightedTunesWithFullPaths) {
+    ScratchDir dir;
+    EXPECT_EQ(ScratchPlaylistPath("C:\\Program Files\\Corvinel"), "C:\\Program Files\\Corvinel\\corvinel.m3u");
+    TuneRecord a, b;
+    a.path = "D:\\Music\\Rock\\a.mp3";
+    b.path = "D:\\Music\\b.mp3";
+    const std::string path = ScratchPlaylistPath(dir.Path());
+    std::uint32_t lines = 99;
+    BoxAnswers boxes;
+    // Rows without a tune are skipped; the path forms of playlists do not apply here.
+    EXPECT_EQ(WriteScratchPlaylist(nullptr, path, {&a, nullptr, &b}, &lines), 0u);
+    EXPECT_EQ(lines, 2u);
+    EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.mp3\r\n");
+
+    EXPECT_EQ(WriteScratchPlaylist(nullptr, path, {}, &lines), 0u);
+    EXPECT_EQ(lines, 0u);  // nothing to play: the shell opens nothing
+    EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\n");
+    EXPECT_TRUE(boxes.Seen().empty());
+
+    EXPECT_NE(WriteScratchPlaylist(nullptr, dir.File("missing\\corvinel.m3u"), {&a}, &lines), 0u);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+}
+
+}  // namespace

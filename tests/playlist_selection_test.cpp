@@ -1,0 +1,398 @@
+// The random choice of a playlist: exact playlists for fixed seeds, the limit
+// tests, the duplicate prompts, the generator's reach and the pool structures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "message_box_answers.h"
+#include "playlist/playlist_selection.h"
+
+namespace {
+
+using testing_support::BoxAnswers;
+
+// Twelve tunes; rows 0..11 are the tunes in order, rows 12 and 13 stand for
+// tunes 3 and 7 a second time (listed once for their genre, once for their artist).
+struct Fixture {
+    std::deque<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+
+    Fixture() {
+        const std::uint32_t sizes[] = {3000000, 4500000, 1200000, 8000000, 2500000, 6100000,
+                                       3900000, 700000,  5200000, 4100000, 2900000, 3300000};
+        const std::uint32_t durations[] = {180, 240, 95, 410, 200, 330, 215, 60, 275, 230, 190, 205};
+        for (int i = 0; i < 12; ++i) {
+            TuneRecord& tune = tunes.emplace_back();
+            tune.path = "D:\\Music\\" + std::to_string(i) + ".mp3";
+            tune.size = sizes[i];
+            tune.duration = durations[i];
+        }
+        for (auto& tune : tunes) rows.push_back(&tune);
+        rows.push_back(&tunes[3]);
+        rows.push_back(&tunes[7]);
+    }
+
+    SelectionList Manual(std::initializer_list<int> ids) {
+        SelectionList list;
+        for (int id : ids) list.push_back(&tunes[id]);
+        return list;
+    }
+
+    int IdOf(const TuneRecord* tune) const {
+        for (std::size_t i = 0; i < tunes.size(); ++i)
+            if (&tunes[i] == tune) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+// Many tunes of one size and duration, each in one row.
+struct UniformRows {
+    std::vector<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+    UniformRows(std::size_t n, std::uint32_t size, std::uint32_t duration) : tunes(n) {
+        for (auto& tune : tunes) {
+            tune.size = size;
+            tune.duration = duration;
+            rows.push_back(&tune);
+        }
+    }
+    std::size_t IndexOf(const TuneRecord* tune) const { return static_cast<std::size_t>(tune - tunes.data()); }
+};
+
+std::vector<const TuneRecord*> Written(Selection& selection, const SelectionSettings& settings) {
+    std::vector<const TuneRecord*> out;
+    OutputOrder order = StartOutputOrder(selection, settings);
+    while (const TuneRecord* tune = NextOutputEntry(order, selection)) out.push_back(tune);
+    return out;
+}
+
+SelectionSettings Settings(std::uint32_t mode, std::uint64_t limit, std::uint32_t duplicates = 0,
+                           std::uint32_t randomize = 0) {
+    SelectionSettings settings;
+    settings.PlaylistMode = mode;
+    settings.MaxTunes = mode == kLimitSongs ? static_cast<std::uint32_t>(limit) : 25;
+    settings.MaxSize = mode == kLimitSize ? limit : 104857600;
+    settings.MaxDuration = mode == kLimitDuration ? limit : 3600;
+    settings.AllowDuplicateEntries = duplicates;
+    settings.RandomizeManualSelections = randomize;
+    return settings;
+}
+
+TEST(PlaylistSelection, GeneratorIsTheClassicLinearCongruence) {
+    RandomGenerator random;
+    SeedRandom(random, 1);
+    std::vector<std::uint32_t> draws;
+    for (int i = 0; i < 5; ++i) draws.push_back(DrawRandom(random));
+    EXPECT_EQ(draws, (std::vector<std::uint32_t>{41, 18467, 6334, 26500, 19169}));
+    SeedRandom(random, 0xFFFFFFFF);
+    for (int i = 0; i < 100000; ++i) EXPECT_LE(DrawRandom(random), 32767u);
+}
+
+// Expected playlists worked out by hand from the rules (an independent model),
+// in written order, as tune ids.
+TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
+    struct Case {
+        std::uint32_t seed;
+        std::uint32_t mode;
+        std::uint64_t limit;
+        std::uint32_t duplicates, randomize;
+        std::initializer_list<int> manual;
+        std::vector<int> written;
+        std::uint64_t size, duration;
+    };
+    const Case cases[] = {
+        // Tune 7 stands in two rows: without duplicates it can still come twice.
+        {1, kLimitSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
+        {106, kLimitSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
+        {0xDEADBEEF, kLimitSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
+        {777, kLimitDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
+        {42, kLimitSongs, 20, 1, 0, {5, 2},
+         {5, 2, 7, 8, 5, 3, 11, 7, 8, 0, 3, 5, 7, 4, 3, 1, 3, 7, 6, 6}, 85800000, 4770},
+        {99, kLimitSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
+        // The whole pool: the two manual selections and the twelve other rows.
+        {2024, kLimitSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
+        // Only manual selections, written in random order.
+        {7, kLimitSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
+        // The second manual selection crosses the limit: no random picks.
+        {5, kLimitDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
+        {65535, kLimitSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
+    };
+    for (const Case& c : cases) {
+        for (PoolRemoval removal : {PoolRemoval::kRankTree, PoolRemoval::kShiftDown}) {
+            Fixture f;
+            BoxAnswers boxes;
+            SelectionSettings settings = Settings(c.mode, c.limit, c.duplicates, c.randomize);
+            SelectionList manual = f.Manual(c.manual);
+            Selection selection = SelectTunes(nullptr, f.rows, manual, settings, c.seed, removal);
+            std::vector<int> written;
+            for (const TuneRecord* tune : Written(selection, settings)) written.push_back(f.IdOf(tune));
+            EXPECT_EQ(written, c.written) << "seed " << c.seed;
+            EXPECT_EQ(selection.count, c.written.size()) << "seed " << c.seed;
+            EXPECT_EQ(selection.totalSize, c.size) << "seed " << c.seed;
+            EXPECT_EQ(selection.totalDuration, c.duration) << "seed " << c.seed;
+            EXPECT_TRUE(boxes.Seen().empty()) << "seed " << c.seed;
+        }
+    }
+}
+
+TEST(PlaylistSelection, SongsModeTakesExactlyTheRequestWithoutPrompt) {
+    UniformRows pool(40, 1000, 100);
+    SelectionSettings settings = Settings(kLimitSongs, 25);
+    BoxAnswers boxes;
+    Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 31337);
+    ASSERT_EQ(selection.count, 25u);
+    std::vector<const TuneRecord*> sorted = selection.chosen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// The tune that crosses a size or duration limit stays in; landing exactly on
+// the limit does not stop the selection.
+TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
+    struct Case {
+        std::uint32_t mode;
+        std::uint64_t limit;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {kLimitSize, 10000000, 3},  {kLimitSize, 8000000, 3},   {kLimitSize, 7999999, 2},
+        {kLimitSize, 12000000, 4},  {kLimitDuration, 1000, 3},  {kLimitDuration, 800, 3},
+        {kLimitDuration, 799, 2},   {kLimitDuration, 399, 1},
+    };
+    for (const Case& c : cases) {
+        UniformRows pool(10, 4000000, 400);
+        SelectionSettings settings = Settings(c.mode, c.limit);
+        BoxAnswers boxes;
+        Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 8);
+        EXPECT_EQ(selection.count, c.expected) << c.mode << " " << c.limit;
+        EXPECT_EQ(selection.totalSize, 4000000ull * c.expected);
+        EXPECT_EQ(selection.totalDuration, 400ull * c.expected);
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
+}
+
+TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
+    Fixture f;
+    SelectionSettings settings = Settings(kLimitSize, 10000000);
+    SelectionList manual = f.Manual({3, 5, 0, 1});  // 8.0 MB, then 14.1 MB: over
+    Selection selection = SelectTunes(nullptr, f.rows, manual, settings, 99);
+    EXPECT_TRUE(selection.limitByManualSelections);
+    EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[3], &f.tunes[5]}));
+
+    // Songs mode: three manual selections, three wanted; random order draws only for them.
+    Fixture g;
+    SelectionSettings songs = Settings(kLimitSongs, 3, 0, 1);
+    SelectionList three = g.Manual({9, 4, 1});
+    Selection only = SelectTunes(nullptr, g.rows, three, songs, 7);
+    EXPECT_EQ(only.count, 3u);
+    std::vector<const TuneRecord*> written = Written(only, songs);
+    EXPECT_EQ(written, (std::vector<const TuneRecord*>{&g.tunes[4], &g.tunes[9], &g.tunes[1]}));
+}
+
+TEST(PlaylistSelection, EmptyPoolGivesTheManualSelectionsUpToTheLimit) {
+    Fixture f;
+    std::vector<const TuneRecord*> rows = {&f.tunes[0], &f.tunes[1], &f.tunes[2], &f.tunes[1]};
+    SelectionList manual = f.Manual({2, 0, 1});
+    SelectionSettings settings = Settings(kLimitSongs, 3);
+    Selection selection = SelectTunes(nullptr, rows, manual, settings, 5);
+    EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2], &f.tunes[0], &f.tunes[1]}));
+
+    SelectionSettings more = Settings(kLimitDuration, 100000);
+    BoxAnswers boxes({platform::kIdNo});
+    Selection nothingLeft = SelectTunes(nullptr, rows, manual, more, 5);
+    EXPECT_EQ(nothingLeft.count, 3u);  // nothing left to draw from
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
+    struct Case {
+        std::uint32_t mode;
+        std::uint64_t limit;
+        std::string text;
+    };
+    // Ten rows of 4,000,000 bytes and 400 seconds each.
+    const Case cases[] = {
+        {kLimitSongs, 25,
+         "The number of songs available for inclusion in the playlist (10)\n"
+         "is less than the number of tunes requested for the playlist (25).\n\n"
+         "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
+        {kLimitSize, 50000000,
+         "The total size (in bytes) available for inclusion in the playlist (40000000)\n"
+         "is less than the total size (in bytes) requested for the playlist (50000000).\n\n"
+         "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
+        {kLimitDuration, 5000,
+         "The total duration (in seconds) available for inclusion in the playlist (4000)\n"
+         "is less than the total duration (in seconds) requested for the playlist (5000).\n\n"
+         "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {platform::kIdNo, platform::kIdYes}) {
+            UniformRows pool(10, 4000000, 400);
+            SelectionSettings settings = Settings(c.mode, c.limit);
+            BoxAnswers boxes({answer});
+            Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 1234);
+            std::vector<testing_support::AnsweredBox> seen = boxes.Seen();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].caption, "Corvinel");
+            EXPECT_EQ(seen[0].text, c.text);
+            std::vector<const TuneRecord*> sorted = selection.chosen;
+            std::sort(sorted.begin(), sorted.end());
+            bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+            if (answer == platform::kIdNo) {
+                EXPECT_EQ(settings.AllowDuplicateEntries, 0u);
+                EXPECT_EQ(selection.count, 10u);  // every tune once, short of the request
+                EXPECT_FALSE(repeats);
+            } else {
+                EXPECT_EQ(settings.AllowDuplicateEntries, 1u);
+                // 13 tunes: 52,000,000 bytes or 5,200 seconds, the first total over the limit.
+                std::uint32_t wanted = c.mode == kLimitSongs ? 25 : 13;
+                EXPECT_EQ(selection.count, wanted);
+                EXPECT_TRUE(repeats);
+            }
+        }
+    }
+    // Once allowed, no prompt: the setting stays on for later runs.
+    UniformRows pool(10, 4000000, 400);
+    SelectionSettings settings = Settings(kLimitSongs, 25, 1);
+    BoxAnswers boxes;
+    EXPECT_EQ(SelectTunes(nullptr, pool.rows, {}, settings, 3).count, 25u);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
+    Fixture f;  // 14 rows: all twelve tunes plus tunes 3 and 7 again
+    SelectionSettings settings = Settings(kLimitSize, 100000000);
+    SelectionList manual = f.Manual({5});
+    BoxAnswers boxes;
+    SelectTunes(nullptr, f.rows, manual, settings, 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_NE(boxes.Seen()[0].text.find("(54100000)"), std::string::npos) << boxes.Seen()[0].text;
+}
+
+// Draws yield at most 32767: on a pool that never shrinks, positions from
+// 32768 on are never drawn; without duplicates they come within reach only as
+// earlier entries are removed.
+TEST(PlaylistSelection, GeneratorReachesThe32768FirstPositions) {
+    UniformRows pool(100000, 1, 1);
+    SelectionSettings duplicates = Settings(kLimitSongs, 200000, 1);
+    Selection withDuplicates = SelectTunes(nullptr, pool.rows, {}, duplicates, 4242);
+    std::size_t highest = 0;
+    for (const TuneRecord* tune : withDuplicates.chosen) highest = std::max(highest, pool.IndexOf(tune));
+    EXPECT_EQ(highest, 32767u);
+
+    SelectionSettings distinct = Settings(kLimitSongs, 60000);
+    Selection withoutDuplicates = SelectTunes(nullptr, pool.rows, {}, distinct, 4242);
+    ASSERT_EQ(withoutDuplicates.count, 60000u);
+    for (std::size_t k = 0; k < withoutDuplicates.chosen.size(); ++k)
+        ASSERT_LE(pool.IndexOf(withoutDuplicates.chosen[k]), 32767u + k) << "pick " << k;
+}
+
+TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
+    UniformRows pool(6000, 0, 0);
+    for (std::size_t i = 0; i < pool.tunes.size(); ++i) {
+        pool.tunes[i].size = static_cast<std::uint32_t>(1000 + (i * 7919) % 90000);
+        pool.tunes[i].duration = static_cast<std::uint32_t>(30 + (i * 104729) % 500);
+    }
+    SelectionList manual;
+    for (std::size_t i : {17, 4000, 250, 5999}) manual.push_back(&pool.tunes[i]);
+    struct Case {
+        std::uint32_t mode;
+        std::uint64_t limit;
+        std::uint32_t randomize;
+    };
+    const Case cases[] = {{kLimitSongs, 5000, 0},     {kLimitSongs, 6000, 1},
+                          {kLimitSize, 150000000, 1}, {kLimitDuration, 900000, 0},
+                          {kLimitSongs, 40, 1},       {0, 0, 1}};
+    for (const Case& c : cases) {
+        for (std::uint32_t seed : {0u, 1u, 0x7FFFu, 0x12345678u, 0xFFFFFFFFu}) {
+            SelectionSettings settings = Settings(c.mode, c.limit, 0, c.randomize);
+            BoxAnswers boxes;
+            Selection fast = SelectTunes(nullptr, pool.rows, manual, settings, seed, PoolRemoval::kRankTree);
+            Selection plain = SelectTunes(nullptr, pool.rows, manual, settings, seed, PoolRemoval::kShiftDown);
+            ASSERT_EQ(fast.chosen, plain.chosen) << c.mode << " seed " << seed;
+            EXPECT_EQ(Written(fast, settings), Written(plain, settings)) << c.mode << " seed " << seed;
+            EXPECT_EQ(fast.random.state, plain.random.state);
+        }
+    }
+}
+
+TEST(PlaylistSelection, SameSeedSamePlaylist) {
+    Fixture f;
+    SelectionSettings settings = Settings(kLimitSongs, 9, 0, 1);
+    SelectionList manual = f.Manual({1, 6});
+    Selection a = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
+    Selection b = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
+    EXPECT_EQ(Written(a, settings), Written(b, settings));
+}
+
+TEST(PlaylistSelection, RandomOrderDrawsOnlyAsEntriesAreTaken) {
+    Fixture f;
+    SelectionSettings settings = Settings(kLimitSongs, 6, 0, 1);
+    Selection selection = SelectTunes(nullptr, f.rows, {}, settings, 11);
+    RandomGenerator expected = selection.random;
+    OutputOrder order = StartOutputOrder(selection, settings);
+    EXPECT_EQ(selection.random.state, expected.state);
+    ASSERT_NE(NextOutputEntry(order, selection), nullptr);
+    DrawRandom(expected);
+    EXPECT_EQ(selection.random.state, expected.state);  // one draw for one entry, none ahead
+}
+
+// With duplicates allowed, a limit the pool can never reach ends the picks
+// and tells the user instead of looping for ever or exhausting memory.
+TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t size, duration;
+        const char* words;
+    };
+    const Case cases[] = {{kLimitSize, 0, 200, "size of 0 bytes"},
+                          {kLimitDuration, 4000000, 0, "duration of 0 seconds"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        UniformRows pool(20, c.size, c.duration);
+        SelectionList manual = f.Manual({2});
+        SelectionSettings settings = Settings(c.mode, 1000000000000ull, 1);
+        BoxAnswers boxes;
+        Selection selection = SelectTunes(nullptr, pool.rows, manual, settings, 77);
+        EXPECT_TRUE(selection.stoppedShort);
+        EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2]}));
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_NE(boxes.Seen()[0].text.find(c.words), std::string::npos) << boxes.Seen()[0].text;
+    }
+
+    // Beyond position 32767 a pool that never shrinks cannot be drawn from.
+    UniformRows beyond(40000, 0, 0);
+    for (std::size_t i = 32768; i < beyond.tunes.size(); ++i) beyond.tunes[i].size = 5000;
+    SelectionSettings size = Settings(kLimitSize, 1000, 1);
+    BoxAnswers boxes;
+    EXPECT_EQ(SelectTunes(nullptr, beyond.rows, {}, size, 3).count, 0u);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+
+    // One reachable tune with a size is enough: the limit is reached as usual.
+    beyond.tunes[32767].size = 5000;
+    BoxAnswers quiet;
+    Selection reached = SelectTunes(nullptr, beyond.rows, {}, size, 3);
+    EXPECT_FALSE(reached.stoppedShort);
+    EXPECT_EQ(reached.totalSize, 5000u);
+    EXPECT_TRUE(quiet.Seen().empty());
+}
+
+TEST(PlaylistSelection, RequestBeyondMemoryStopsAtTheEntryCap) {
+    UniformRows pool(3, 1000, 100);
+    SelectionSettings settings = Settings(kLimitSongs, 0xFFFFFFFF, 1);
+    BoxAnswers boxes;
+    Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 5);
+    EXPECT_TRUE(selection.stoppedShort);
+    EXPECT_EQ(selection.count, kMaxPlaylistEntries);
+    EXPECT_EQ(selection.chosen.size(), kMaxPlaylistEntries);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text,
+              "The playlist has reached the largest number of entries allowed (1000000)\n"
+              "before reaching the limit requested for the playlist.\n\n"
+              "The playlist will contain 1000000 songs.");
+}
+
+}  // namespace
