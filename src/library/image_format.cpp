@@ -222,7 +222,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    static constexpr std::size_t kCapacity = 1 << 20;
+    static constexpr std::size_t kCapacity = 1 << 16;
     const ImageSink& sink_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;

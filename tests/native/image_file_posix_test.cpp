@@ -26,7 +26,7 @@ TEST(ImageFilePosix, DiskFullDuringSaveKeepsThePreviousImage) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = previous;
-    limited.rlim_cur = 64 * 1024;  // the first 1 MiB buffer does not fit
+    limited.rlim_cur = 100 * 1024;  // some buffers are written, then the disk is full
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     bool saved = SaveLibraryImage(large, dir.Path());
     setrlimit(RLIMIT_FSIZE, &previous);
