@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/error_box.h"
 #include "library/image_file.h"
 #include "library/image_format.h"
 #include "test_support.h"
@@ -235,8 +236,7 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         EXPECT_EQ(loaded.artists.size(), c.artists);
         EXPECT_EQ(loaded.aggregateMembers.size(), c.members);
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0].rfind("Corvinel Error: The operating system returned the following error: ", 0), 0u);
-        EXPECT_NE(boxes.Texts()[0].find("end of the file"), std::string::npos) << boxes.Texts()[0];
+        EXPECT_EQ(boxes.Texts()[0], "Corvinel Error: " + SystemErrorText(kErrorHandleEof));
     }
 
     // What was read before the cut is intact, selections included.
