@@ -197,6 +197,15 @@ bool RegistryRead(const std::string& subkey, const std::string& name, RegType* t
     return true;
 }
 
+bool RegistryCreateKey(const std::string& subkey) {
+    HKEY key;
+    LONG rc = ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_WRITE, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
+    ::RegCloseKey(key);
+    return true;
+}
+
 bool RegistryWrite(const std::string& subkey, const std::string& name, RegType type,
                    const void* data, std::uint32_t size) {
     HKEY key;

@@ -1,0 +1,95 @@
+// Fuzzes the loading of the library image: the current format, the older one
+// and the companion files, from one input split into the three files.
+//
+// Input: a flag byte (bit 0, 1, 2: "\Corvinel.dat", "\Genre.dat",
+// "\Artist.dat" present; bit 3: the image file fails to read), the lengths of
+// the genre and artist files (16 bits each, little-endian), those two files,
+// then the image file to the end.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "library/image_file.h"
+#include "library/image_format.h"
+#include "platform/posix/message_box_responder.h"
+
+namespace {
+
+FileFetch Give(bool present, const std::uint8_t* data, std::size_t size, FileBytes& bytes) {
+    if (!present) return FileFetch::Missing;
+    bytes.data.reset(new std::uint8_t[size ? size : 1]);
+    if (size) std::memcpy(bytes.data.get(), data, size);
+    bytes.size = size;
+    return FileFetch::Read;
+}
+
+std::vector<std::uint8_t> Encode(const LibraryImage& image) {
+    std::vector<std::uint8_t> out;
+    WriteImage(image, [&out](const std::uint8_t* data, std::size_t size) {
+        out.insert(out.end(), data, data + size);
+        return true;
+    });
+    return out;
+}
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool quiet = [] {
+        platform::SetMessageBoxResponder([](const platform::MessageBoxCall&) { return 1; });
+        return true;
+    }();
+    (void)quiet;
+    if (size < 5) return 0;
+    std::uint8_t flags = data[0];
+    std::size_t genreSize = data[1] | data[2] << 8;
+    std::size_t artistSize = data[3] | data[4] << 8;
+    data += 5;
+    size -= 5;
+    if (genreSize > size) genreSize = size;
+    const std::uint8_t* genre = data;
+    data += genreSize;
+    size -= genreSize;
+    if (artistSize > size) artistSize = size;
+    const std::uint8_t* artist = data;
+    data += artistSize;
+    size -= artistSize;
+
+    LibraryImage image;
+    ReadImageFiles(
+        [&](const char* name, FileBytes& bytes) {
+            if (std::strcmp(name, kImageFileName) == 0) {
+                if (flags & 8) {
+                    platform::SetLastError(kErrorHandleEof);
+                    return (flags & 1) ? FileFetch::Failed : FileFetch::Missing;
+                }
+                return Give(flags & 1, data, size, bytes);
+            }
+            if (std::strcmp(name, kOlderGenreFileName) == 0) return Give(flags & 2, genre, genreSize, bytes);
+            return Give(flags & 4, artist, artistSize, bytes);
+        },
+        image, nullptr);
+
+    // manualSelections holds exactly the selected tunes, in tune order.
+    auto selection = image.manualSelections.begin();
+    for (TuneRecord& tune : image.tunes) {
+        if (tune.selected != 1) continue;
+        Check(selection != image.manualSelections.end() && *selection == &tune);
+        ++selection;
+    }
+    Check(selection == image.manualSelections.end());
+
+    // Whatever was loaded encodes and decodes to the same bytes.
+    std::vector<std::uint8_t> encoded = Encode(image);
+    LibraryImage again;
+    Check(ReadCurrentImage({encoded.data(), encoded.size()}, again) == ImageReadResult::Complete);
+    Check(Encode(again) == encoded);
+    return 0;
+}

@@ -1,0 +1,274 @@
+// Encoding and decoding of the library image file, current and older layouts.
+// Every length is checked against the bytes that remain before anything is
+// allocated for it, so a damaged file costs no more memory than its size.
+#include "library/image_format.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/error_box.h"
+#include "library/image_file.h"
+#include "readers/byte_order.h"
+
+namespace {
+
+struct ByteReader {
+    const std::uint8_t* p;
+    std::size_t left;
+
+    bool U32(std::uint32_t& value) {
+        if (left < 4) return false;
+        value = LoadLE32(p);
+        p += 4;
+        left -= 4;
+        return true;
+    }
+    bool I32(std::int32_t& value) {
+        std::uint32_t bits;
+        if (!U32(bits)) return false;
+        value = static_cast<std::int32_t>(bits);
+        return true;
+    }
+    bool Text(std::string& text) {
+        std::uint32_t length;
+        if (!U32(length) || length > left) return false;
+        text.assign(reinterpret_cast<const char*>(p), length);
+        p += length;
+        left -= length;
+        return true;
+    }
+};
+
+// Tags are filed in file order; a repeated key keeps its first value. The
+// writer stores keys ascending, so the hint at the end makes that the cheap case.
+bool ReadTags(ByteReader& in, TagMap& tags, bool dropComment) {
+    std::uint32_t count;
+    if (!in.U32(count)) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t key;
+        std::string value;
+        if (!in.U32(key) || !in.Text(value)) return false;
+        if (dropComment && key == kTagComment) continue;
+        tags.emplace_hint(tags.end(), key, std::move(value));
+    }
+    return true;
+}
+
+bool ReadIndexRecord(ByteReader& in, IndexEntry& entry) {
+    return in.Text(entry.name) && in.U32(entry.count) && in.I32(entry.ticked);
+}
+
+bool ReadIndexRecords(ByteReader& in, std::uint32_t count, IndexList& list) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        IndexEntry entry;
+        if (!ReadIndexRecord(in, entry)) return false;
+        list.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool HasMagic(ByteView bytes, std::uint32_t first, std::uint32_t second) {
+    return bytes.size >= 8 && LoadLE32(bytes.data) == first && LoadLE32(bytes.data + 4) == second;
+}
+
+// Past an older header when there is one (it is then 256 bytes long).
+ByteReader SkipOlderHeader(ByteView bytes, bool* present) {
+    *present = HasMagic(bytes, kOlderMagic1, kOlderMagic2);
+    if (!*present) return {bytes.data, bytes.size};
+    std::size_t skip = bytes.size < kImageHeaderSize ? bytes.size : kImageHeaderSize;
+    return {bytes.data + skip, bytes.size - skip};
+}
+
+ImageReadResult Short(std::uint32_t error = kErrorHandleEof) {
+    platform::SetLastError(error);
+    return ImageReadResult::Short;
+}
+
+}  // namespace
+
+ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
+    if (bytes.size < kImageHeaderSize) {
+        // A file too short for the header that does not start like this
+        // format may still be a small older image: migrate it rather than
+        // leave it to be overwritten at exit.
+        if (bytes.size >= 8 && !HasMagic(bytes, kImageMagic1, kImageMagic2))
+            return ImageReadResult::NotCurrentFormat;
+        return Short();
+    }
+    if (!HasMagic(bytes, kImageMagic1, kImageMagic2)) return ImageReadResult::NotCurrentFormat;
+    const std::uint8_t* header = bytes.data;
+    std::uint32_t tuneCount = LoadLE32(header + 16);
+    std::uint32_t genreCount = LoadLE32(header + 20);
+    std::uint32_t artistCount = LoadLE32(header + 24);
+    std::uint32_t memberCount = LoadLE32(header + 28);
+    ByteReader in{bytes.data + kImageHeaderSize, bytes.size - kImageHeaderSize};
+    try {
+        for (std::uint32_t i = 0; i < tuneCount; ++i) {
+            TuneRecord tune;
+            if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
+                !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
+                return Short();
+            image.tunes.push_back(std::move(tune));
+            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+        }
+        if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
+            !ReadIndexRecords(in, memberCount, image.aggregateMembers))
+            return Short();
+    } catch (const std::bad_alloc&) {
+        return Short(kErrorNotEnoughMemory);
+    }
+    return ImageReadResult::Complete;
+}
+
+void ReadOlderImage(ByteView bytes, LibraryImage& image) {
+    bool header = false;
+    ByteReader in = SkipOlderHeader(bytes, &header);
+    // Only a header can say which of the optional fields the records carry.
+    bool hasSelected = header;
+    bool hasType = header && bytes.size >= 16 && LoadLE32(bytes.data + 8) >= 1 && LoadLE32(bytes.data + 12) >= 1;
+    try {
+        while (in.left > 0) {
+            TuneRecord tune;
+            if (!in.Text(tune.path) || !in.U32(tune.size)) return;
+            if (hasSelected && !in.U32(tune.selected)) return;
+            if (hasType && !in.I32(tune.type)) return;
+            if (!ReadTags(in, tune.tags, true)) return;
+            image.tunes.push_back(std::move(tune));
+            // Keep manualSelections in step with the flags, as a current-format load does.
+            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read stays; the older files report nothing.
+    }
+}
+
+void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
+    bool header = false;
+    ByteReader in = SkipOlderHeader(bytes, &header);
+    try {
+        while (in.left > 0) {
+            IndexEntry entry;
+            if (!ReadIndexRecord(in, entry)) return;
+            list.push_back(std::move(entry));
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel) {
+    {
+        FileBytes current;
+        FileFetch fetched = source(kImageFileName, current);
+        if (fetched == FileFetch::Failed) {
+            ShowSystemError(panel);
+            return;
+        }
+        if (fetched == FileFetch::Read) {
+            switch (ReadCurrentImage(current.View(), image)) {
+                case ImageReadResult::Complete:
+                    return;
+                case ImageReadResult::Short:
+                    ShowSystemError(panel);
+                    return;
+                case ImageReadResult::NotCurrentFormat:
+                    ReadOlderImage(current.View(), image);
+                    break;
+            }
+        }
+    }
+    FileBytes genres;
+    if (source(kOlderGenreFileName, genres) == FileFetch::Read) ReadOlderIndexFile(genres.View(), image.genres);
+    FileBytes artists;
+    if (source(kOlderArtistFileName, artists) == FileFetch::Read) ReadOlderIndexFile(artists.View(), image.artists);
+}
+
+namespace {
+
+// Collects the encoded bytes in one fixed buffer and hands it on when full.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(const ImageSink& sink) : sink_(sink), buffer_(new std::uint8_t[kCapacity]) {}
+
+    void Put(const void* data, std::size_t size) {
+        if (kCapacity - used_ >= size) {
+            std::memcpy(buffer_.get() + used_, data, size);
+            used_ += size;
+            return;
+        }
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        while (size > 0 && ok_) {
+            if (used_ == kCapacity) Flush();
+            std::size_t piece = kCapacity - used_ < size ? kCapacity - used_ : size;
+            std::memcpy(buffer_.get() + used_, p, piece);
+            used_ += piece;
+            p += piece;
+            size -= piece;
+        }
+    }
+    void U32(std::uint32_t value) {
+        std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        Put(bytes, 4);
+    }
+    void Text(const std::string& text) {
+        U32(static_cast<std::uint32_t>(text.size()));
+        Put(text.data(), text.size());
+    }
+    void Flush() {
+        if (ok_ && used_ > 0) ok_ = sink_(buffer_.get(), used_);
+        used_ = 0;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    static constexpr std::size_t kCapacity = 1 << 16;
+    const ImageSink& sink_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
+void WriteIndexRecords(BufferedWriter& out, const IndexList& list) {
+    for (const IndexEntry& entry : list) {
+        out.Text(entry.name);
+        out.U32(entry.count);
+        out.U32(static_cast<std::uint32_t>(entry.ticked));
+    }
+}
+
+}  // namespace
+
+bool WriteImage(const LibraryImage& image, const ImageSink& sink) {
+    BufferedWriter out(sink);
+    std::uint8_t header[kImageHeaderSize] = {};
+    const std::uint32_t words[8] = {kImageMagic1,
+                                    kImageMagic2,
+                                    kImageVersion1,
+                                    kImageVersion2,
+                                    static_cast<std::uint32_t>(image.tunes.size()),
+                                    static_cast<std::uint32_t>(image.genres.size()),
+                                    static_cast<std::uint32_t>(image.artists.size()),
+                                    static_cast<std::uint32_t>(image.aggregateMembers.size())};
+    for (int i = 0; i < 8; ++i)
+        for (int b = 0; b < 4; ++b) header[i * 4 + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+    out.Put(header, sizeof header);
+    for (const TuneRecord& tune : image.tunes) {
+        if (!out.ok()) return false;
+        out.Text(tune.path);
+        out.U32(tune.size);
+        out.U32(tune.selected);
+        out.U32(static_cast<std::uint32_t>(tune.type));
+        out.U32(tune.duration);
+        out.U32(static_cast<std::uint32_t>(tune.tags.size()));
+        for (const auto& [key, value] : tune.tags) {
+            out.U32(key);
+            out.Text(value);
+        }
+    }
+    WriteIndexRecords(out, image.genres);
+    WriteIndexRecords(out, image.artists);
+    WriteIndexRecords(out, image.aggregateMembers);
+    out.Flush();
+    return out.ok();
+}

@@ -1,0 +1,71 @@
+// The byte layout of the library image file and of the older files it
+// migrates from, read from and written to memory. The file handling around
+// it is in image_file.cpp; the fuzzer and the tests use this layer directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+
+inline constexpr std::uint32_t kImageMagic1 = 0x128A0E9C;
+inline constexpr std::uint32_t kImageMagic2 = 0x4B5DF361;
+inline constexpr std::uint32_t kImageVersion1 = 1;
+inline constexpr std::uint32_t kImageVersion2 = 2;
+inline constexpr std::uint32_t kOlderMagic1 = 0x44332211;
+inline constexpr std::uint32_t kOlderMagic2 = 0x88776655;
+inline constexpr std::size_t kImageHeaderSize = 256;
+
+// Win32 ERROR_HANDLE_EOF: the error reported for a file that ends too early.
+inline constexpr std::uint32_t kErrorHandleEof = 38;
+// Win32 ERROR_NOT_ENOUGH_MEMORY.
+inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+
+struct ByteView {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+enum class ImageReadResult {
+    Complete,          // every record the header announces was read
+    Short,             // the bytes ended early; the last error says why
+    NotCurrentFormat,  // not this format: read it as the older one
+};
+
+// Appends the records of a current-format image to `image`. Records read
+// before a failure stay; the failing record is discarded.
+ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image);
+
+// Appends the tune records of an older image (with or without the older
+// header) until the bytes are used up or a record does not fit.
+void ReadOlderImage(ByteView bytes, LibraryImage& image);
+
+// Appends the index records of an older "Genre.dat" or "Artist.dat".
+void ReadOlderIndexFile(ByteView bytes, IndexList& list);
+
+// A whole file in memory.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    ByteView View() const { return {data.get(), size}; }
+};
+
+enum class FileFetch { Missing, Read, Failed };
+
+// Hands over the named file of the image folder ("\Corvinel.dat", ...):
+// Missing when it cannot be opened, Failed (last error set) when it opened
+// but could not be read whole.
+using ImageFileSource = std::function<FileFetch(const char* fileName, FileBytes& bytes)>;
+
+// The load: the current-format file, else the older one and its companions.
+// A short current-format file shows the system error box for `panel`.
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel);
+
+// Receives consecutive pieces of the encoded image; false stops the writing.
+using ImageSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+// Encodes the image in the current format through one fixed buffer.
+bool WriteImage(const LibraryImage& image, const ImageSink& sink);

@@ -1,0 +1,174 @@
+// The settings store: defaults, the registry values read at start and written
+// at exit, the time stamps written at once, the reminder due test, and the
+// main window's position and the list views' column widths.
+#include "settings/settings.h"
+
+#include <variant>
+
+#include "app/error_box.h"
+#include "library/image_file.h"
+#include "settings/registry_values.h"
+
+namespace {
+
+using FieldRef = std::variant<std::uint32_t Settings::*, std::int32_t Settings::*, std::uint64_t Settings::*,
+                              std::string Settings::*>;
+
+struct StoredField {
+    const char* name;
+    FieldRef field;
+    bool timeStamp;  // written when it changes, never at exit
+};
+
+// The values in the order they are read and written.
+const StoredField kStoredFields[] = {
+    {"MusicDirectory", &Settings::MusicDirectory, false},
+    {"MaxTunes", &Settings::MaxTunes, false},
+    {"MaxSize", &Settings::MaxSize, false},
+    {"MaxDuration", &Settings::MaxDuration, false},
+    {"CopyTunes", &Settings::CopyTunes, false},
+    {"PlaylistDirectory", &Settings::PlaylistDirectory, false},
+    {"UpdateReminder", &Settings::UpdateReminder, false},
+    {"NumberOfDays", &Settings::NumberOfDays, false},
+    {"EnableAggregation", &Settings::EnableAggregation, false},
+    {"AggregateSize", &Settings::AggregateSize, false},
+    {"DefaultAggregateName", &Settings::DefaultAggregateName, false},
+    {"MaintainSelections", &Settings::MaintainSelections, false},
+    {"LastUpdated", &Settings::LastUpdated, true},
+    {"PromptForPlaylist", &Settings::PromptForPlaylist, false},
+    {"SizeMode", &Settings::SizeMode, false},
+    {"RandomizeManualSelections", &Settings::RandomizeManualSelections, false},
+    {"AllowDuplicateEntries", &Settings::AllowDuplicateEntries, false},
+    {"PlaylistMode", &Settings::PlaylistMode, false},
+    {"SplitterPos", &Settings::SplitterPos, false},
+    {"RelativePaths", &Settings::RelativePaths, false},
+    {"LogLibrary", &Settings::LogLibrary, false},
+    {"UpdatedVersion", &Settings::UpdatedVersion, false},
+    {"NumberOfDaysVersionUpdate", &Settings::NumberOfDaysVersionUpdate, false},
+    {"NotifyUpdate", &Settings::NotifyUpdate, false},
+    {"LastUpdatedVersion", &Settings::LastUpdatedVersion, true},
+    {"DefaultPlaylist", &Settings::DefaultPlaylist, false},
+    {"SortColumn", &Settings::SortColumn, false},
+    {"SortMode", &Settings::SortMode, false},
+};
+
+struct FieldReader {
+    Settings& settings;
+    const char* name;
+    void operator()(std::uint32_t Settings::*field) const { ReadDwordValue(kSettingsKey, name, settings.*field); }
+    void operator()(std::int32_t Settings::*field) const { ReadDwordValue(kSettingsKey, name, settings.*field); }
+    void operator()(std::uint64_t Settings::*field) const { ReadQwordValue(kSettingsKey, name, settings.*field); }
+    void operator()(std::string Settings::*field) const { ReadTextValue(kSettingsKey, name, settings.*field); }
+};
+
+struct FieldWriter {
+    const Settings& settings;
+    const char* name;
+    bool operator()(std::uint32_t Settings::*field) const {
+        return WriteDwordValue(kSettingsKey, name, settings.*field);
+    }
+    bool operator()(std::int32_t Settings::*field) const {
+        return WriteDwordValue(kSettingsKey, name, static_cast<std::uint32_t>(settings.*field));
+    }
+    bool operator()(std::uint64_t Settings::*field) const {
+        return WriteQwordValue(kSettingsKey, name, settings.*field);
+    }
+    bool operator()(std::string Settings::*field) const {
+        return WriteTextValue(kSettingsKey, name, settings.*field);
+    }
+};
+
+std::string Subkey(const std::string& name) { return std::string(kSettingsKey) + "\\" + name; }
+
+}  // namespace
+
+void LoadSettings(Settings& settings, LibraryImage& image, platform::WindowRef panel,
+                  const std::string& executableDirectory) {
+    settings = Settings{};
+    settings.MusicDirectory = executableDirectory;
+    settings.PlaylistDirectory = executableDirectory;
+    // A value that cannot be read leaves the field at the default just set.
+    for (const StoredField& stored : kStoredFields) std::visit(FieldReader{settings, stored.name}, stored.field);
+    LoadLibraryImage(image, panel, executableDirectory);
+}
+
+void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
+                  platform::WindowRef mainWindow, const std::string& executableDirectory) {
+    SaveLibraryImage(image, executableDirectory);
+    if (platform::RegistryCreateKey(kSettingsKey)) {
+        for (const StoredField& stored : kStoredFields) {
+            if (stored.timeStamp) continue;
+            if (!std::visit(FieldWriter{settings, stored.name}, stored.field)) ShowSystemError(mainWindow);
+        }
+    }
+    SaveWindowPosition(windows.rect, windows.minimizedOrMaximized, mainWindow);
+    SaveColumnWidths(kTunesColumnsSubkey, windows.tunesColumnWidths, mainWindow);
+    SaveColumnWidths(kGenresColumnsSubkey, windows.genresColumnWidths, mainWindow);
+    SaveColumnWidths(kArtistsColumnsSubkey, windows.artistsColumnWidths, mainWindow);
+}
+
+void WriteSettingTime(const std::string& name, std::uint64_t time, platform::WindowRef owner) {
+    if (!platform::RegistryCreateKey(kSettingsKey)) return;
+    if (!WriteQwordValue(kSettingsKey, name, time)) ShowSystemError(owner);
+}
+
+bool IsReminderDue(const Settings& settings, int kind, std::uint64_t now) {
+    std::uint64_t stamp;
+    std::uint64_t days;
+    if (kind == kReminderImageUpdate) {
+        if (settings.UpdateReminder == 0) return false;
+        stamp = settings.LastUpdated;
+        days = settings.NumberOfDays;
+    } else if (kind == kReminderVersionCheck) {
+        stamp = settings.LastUpdatedVersion;
+        days = settings.NumberOfDaysVersionUpdate;
+    } else {
+        return false;
+    }
+    // Unsigned wrap-around: a stamp later than the clock (set back) is due.
+    return now - stamp >= days * kFileTimeDay;
+}
+
+bool IsReminderDue(const Settings& settings, int kind) {
+    return IsReminderDue(settings, kind, platform::SystemTimeAsFileTime());
+}
+
+void LoadWindowPosition(WindowRect& rect) {
+    const std::string key = Subkey(kPositionSubkey);
+    ReadDwordValue(key, "X", rect.x);
+    ReadDwordValue(key, "Y", rect.y);
+    ReadDwordValue(key, "Width", rect.width);
+    ReadDwordValue(key, "Height", rect.height);
+}
+
+void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized, platform::WindowRef owner) {
+    if (minimizedOrMaximized) return;
+    const std::string key = Subkey(kPositionSubkey);
+    if (!platform::RegistryCreateKey(key)) return;
+    const std::pair<const char*, std::int32_t> values[] = {
+        {"X", rect.x}, {"Y", rect.y}, {"Width", rect.width}, {"Height", rect.height}};
+    for (const auto& [name, value] : values)
+        if (!WriteDwordValue(key, name, static_cast<std::uint32_t>(value))) ShowSystemError(owner);
+}
+
+bool LoadColumnWidths(const std::string& listName, int count, std::vector<int>& widths) {
+    if (count <= 0) return count == 0;
+    if (widths.size() < static_cast<std::size_t>(count)) widths.resize(static_cast<std::size_t>(count));
+    const std::string key = Subkey(listName);
+    int read = 0;
+    for (int i = 0; i < count; ++i) {
+        std::int32_t width = widths[static_cast<std::size_t>(i)];
+        if (ReadDwordValue(key, std::to_string(i), width)) {
+            widths[static_cast<std::size_t>(i)] = width;
+            ++read;
+        }
+    }
+    return read == count;
+}
+
+void SaveColumnWidths(const std::string& listName, const std::vector<int>& widths, platform::WindowRef owner) {
+    const std::string key = Subkey(listName);
+    if (!platform::RegistryCreateKey(key)) return;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (!WriteDwordValue(key, std::to_string(i), static_cast<std::uint32_t>(widths[i]))) ShowSystemError(owner);
+}
