@@ -386,6 +386,7 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
         {6, "The handle is invalid.\r\n"},
         {8, "Not enough memory resources are available to process this command.\r\n"},
         {31, "A device attached to the system is not functioning.\r\n"},
+        {38, "Reached the end of the file.\r\n"},
         {80, "The file exists.\r\n"},
         {87, "The parameter is incorrect.\r\n"},
         {112, "There is not enough space on the disk.\r\n"},
