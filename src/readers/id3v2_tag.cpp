@@ -1,0 +1,176 @@
+// ID3v2 header, frame walk, text decoding and the genre rule.
+#include "readers/id3v2_tag.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/platform.h"
+#include "readers/byte_order.h"
+#include "readers/genre_table.h"
+#include "readers/reader_framework.h"
+
+namespace {
+
+struct FrameKey {
+    const char* id;
+    std::uint32_t key;
+};
+
+// Version 2 reads "COM" (the comment frame), not "TCM", into the TCOM key.
+constexpr FrameKey kFramesV2[] = {
+    {"TT2", kTagTitle}, {"TP1", kTagArtist}, {"TAL", kTagAlbum}, {"TYE", kTagYear},
+    {"COM", kTagComment}, {"TRK", kTagTrack}, {"TCO", kTagGenre},
+};
+constexpr FrameKey kFramesV3[] = {
+    {"TIT2", kTagTitle}, {"TPE1", kTagArtist}, {"TALB", kTagAlbum}, {"TYER", kTagYear},
+    {"TCOM", kTagComment}, {"TRCK", kTagTrack}, {"TCON", kTagGenre},
+};
+
+template <std::size_t N>
+const FrameKey* FindFrame(const FrameKey (&table)[N], const std::uint8_t* id, std::size_t idSize) {
+    for (const FrameKey& frame : table)
+        if (std::memcmp(frame.id, id, idSize) == 0) return &frame;
+    return nullptr;
+}
+
+std::uint32_t SyncSafe32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0] & 0x7F) << 21 | static_cast<std::uint32_t>(p[1] & 0x7F) << 14 |
+           static_cast<std::uint32_t>(p[2] & 0x7F) << 7 | static_cast<std::uint32_t>(p[3] & 0x7F);
+}
+
+// Units 1 to 0xFF give their low byte and 0 gives nothing; runs of higher
+// units go through the ANSI code page, '?' for what it cannot show. An odd
+// last byte is not a unit and is dropped.
+std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndian) {
+    std::string out;
+    std::u16string wide;
+    auto flushWide = [&] {
+        if (wide.empty()) return;
+        out += platform::WideToAnsi(wide.data(), wide.size());
+        wide.clear();
+    };
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        char16_t unit = bigEndian ? static_cast<char16_t>(text[i] << 8 | text[i + 1])
+                                  : static_cast<char16_t>(text[i] | text[i + 1] << 8);
+        if (unit > 0xFF) {
+            wide.push_back(unit);
+            continue;
+        }
+        flushWide();
+        if (unit != 0) out.push_back(static_cast<char>(unit));
+    }
+    flushWide();
+    return out;
+}
+
+bool IsAsciiLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The decimal number right after '(', read as strtol reads it: leading white
+// space, an optional sign, digits. None when there are no digits; any value
+// outside 0 to 125 comes back as kId3GenreCount.
+std::optional<std::uint32_t> ReadGenreNumber(const std::string& value, std::size_t from) {
+    std::size_t i = from;
+    while (i < value.size() && IsTagSpace(static_cast<std::uint8_t>(value[i]))) ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+    if (i >= value.size() || value[i] < '0' || value[i] > '9') return std::nullopt;
+    std::uint32_t number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + static_cast<std::uint32_t>(value[i] - '0');
+        if (number >= kId3GenreCount) number = kId3GenreCount;  // saturate: no overflow on long digit runs
+    }
+    return negative && number != 0 ? kId3GenreCount : number;
+}
+
+}  // namespace
+
+bool HasId3v2Header(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
+}
+
+std::uint32_t Id3v2TagSize(const std::uint8_t* header) { return SyncSafe32(header + 6); }
+
+std::string DecodeId3v2Text(std::span<const std::uint8_t> body) {
+    if (body.empty()) return {};
+    const std::uint8_t* text = body.data() + 1;
+    std::size_t size = body.size() - 1;
+    switch (body[0]) {
+        case 0:
+            return TrimSpaces(TrimField(text, size));
+        case 1: {
+            if (size <= 2) return {};
+            bool bigEndian;
+            if (text[0] == 0xFF && text[1] == 0xFE) {
+                bigEndian = false;
+            } else if (text[0] == 0xFE && text[1] == 0xFF) {
+                bigEndian = true;
+            } else {
+                return {};
+            }
+            return TrimSpaces(NarrowUtf16(text + 2, size - 2, bigEndian));
+        }
+        default:
+            return {};
+    }
+}
+
+std::string ApplyId3v2GenreRule(std::string value) {
+    std::size_t open = value.find('(');
+    if (open != std::string::npos) {
+        if (std::optional<std::uint32_t> number = ReadGenreNumber(value, open + 1)) {
+            if (const char* name = Id3GenreName(*number)) return name;
+            return value;
+        }
+    }
+    bool capitalise = true;
+    for (char& c : value) {
+        auto byte = static_cast<std::uint8_t>(c);
+        if (IsTagSpace(byte)) {
+            capitalise = true;
+        } else if (capitalise && IsAsciiLetter(byte)) {
+            if (byte >= 'a') c = static_cast<char>(byte - 'a' + 'A');
+            capitalise = false;
+        }
+    }
+    return value;
+}
+
+void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record) {
+    if (tag.size() >= kId3v2HeaderSize) {
+        std::uint8_t major = tag[3];
+        std::uint8_t flags = tag[5];
+        std::size_t position = kId3v2HeaderSize;
+        std::size_t remaining = Id3v2TagSize(tag.data());
+        if ((major == 3 || major == 4) && (flags & 0x40)) {
+            // The extended header is taken as 10 bytes, whatever it says.
+            position += 10;
+            remaining = remaining > 10 ? remaining - 10 : 0;
+        }
+        // Never walk past the bytes really held.
+        if (position > tag.size()) remaining = 0;
+        else if (remaining > tag.size() - position) remaining = tag.size() - position;
+
+        const std::size_t headerSize = major == 2 ? 6 : 10;
+        const std::size_t idSize = major == 2 ? 3 : 4;
+        while (remaining > headerSize) {
+            const std::uint8_t* frame = tag.data() + position;
+            std::uint32_t bodySize = major == 2 ? LoadBE24(frame + 3)
+                                     : major == 3 ? LoadBE32(frame + 4)
+                                                  : SyncSafe32(frame + 4);
+            if (bodySize == 0 || bodySize > remaining - headerSize) break;
+            const FrameKey* known = major == 2 ? FindFrame(kFramesV2, frame, idSize) : FindFrame(kFramesV3, frame, idSize);
+            if (known) {
+                std::string value = DecodeId3v2Text({frame + headerSize, bodySize});
+                if (known->key == kTagGenre && !value.empty()) value = ApplyId3v2GenreRule(std::move(value));
+                if (!value.empty()) FileTag(record.tags, known->key, std::move(value));
+            } else if (std::all_of(frame, frame + idSize, [](std::uint8_t b) { return b == 0; })) {
+                break;  // padding
+            }
+            position += headerSize + bodySize;
+            remaining -= headerSize + bodySize;
+        }
+    }
+    FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
+    record.type = kAudioMp3;
+}

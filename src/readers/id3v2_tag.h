@@ -1,0 +1,35 @@
+// The ID3v2 tag at the head of an MP3 file (major versions 2, 3 and 4): the
+// header, the walk over its frames, the decoding of the seven text frames
+// Corvinel keeps, and the genre rule for their genre frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "library/library_model.h"
+
+inline constexpr std::size_t kId3v2HeaderSize = 10;
+
+// The span begins with "ID3".
+bool HasId3v2Header(std::span<const std::uint8_t> bytes);
+
+// The size of the tag after its 10-byte header: four 7-bit groups at bytes
+// 6 to 9, most significant first. `header` holds at least 10 bytes.
+std::uint32_t Id3v2TagSize(const std::uint8_t* header);
+
+// Files the tag's text frames into the record, then the default title, and
+// sets the type to MP3. `tag` holds the 10-byte header and the tag after it;
+// the walk never leaves the span, even if the header claims more. A span
+// shorter than the header files only the default title.
+void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record);
+
+// The value of a text frame's body (encoding byte and text): Latin-1 or
+// UTF-16 with a byte-order mark narrowed to single bytes, then trimmed.
+// Empty for other encodings, which Corvinel does not read.
+std::string DecodeId3v2Text(std::span<const std::uint8_t> body);
+
+// A genre frame's value: '(n)' with n from 0 to 125 becomes the name of
+// genre n; a value without such a reference gets its words capitalised.
+std::string ApplyId3v2GenreRule(std::string value);

@@ -1,0 +1,142 @@
+// The MP3 reader: reads the tags through positioned reads and counts the
+// frames over one read-only mapping of the whole file.
+#include "readers/mp3_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "app/error_box.h"
+#include "readers/id3v1_tag.h"
+#include "readers/id3v2_tag.h"
+#include "readers/mpeg_frames.h"
+#include "readers/reader_framework.h"
+
+namespace {
+
+constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+constexpr std::uint32_t kErrorHandleEof = 38;
+
+using Head = std::array<std::uint8_t, kId3v2HeaderSize>;
+
+bool ReadExactly(platform::FileHandle file, std::uint64_t offset, std::uint8_t* buffer, std::uint32_t count) {
+    std::uint32_t got = 0;
+    return platform::ReadAt(file, offset, buffer, count, &got) && got == count;
+}
+
+// Where the audio begins: after the ID3v2 tag if the file starts with one.
+std::uint64_t AudioStart(const Head& head) {
+    return HasId3v2Header(head) ? kId3v2HeaderSize + static_cast<std::uint64_t>(Id3v2TagSize(head.data())) : 0;
+}
+
+// Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
+// shows the error box; the tag size is checked against the file before any
+// buffer is made for it.
+bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, platform::WindowRef owner) {
+    std::uint64_t fileSize = 0;
+    std::uint64_t total = AudioStart(head);
+    std::vector<std::uint8_t> tag;
+    bool read = false;
+    if (platform::GetFileSize64(file, &fileSize)) {
+        if (total > fileSize) {
+            platform::SetLastError(kErrorHandleEof);
+        } else {
+            try {
+                tag.resize(static_cast<std::size_t>(total));
+                std::uint32_t got = 0;
+                read = platform::ReadAt(file, 0, tag.data(), static_cast<std::uint32_t>(total), &got);
+                if (read && got != total) {
+                    platform::SetLastError(kErrorHandleEof);  // the file shrank since its size was taken
+                    read = false;
+                }
+            } catch (const std::bad_alloc&) {
+                platform::SetLastError(kErrorNotEnoughMemory);
+            }
+        }
+    }
+    if (!read) {
+        ShowSystemError(owner);
+        return false;
+    }
+    ReadId3v2Tag(tag, record);
+    return true;
+}
+
+bool PassesFrameCheck(platform::FileHandle file) {
+    std::array<std::uint8_t, kFrameCheckBytes> head;
+    return ReadExactly(file, 0, head.data(), kFrameCheckBytes) && PassesMpegFrameCheck(head);
+}
+
+// The duration in seconds, 0 when the file cannot be mapped or read.
+std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const Head& head) {
+    std::uint64_t start = AudioStart(head);
+    MappedAudioFile mapped;
+    if (!mapped.Open(file, 0)) return 0;
+    MpegFrameCount count;
+    bool counted = RunReaderGuarded([&] {
+        std::size_t end = std::min<std::size_t>(size, mapped.size());
+        if (start < end) count = CountMpegFrames({mapped.data() + start, end - static_cast<std::size_t>(start)});
+        return true;
+    });
+    return counted ? MpegDurationSeconds(count) : 0;
+}
+
+bool ReadMp3(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
+    Head head;
+    if (!ReadExactly(file, 0, head.data(), kId3v2HeaderSize)) return false;
+
+    bool tagFound = false;
+    if (HasId3v2Header(head)) {
+        if (!ReadId3v2FromFile(file, head, record, owner)) return false;
+        tagFound = true;
+    }
+
+    // A file shorter than 128 bytes is never MP3.
+    std::uint64_t fileSize = 0;
+    std::array<std::uint8_t, kId3v1Size> tail;
+    if (!platform::GetFileSize64(file, &fileSize) || fileSize < kId3v1Size ||
+        !ReadExactly(file, fileSize - kId3v1Size, tail.data(), kId3v1Size))
+        return false;
+
+    if (HasId3v1Tag(tail)) {
+        ReadId3v1Tag(tail, record);
+    } else if (tagFound) {
+        FileTag(record.tags, kTagGenre, kUnknownGenre);
+    } else {
+        if (!PassesFrameCheck(file)) return false;
+        FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
+        record.type = kAudioMp3;
+        FileTag(record.tags, kTagGenre, kUnknownGenre);
+    }
+
+    record.duration = CountDuration(file, record.size, head);
+    return true;
+}
+
+}  // namespace
+
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
+    try {
+        return ReadMp3(file, record, owner);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::uint32_t size) {
+    Head head{};
+    std::uint32_t got = 0;
+    if (!platform::ReadAt(file, 0, head.data(), kId3v2HeaderSize, &got)) return std::nullopt;
+    std::uint64_t start = got == kId3v2HeaderSize ? AudioStart(head) : 0;
+    MappedAudioFile mapped;
+    if (!mapped.Open(file, 0)) return std::nullopt;
+    std::optional<MpegHeader> found;
+    bool searched = RunReaderGuarded([&] {
+        std::size_t end = std::min<std::size_t>(size, mapped.size());
+        if (start < end) found = FindFirstMpegHeader({mapped.data() + start, end - static_cast<std::size_t>(start)});
+        return true;
+    });
+    return searched ? found : std::nullopt;
+}

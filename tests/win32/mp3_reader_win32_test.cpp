@@ -1,0 +1,32 @@
+// The MP3 reader's one message box, the real one under Wine.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "message_box_hook.h"
+#include "readers/mp3_reader.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBox) {
+    testing_support::ScratchDir dir;
+    std::string path = dir.File("big.mp3");
+    // Version 3 header whose tag size (0x0FFFFFFF) is far beyond the file.
+    testing_support::WriteFileBytes(path, std::string("ID3\x03\0\0\x7F\x7F\x7F\x7F", 10) + std::string(300, '\0'));
+    testing_support::MessageBoxHook hook(IDOK);
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    ASSERT_NE(file, nullptr);
+    TuneRecord tune;
+    tune.path = path;
+    tune.size = 310;
+    EXPECT_FALSE(ReadMp3File(file, tune));
+    platform::CloseFile(file);
+    ASSERT_EQ(hook.Seen().size(), 1u);
+    EXPECT_EQ(hook.Seen()[0].caption, "Corvinel Error");
+    char system[256];
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_HANDLE_EOF, 0, system,
+                   256, nullptr);
+    EXPECT_EQ(hook.Seen()[0].text, std::string("The operating system returned the following error: ") + system);
+}
+
+}  // namespace
