@@ -1,0 +1,23 @@
+// Fuzzes the Ogg Vorbis reader's parsing (the page walk, the Vorbis headers
+// and the comment list) on raw bytes standing for a whole file.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "readers/ogg_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const std::uint8_t> file(data, size);
+    VorbisIdentificationBytes identification{};
+    if (ParseOggStart(file, &identification)) {
+        TuneRecord record;
+        record.path = "C:\\Music\\Fuzzed Tune.ogg";
+        ReadOggTags(file, identification, record);
+        // A read file always has a title and a genre.
+        if (!record.Title() || !record.Genre() || record.type != kAudioOgg) __builtin_trap();
+        (void)DecodeVorbisIdentification(identification);
+    }
+    (void)OggVendorText(file);
+    (void)OggLastGranule(file);
+    return 0;
+}

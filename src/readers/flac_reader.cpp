@@ -1,0 +1,146 @@
+// FLAC metadata blocks, the comment lookup with its ID3v1 fallback, and the
+// reader entry point.
+#include "readers/flac_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "readers/byte_order.h"
+#include "readers/vorbis_comment.h"
+
+namespace {
+
+constexpr std::size_t kFlacMarkerSize = 4;
+constexpr std::size_t kStreamInfoMinLength = 34;
+constexpr std::size_t kId3v1Size = 128;
+
+bool HasFlacMarker(std::span<const std::uint8_t> file) {
+    return file.size() >= kFlacMarkerSize && std::memcmp(file.data(), "fLaC", kFlacMarkerSize) == 0;
+}
+
+// The fixed fields of an ID3v1 tail stand in for missing comments. Unlike the
+// MP3 reader's use of the same tag, the fields are taken whole (the title is
+// not cut at a leading NUL) and the genre stays a number.
+std::optional<std::string> Id3v1Fallback(std::span<const std::uint8_t> file, std::string_view name) {
+    if (file.size() < kId3v1Size) return std::nullopt;
+    const std::uint8_t* tag = file.data() + file.size() - kId3v1Size;
+    if (std::memcmp(tag, "TAG", 3) != 0) return std::nullopt;
+    auto field = [tag](std::size_t offset, std::size_t size) {
+        return std::string(reinterpret_cast<const char*>(tag + offset), size);
+    };
+    if (EqualsIgnoringAsciiCase(name, kCommentTitle)) return field(3, 30);
+    if (EqualsIgnoringAsciiCase(name, kCommentArtist)) return field(33, 30);
+    if (EqualsIgnoringAsciiCase(name, kCommentAlbum)) return field(63, 30);
+    if (EqualsIgnoringAsciiCase(name, kCommentYear)) return field(93, 4);
+    if (EqualsIgnoringAsciiCase(name, kCommentTrack)) {
+        if (tag[125] != 0) return std::nullopt;
+        return std::to_string(tag[126]);
+    }
+    if (EqualsIgnoringAsciiCase(name, kCommentGenre)) return std::to_string(tag[127]);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::span<const std::uint8_t>> FindFlacBlock(std::span<const std::uint8_t> file, std::uint8_t type) {
+    if (!HasFlacMarker(file)) return std::nullopt;
+    std::size_t pos = kFlacMarkerSize;
+    // Every block advances by at least its 4-byte header.
+    while (file.size() - pos >= 4) {
+        const std::uint8_t* header = file.data() + pos;
+        bool last = (header[0] & 0x80) != 0;
+        std::uint32_t length = LoadBE24(header + 1);
+        if (length > file.size() - pos - 4) break;
+        if ((header[0] & 0x7F) == type) return file.subspan(pos + 4, length);
+        if (last) break;
+        pos += 4 + static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
+bool ParseFlacStreamInfo(std::span<const std::uint8_t> file, FlacStreamInfo* info) {
+    auto block = FindFlacBlock(file, kFlacStreamInfoBlock);
+    if (!block || block->size() < kStreamInfoMinLength) return false;
+    // Data offsets (the block header's 4 bytes are not in the span).
+    const std::uint8_t* d = block->data();
+    info->sampleRate = static_cast<std::uint32_t>(d[10]) << 12 | static_cast<std::uint32_t>(d[11]) << 4 | d[12] >> 4;
+    info->bitsPerSampleMinus1 = static_cast<std::uint8_t>((d[12] & 0x01) << 4 | d[13] >> 4);
+    info->totalSamples = LoadBE32(d + 14);
+    return true;
+}
+
+std::optional<std::string> FlacCommentValue(std::span<const std::uint8_t> file, std::string_view name) {
+    auto block = FindFlacBlock(file, kFlacCommentBlock);
+    if (!block) return std::nullopt;
+    if (auto value = VorbisCommentValue(*block, name)) return value;
+    return Id3v1Fallback(file, name);
+}
+
+std::string FlacVendorText(std::span<const std::uint8_t> file) {
+    auto block = FindFlacBlock(file, kFlacCommentBlock);
+    return block ? VorbisVendorText(*block) : std::string();
+}
+
+std::uint32_t FlacDuration(const FlacStreamInfo& info) {
+    return info.sampleRate == 0 ? 0 : info.totalSamples / info.sampleRate;
+}
+
+void ReadFlacTags(std::span<const std::uint8_t> file, const FlacStreamInfo& info, TuneRecord& record) {
+    std::string title = TrimSpaces(FlacCommentValue(file, kCommentTitle).value_or(""));
+    FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
+    const std::pair<std::string_view, std::uint32_t> fields[] = {
+        {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
+    for (const auto& [name, key] : fields) {
+        std::string value = FlacCommentValue(file, name).value_or("");
+        if (!value.empty()) FileTag(record.tags, key, TrimField(value));
+    }
+    std::string genre = FlacCommentValue(file, kCommentGenre).value_or("");
+    FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
+    record.duration = FlacDuration(info);
+    record.type = kAudioFlac;
+}
+
+std::span<const std::uint8_t> FlacFile::Bytes() const {
+    return {mapped.data(), std::min<std::size_t>(mapped.size(), fileSize)};
+}
+
+bool OpenFlacFile(platform::FileHandle file, FlacFile* flac) {
+    // Check the marker with a plain read first: most files handed to this
+    // reader are of another kind and need no mapping.
+    std::uint8_t marker[kFlacMarkerSize];
+    std::uint32_t got = 0;
+    if (!platform::ReadAt(file, 0, marker, sizeof marker, &got) || got != sizeof marker ||
+        std::memcmp(marker, "fLaC", sizeof marker) != 0)
+        return false;
+    std::uint64_t size = 0;
+    if (!platform::GetFileSize64(file, &size)) return false;
+    flac->fileSize = static_cast<std::uint32_t>(size);
+    if (!flac->mapped.Open(file, 0)) return false;
+    if (!RunReaderGuarded([flac] { return ParseFlacStreamInfo(flac->Bytes(), &flac->streamInfo); })) {
+        CloseFlacFile(flac);
+        return false;
+    }
+    return true;
+}
+
+void CloseFlacFile(FlacFile* flac) { flac->mapped.Close(); }
+
+std::string FlacVendorText(const FlacFile& flac) {
+    std::string vendor;
+    RunReaderGuarded([&] {
+        vendor = FlacVendorText(flac.Bytes());
+        return true;
+    });
+    return vendor;
+}
+
+bool ReadFlacFile(platform::FileHandle file, TuneRecord& record) {
+    FlacFile flac;
+    if (!OpenFlacFile(file, &flac)) return false;
+    bool read = RunReaderGuarded([&] {
+        ReadFlacTags(flac.Bytes(), flac.streamInfo, record);
+        return true;
+    });
+    CloseFlacFile(&flac);
+    return read;
+}

@@ -1,0 +1,73 @@
+// The FLAC reader: recognises a file by its "fLaC" marker and STREAMINFO
+// block, takes the tags from the Vorbis comment block (with an ID3v1 tail
+// filling the fields the block lacks) and the play time from STREAMINFO.
+// The parsing works on byte spans so it can be fuzzed directly; the file
+// object operations run it over a mapped view inside RunReaderGuarded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+#include "readers/reader_framework.h"
+
+inline constexpr std::uint8_t kFlacStreamInfoBlock = 0;
+inline constexpr std::uint8_t kFlacCommentBlock = 4;
+
+struct FlacStreamInfo {
+    std::uint32_t sampleRate = 0;
+    std::uint32_t totalSamples = 0;  // the low 32 bits of the 36-bit count
+    std::uint8_t bitsPerSampleMinus1 = 0;
+};
+
+// ---- On bytes (the whole file); no mapping involved ----
+
+// The data of the first metadata block of `type`, or none when the walk
+// meets the last-block flag or a block running past the end first.
+std::optional<std::span<const std::uint8_t>> FindFlacBlock(std::span<const std::uint8_t> file, std::uint8_t type);
+
+// False unless the bytes begin with "fLaC" and hold a STREAMINFO block of at
+// least 34 bytes.
+bool ParseFlacStreamInfo(std::span<const std::uint8_t> file, FlacStreamInfo* info);
+
+// The value of comment `name` (one of the kComment names), falling back to
+// the ID3v1 tail when the comment block has no such comment; none without a
+// comment block.
+std::optional<std::string> FlacCommentValue(std::span<const std::uint8_t> file, std::string_view name);
+
+// The comment block's vendor text; empty without one.
+std::string FlacVendorText(std::span<const std::uint8_t> file);
+
+// Total samples / sample rate, truncated; 0 when the rate is 0.
+std::uint32_t FlacDuration(const FlacStreamInfo& info);
+
+// Files the tags, the duration and the type of a recognised file.
+void ReadFlacTags(std::span<const std::uint8_t> file, const FlacStreamInfo& info, TuneRecord& record);
+
+// ---- The file object ----
+
+struct FlacFile {
+    MappedAudioFile mapped;
+    std::uint32_t fileSize = 0;
+    FlacStreamInfo streamInfo;
+
+    // The mapped view, never past the recorded file size.
+    std::span<const std::uint8_t> Bytes() const;
+};
+
+// Checks the marker, maps the whole file and reads STREAMINFO; false (and
+// nothing mapped) when the file is not FLAC or cannot be read.
+bool OpenFlacFile(platform::FileHandle file, FlacFile* flac);
+void CloseFlacFile(FlacFile* flac);
+
+// For the audio information report. Empty if the view cannot be read.
+std::string FlacVendorText(const FlacFile& flac);
+inline std::uint32_t FlacSampleRate(const FlacFile& flac) { return flac.streamInfo.sampleRate; }
+inline std::uint32_t FlacDuration(const FlacFile& flac) { return FlacDuration(flac.streamInfo); }
+
+// The reader entry point: true when the file is FLAC and `record` was filled.
+bool ReadFlacFile(platform::FileHandle file, TuneRecord& record);

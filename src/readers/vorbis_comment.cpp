@@ -1,0 +1,55 @@
+// Walking a Vorbis comment list within the bytes really there.
+#include "readers/vorbis_comment.h"
+
+#include <cstring>
+
+#include "readers/byte_order.h"
+
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Offset just past the vendor text, or none when it does not fit.
+std::optional<std::size_t> VendorEnd(std::span<const std::uint8_t> list, std::uint32_t* vendorLength) {
+    if (list.size() < 4) return std::nullopt;
+    std::uint32_t length = LoadLE32(list.data());
+    if (length > list.size() - 4) return std::nullopt;
+    if (vendorLength) *vendorLength = length;
+    return 4 + static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+std::string VorbisVendorText(std::span<const std::uint8_t> list) {
+    std::uint32_t length = 0;
+    if (!VendorEnd(list, &length)) return {};
+    return std::string(reinterpret_cast<const char*>(list.data() + 4), length);
+}
+
+std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list, std::string_view name) {
+    std::optional<std::size_t> at = VendorEnd(list, nullptr);
+    if (!at || list.size() - *at < 4) return std::nullopt;
+    std::uint32_t count = LoadLE32(list.data() + *at);
+    std::size_t pos = *at + 4;
+    // Each comment takes at least its 4-byte length, so a forged count
+    // cannot keep the walk going past the bytes there are.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (list.size() - pos < 4) break;
+        std::uint32_t length = LoadLE32(list.data() + pos);
+        pos += 4;
+        if (length > list.size() - pos) break;
+        std::string_view text(reinterpret_cast<const char*>(list.data() + pos), length);
+        pos += length;
+        std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos || equals == 0) continue;
+        if (EqualsIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
+    }
+    return std::nullopt;
+}

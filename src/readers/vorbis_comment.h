@@ -1,0 +1,34 @@
+// The Vorbis comment list that FLAC files keep in a metadata block and Ogg
+// Vorbis files keep after the "vorbis" signature of their comment header:
+// a vendor text, a count, and length-prefixed NAME=value comments, every
+// number 32-bit little-endian.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The comment names the readers look up.
+inline constexpr std::string_view kCommentTitle = "Title";
+inline constexpr std::string_view kCommentArtist = "Artist";
+inline constexpr std::string_view kCommentAlbum = "AlbumTitle";
+inline constexpr std::string_view kCommentYear = "Date";
+inline constexpr std::string_view kCommentTrack = "TrackNumber";
+inline constexpr std::string_view kCommentGenre = "Genre";
+
+// `list` starts at the vendor text length and ends where nothing may be read
+// any more (the end of a FLAC block, the end of an Ogg file).
+
+// The vendor text; empty when its length runs past the end of `list`.
+std::string VorbisVendorText(std::span<const std::uint8_t> list);
+
+// The text after the "=" of the first comment whose name (the text before
+// its first "=") equals `name`, ignoring ASCII case. None when no comment
+// matches among the stated number of comments, or when a length runs past
+// the end of `list` first. Values are copied byte for byte.
+std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list, std::string_view name);
+
+// ASCII-only case-insensitive equality; bytes 0x80 to 0xFF are not letters.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
