@@ -129,8 +129,9 @@ bool ReadTags(Bytes file, int brandCode, TuneRecord& record) {
 
     const GenreItem genreItem = Genre(file);
     std::string genre = genreItem.text.empty() ? std::string(kUnknownGenre) : TrimField(genreItem.text);
-    if (genreItem.number && *genreItem.number != -1) {
-        // Compared unsigned, so a negative number names no genre.
+    if (genreItem.number) {
+        // Compared unsigned, so a negative number names no genre; a stored 0
+        // (number -1) leaves "Unknown", as a numeric item has no text.
         const char* name = GenreName(static_cast<std::uint32_t>(*genreItem.number));
         genre = name ? name : kUnknownGenre;
     }
