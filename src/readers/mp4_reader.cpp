@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "readers/byte_order.h"
 #include "readers/genre_table.h"
