@@ -1,0 +1,204 @@
+// The library update over generated collections of 20,000 and 100,000 tiny
+// files, natively through the POSIX seam: a first update (every file read by
+// a stand-in reader) and a re-update of the unchanged collection (every tune
+// reused). The time per file should stay flat as the collection grows. The
+// reference, measured in the same run, is the bare walk: list every folder
+// and open, size and close every file, which no update can beat.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "library/library_update.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kFilesPerFolder = 500;
+constexpr int kGenres = 250;
+
+std::string Root(int files) {
+    return (std::filesystem::temp_directory_path() /
+            ("corvinel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(files)))
+        .string();
+}
+
+// Folders of 500 files; artists grow with the collection (one per 8 tunes),
+// so the genre and artist lookups are exercised at scale.
+void Generate(const std::string& root, int files) {
+    std::filesystem::create_directories(root);
+    for (int i = 0; i < files; ++i) {
+        std::string folder = root + "/album" + std::to_string(i / kFilesPerFolder);
+        if (i % kFilesPerFolder == 0) std::filesystem::create_directories(folder);
+        std::string bytes = "TUNE|1|Genre " + std::to_string(i % kGenres) + "|Artist " + std::to_string(i / 8);
+        platform::FileHandle file = platform::CreateForWrite(folder + "/track" + std::to_string(i) + ".mp3");
+        if (!file) {
+            std::fprintf(stderr, "cannot write the collection under %s\n", root.c_str());
+            std::exit(1);
+        }
+        platform::WriteAll(file, bytes.data(), bytes.size());
+        platform::CloseFile(file);
+    }
+}
+
+// Stands in for a reader: one small positioned read and a parse.
+bool RecogniseStandIn(platform::FileHandle file, TuneRecord& record) {
+    char buffer[128];
+    std::uint32_t got = 0;
+    if (!platform::ReadAt(file, 0, buffer, sizeof buffer, &got)) return false;
+    std::string text(buffer, got);
+    if (text.rfind("TUNE|", 0) != 0) return false;
+    std::size_t genre = text.find('|', 5) + 1;
+    std::size_t artist = text.find('|', genre);
+    if (genre == 0 || artist == std::string::npos) return false;
+    record.type = kAudioMp3;
+    FileTag(record.tags, kTagGenre, text.substr(genre, artist - genre));
+    FileTag(record.tags, kTagArtist, text.substr(artist + 1));
+    FileTag(record.tags, kTagTitle, "Title");
+    return true;
+}
+
+struct Collection {
+    std::string root;
+    std::string logs;
+};
+
+std::map<int, Collection>& Collections() {
+    static std::map<int, Collection> collections;
+    return collections;
+}
+
+const Collection& CollectionOf(int files) {
+    auto& all = Collections();
+    auto found = all.find(files);
+    if (found != all.end()) return found->second;
+    Collection c{Root(files), Root(files) + "-logs"};
+    std::filesystem::remove_all(c.root);
+    std::filesystem::create_directories(c.logs);
+    Generate(c.root, files);
+    return all.emplace(files, c).first->second;
+}
+
+UpdateOutcome RunUpdate(const Collection& c, LibraryImage& image) {
+    static const std::atomic<std::uint8_t> cancel{0};
+    UpdateSettings settings;
+    settings.MusicDirectory = c.root;
+    settings.LogLibrary = 1;
+    settings.MaintainSelections = 1;
+    settings.EnableAggregation = 1;
+    settings.AggregateSize = 2;
+    UpdateCallbacks callbacks;
+    callbacks.recognise = RecogniseStandIn;
+    return UpdateLibraryImage(settings, image, cancel, callbacks, c.logs);
+}
+
+std::map<std::string, double> perFileMicroseconds;
+
+void Record(benchmark::State& state, const std::string& name, int files, double seconds) {
+    double perFile = seconds * 1e6 / (static_cast<double>(files) * static_cast<double>(state.iterations()));
+    perFileMicroseconds[name + "/" + std::to_string(files)] = perFile;
+    state.counters["us_per_file"] = perFile;
+}
+
+void BM_FirstUpdate(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const Collection& c = CollectionOf(files);
+    double seconds = 0;
+    for (auto _ : state) {
+        LibraryImage image;
+        auto start = std::chrono::steady_clock::now();
+        RunUpdate(c, image);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (image.tunes.size() != static_cast<std::size_t>(files)) state.SkipWithError("tunes missing");
+    }
+    Record(state, "first", files, seconds);
+}
+
+void BM_ReUpdate(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const Collection& c = CollectionOf(files);
+    LibraryImage image;
+    RunUpdate(c, image);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        RunUpdate(c, image);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (image.tunes.size() != static_cast<std::size_t>(files)) state.SkipWithError("tunes missing");
+    Record(state, "again", files, seconds);
+}
+
+// The floor: the same listings, opens and size queries, without the image.
+void BM_BareWalk(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const Collection& c = CollectionOf(files);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> queue{c.root}, found;
+        std::vector<platform::DirEntry> entries;
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const std::string dir = queue[q] + "\\";
+            platform::ListDirectory(dir + "*.*", &entries);
+            for (const auto& e : entries) {
+                if (e.name == "." || e.name == "..") continue;
+                if (e.attributes & platform::kAttrDirectory) {
+                    queue.push_back(dir + e.name);
+                } else {
+                    found.push_back(dir + e.name);
+                }
+            }
+        }
+        for (const std::string& path : found) {
+            platform::FileHandle file = platform::OpenForSharedRead(path);
+            std::uint64_t size = 0;
+            platform::GetFileSize64(file, &size);
+            benchmark::DoNotOptimize(size);
+            platform::CloseFile(file);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Record(state, "walk", files, seconds);
+}
+
+BENCHMARK(BM_BareWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto& t = perFileMicroseconds;
+    auto show = [&](const char* what, const std::string& name) {
+        auto small = t.find(name + "/20000"), large = t.find(name + "/100000");
+        auto floorSmall = t.find("walk/20000"), floorLarge = t.find("walk/100000");
+        if (small == t.end() || large == t.end()) return;
+        std::printf("%-22s %7.2f us/file at 20,000  %7.2f us/file at 100,000  growth x%.2f", what, small->second,
+                    large->second, large->second / small->second);
+        if (floorSmall != t.end() && floorLarge != t.end())
+            std::printf("  vs bare walk x%.2f / x%.2f", small->second / floorSmall->second,
+                        large->second / floorLarge->second);
+        std::printf("\n");
+    };
+    std::printf("\n");
+    show("bare walk (reference)", "walk");
+    show("first update", "first");
+    show("re-update", "again");
+
+    for (auto& [files, c] : Collections()) {
+        std::filesystem::remove_all(c.root);
+        std::filesystem::remove_all(c.logs);
+    }
+    return 0;
+}

@@ -1,0 +1,188 @@
+// Genre aggregation: fold, re-fold, relabel, and the tunes list's genre rule.
+#include "library/aggregation.h"
+
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names of a list for the relabelling passes, so each row costs one lookup
+// however many genres are folded.
+std::unordered_set<std::string_view> NamesOf(const IndexList& list) {
+    std::unordered_set<std::string_view> names;
+    for (const IndexEntry& entry : list) names.insert(entry.name);
+    return names;
+}
+
+std::uint32_t SumOfCounts(const IndexList& list) {
+    std::uint32_t sum = 0;
+    for (const IndexEntry& entry : list) sum += entry.count;
+    return sum;
+}
+
+}  // namespace
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+IndexList::iterator FindEntryAt(IndexList& list, const std::string& name) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->name == name) return it;
+    return list.end();
+}
+
+void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel) {
+    if (!views.tuneRowCount || !views.readTuneRow) return;
+    const std::size_t rows = views.tuneRowCount();
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::string text;
+        const TuneRecord* tune = nullptr;
+        if (!views.readTuneRow(row, &text, &tune)) {
+            if (views.showSystemError) views.showSystemError();
+            continue;
+        }
+        std::optional<std::string> replacement = relabel(text, tune);
+        if (replacement && views.setTuneRowGenre) views.setTuneRowGenre(row, *replacement);
+    }
+}
+
+void AggregateGenres(LibraryImage& image, const AggregationSettings& settings, std::uint32_t on,
+                     std::uint32_t size, std::string label, const ImageViews& views) {
+    if (on == 1) {
+        image.aggregateMembers.clear();
+        std::uint32_t sum = 0;
+        for (auto it = image.genres.begin(); it != image.genres.end();) {
+            if (it->count <= size) {
+                sum += it->count;
+                auto next = std::next(it);
+                image.aggregateMembers.splice(image.aggregateMembers.end(), image.genres, it);
+                it = next;
+            } else {
+                ++it;
+            }
+        }
+        if (sum != 0) image.genres.push_back({label, sum, 1});
+        SortGenres(image, views.refillGenres);
+        const auto members = NamesOf(image.aggregateMembers);
+        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
+            if (members.count(text)) return label;
+            return std::nullopt;
+        });
+    } else {
+        const std::string current = settings.DefaultAggregateName;
+        image.genres.remove_if([&](const IndexEntry& entry) { return entry.name == current; });
+        image.genres.splice(image.genres.end(), image.aggregateMembers);
+        SortGenres(image, views.refillGenres);
+        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
+            if (tune && EqualsIgnoringCase(text, current)) return tune->Genre().value_or(std::string());
+            return std::nullopt;
+        });
+    }
+    settings.EnableAggregation = on;
+    settings.AggregateSize = size;
+    settings.DefaultAggregateName = std::move(label);
+}
+
+void ChangeAggregateSize(LibraryImage& image, const AggregationSettings& settings, std::uint32_t size,
+                         const ImageViews& views) {
+    if (settings.EnableAggregation != 1) {
+        settings.AggregateSize = size;
+        return;
+    }
+    const std::string label = settings.DefaultAggregateName;
+    auto present = FindEntryAt(image.genres, label);
+    // Without an entry to carry over, start from what the members already
+    // hold, so that members leaving cannot take the count below zero.
+    IndexEntry replacement{label, SumOfCounts(image.aggregateMembers), 1};
+    if (present != image.genres.end()) {
+        replacement.count = present->count;
+        replacement.ticked = present->ticked;
+    }
+
+    if (size > settings.AggregateSize) {
+        IndexList joining;
+        for (auto it = image.genres.begin(); it != image.genres.end();) {
+            auto next = std::next(it);
+            if (it != present && it->count <= size) {
+                replacement.count += it->count;
+                joining.splice(joining.end(), image.genres, it);
+            }
+            it = next;
+        }
+        if (joining.empty()) {
+            settings.AggregateSize = size;
+            return;
+        }
+        if (present != image.genres.end()) image.genres.erase(present);
+        if (replacement.count != 0) image.genres.push_back(replacement);
+        SortGenres(image, views.refillGenres);
+        const auto names = NamesOf(joining);
+        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
+            if (names.count(text)) return label;
+            return std::nullopt;
+        });
+        image.aggregateMembers.splice(image.aggregateMembers.end(), joining);
+        settings.AggregateSize = size;
+        return;
+    }
+
+    IndexList leaving;
+    for (auto it = image.aggregateMembers.begin(); it != image.aggregateMembers.end();) {
+        auto next = std::next(it);
+        if (it->count > size) {
+            replacement.count -= it->count;
+            image.genres.push_back(*it);
+            leaving.splice(leaving.end(), image.aggregateMembers, it);
+        }
+        it = next;
+    }
+    if (leaving.empty()) {
+        settings.AggregateSize = size;
+        return;
+    }
+    if (present != image.genres.end()) image.genres.erase(present);
+    if (replacement.count != 0) image.genres.push_back(replacement);
+    SortGenres(image, views.refillGenres);
+    const auto names = NamesOf(leaving);
+    RelabelTuneRows(views, [&](const std::string&, const TuneRecord* tune) -> std::optional<std::string> {
+        if (!tune) return std::nullopt;
+        std::optional<std::string> genre = tune->Genre();
+        if (genre && names.count(*genre)) return genre;
+        return std::nullopt;
+    });
+    settings.AggregateSize = size;
+}
+
+void RenameAggregate(LibraryImage& image, const AggregationSettings& settings, std::string label,
+                     const ImageViews& views) {
+    if (settings.EnableAggregation == 1) {
+        const std::string current = settings.DefaultAggregateName;
+        if (IndexEntry* entry = FindEntry(image.genres, current)) {
+            entry->name = label;
+            if (views.genreRowRenamed) views.genreRowRenamed(*entry);
+        }
+        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
+            if (EqualsIgnoringCase(text, current)) return label;
+            return std::nullopt;
+        });
+    }
+    settings.DefaultAggregateName = std::move(label);
+}
+
+std::optional<std::string> ListedGenreText(const TuneRecord& tune, const LibraryImage& image,
+                                           std::uint32_t enableAggregation, const std::string& label) {
+    std::optional<std::string> genre = tune.Genre();
+    if (!genre) return std::nullopt;
+    if (const IndexEntry* entry = FindEntry(image.genres, *genre))
+        return entry->ticked == 1 ? genre : std::nullopt;
+    if (enableAggregation != 1 || !FindEntry(image.aggregateMembers, *genre)) return std::nullopt;
+    const IndexEntry* aggregate = FindEntry(image.genres, label);
+    if (aggregate && aggregate->ticked == 1) return label;
+    return std::nullopt;
+}

@@ -1,0 +1,45 @@
+// The update's diagnostic log, "\library.log" beside the executable: a text
+// file rewritten by each update. Every line end is written as carriage
+// return and line feed, as a Windows text-mode stream writes it, on both
+// builds, so the file has the same bytes wherever it was made.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+#if defined(__GNUC__)
+#define CORVINEL_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define CORVINEL_PRINTF_FORMAT(fmt, first)
+#endif
+
+inline constexpr const char* kLogFileName = "\\library.log";
+
+// printf into a std::string of whatever length the result needs.
+std::string FormatText(const char* format, ...) CORVINEL_PRINTF_FORMAT(1, 2);
+
+class DiagnosticLog {
+public:
+    DiagnosticLog() = default;
+    DiagnosticLog(const DiagnosticLog&) = delete;
+    DiagnosticLog& operator=(const DiagnosticLog&) = delete;
+    ~DiagnosticLog() { Close(); }
+
+    // Creates the file, replacing an earlier one; false leaves the log closed.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // Appends `text` with each "\n" written as "\r\n"; nothing when closed.
+    void Write(const std::string& text);
+    void Printf(const char* format, ...) CORVINEL_PRINTF_FORMAT(2, 3);
+
+    // Writes what is buffered and closes the file.
+    void Close();
+
+private:
+    void Flush();
+
+    platform::FileHandle file_ = nullptr;
+    std::string pending_;  // lines gathered so a large update makes few writes
+};

@@ -1,0 +1,404 @@
+// The library update driver: walk, process, merge, refresh. Each directory,
+// each file and each later stage catches its own failures, logs them with
+// the step reached (the state number) and lets the update go on.
+#include "library/library_update.h"
+
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "library/diagnostic_log.h"
+#include "readers/reader_framework.h"
+
+namespace {
+
+// New genres or artists, counted in first-seen order. The index makes each
+// lookup constant time instead of a walk over the list.
+struct IndexCounter {
+    IndexList list;
+    std::unordered_map<std::string_view, IndexEntry*> byName;  // views into list's names
+
+    // Counts one tune under `name`; `state` follows the search and the append.
+    void Count(const std::string& name, unsigned long& state, unsigned long searching, unsigned long appending) {
+        state = searching;
+        auto found = byName.find(name);
+        if (found != byName.end()) {
+            ++found->second->count;
+            return;
+        }
+        state = appending;
+        list.push_back({name, 1, 1});
+        byName.emplace(list.back().name, &list.back());
+    }
+};
+
+// The first tune of each path, as a linear search from the front finds it.
+using PathIndex = std::unordered_map<std::string_view, const TuneRecord*>;
+
+PathIndex IndexByPath(const TuneList& tunes) {
+    PathIndex index;
+    index.reserve(tunes.size());
+    for (const TuneRecord& tune : tunes) index.try_emplace(tune.path, &tune);
+    return index;
+}
+
+// The first entry of each name in `list`.
+std::unordered_map<std::string_view, const IndexEntry*> IndexByName(const IndexList& list) {
+    std::unordered_map<std::string_view, const IndexEntry*> index;
+    index.reserve(list.size());
+    for (const IndexEntry& entry : list) index.try_emplace(entry.name, &entry);
+    return index;
+}
+
+const char* const kNoDirectoryLine = "The 'music directory' has not been specified\n";
+const char* const kDeterminingLine = "Determining number of audio files in directory\n";
+const char* const kCancelLine = "The user has selected \"Cancel\".\nTerminating music directory recursion\n";
+const char* const kExceptionLine = "***EXCEPTION***\n";
+const char* const kGetLastErrorLine = "\tGetLastError: %lu\n";
+
+enum class WalkResult { Done, ListingFailed };
+
+// One run of the update: the settings, the callbacks and the private lists.
+struct UpdateRun {
+    const UpdateSettings& settings;
+    LibraryImage& image;
+    const std::atomic<std::uint8_t>& cancel;
+    const UpdateCallbacks& callbacks;
+    DiagnosticLog log;
+
+    UpdateRun(const UpdateSettings& s, LibraryImage& i, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
+        : settings(s), image(i), cancel(c), callbacks(cb) {}
+
+    std::deque<std::string> queue;
+    std::vector<std::string> files;
+    TuneList newTunes;
+    IndexCounter newGenres;
+    IndexCounter newArtists;
+    unsigned long processed = 0;
+    unsigned long state = 0;
+    std::string progressText;
+    PathIndex current;  // the image's tunes by path, until the merge replaces them
+
+    bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
+
+    void Status(int part, const std::string& text) const {
+        if (callbacks.setStatusText) callbacks.setStatusText(part, text);
+    }
+
+    void StopTimer() const {
+        if (callbacks.stopTimer) callbacks.stopTimer();
+    }
+
+    WalkResult Walk();
+    void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
+    void Process();
+    void ProcessOne(const std::string& path);
+    void Merge();
+    void RefreshViews();
+    void Finish();
+
+    // A later stage: its failure is reported with `stage` and the update goes on.
+    template <typename Body>
+    void Stage(const char* stage, Body&& body) {
+        try {
+            body();
+        } catch (...) {
+            log.Write(kExceptionLine);
+            log.Printf("\tAn exception occurred in %s\n", stage);
+            log.Printf(kGetLastErrorLine, static_cast<unsigned long>(platform::LastError()));
+        }
+    }
+};
+
+WalkResult UpdateRun::Walk() {
+    queue.push_back(settings.MusicDirectory);
+    while (!queue.empty()) {
+        try {
+            state = 1;
+            // Taken off before anything can fail, so a failing directory is never retried.
+            std::string directory = std::move(queue.front());
+            state = 2;
+            queue.pop_front();
+            if (directory.empty()) {
+                log.Write("The directory recursion list is empty\n");
+                continue;
+            }
+            state = 3;
+            log.Printf("Recursing '%s'\n", directory.c_str());
+            if (directory.back() != '\\') directory.push_back('\\');
+            const std::string pattern = directory + "*.*";
+            state = 7;
+            std::vector<platform::DirEntry> entries;
+            if (!platform::ListDirectory(pattern, &entries)) {
+                const std::uint32_t error = platform::LastError();
+                log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
+                           static_cast<unsigned long>(error));
+                log.Close();
+                platform::SetLastError(error);
+                if (callbacks.showSystemError) callbacks.showSystemError();
+                StopTimer();
+                return WalkResult::ListingFailed;
+            }
+            state = 8;
+            ListOne(directory, entries);
+        } catch (...) {
+            log.Write(kExceptionLine);
+            log.Printf("\tAn exception occurred while recursing the music directory.\tState %lu\n", state);
+            log.Printf(kGetLastErrorLine, static_cast<unsigned long>(platform::LastError()));
+            log.Printf("\tNumber of directories:\t%lu\n", static_cast<unsigned long>(queue.size()));
+            log.Printf("\tNumber of file:\t%lu\n", static_cast<unsigned long>(files.size()));
+        }
+        if (Cancelled()) break;
+    }
+    return WalkResult::Done;
+}
+
+void UpdateRun::ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries) {
+    constexpr std::uint32_t kLeftOut = platform::kAttrSystem | platform::kAttrTemporary | platform::kAttrSparse;
+    for (const platform::DirEntry& entry : entries) {
+        state = 9;
+        if (Cancelled()) {
+            log.Write(kCancelLine);
+            return;
+        }
+        const std::uint32_t attributes = entry.attributes;
+        if (attributes & platform::kAttrDirectory) {
+            if (entry.name != "." && entry.name != "..") {
+                state = 13;
+                std::string path = directory + entry.name;
+                // Its listing pattern (path, "\" and "*.*") must fit, or the
+                // listing would fail and end the whole update.
+                if (path.size() + 4 > kMaxPathLength) {
+                    log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
+                } else {
+                    queue.push_back(std::move(path));
+                }
+            }
+        } else if (attributes & kLeftOut) {
+            std::string path = directory + entry.name;
+            log.Printf("Omit '%s' (0x%.8X", path.c_str(), attributes);
+            if (attributes & platform::kAttrSystem) log.Write(" SYSTEM FILE");
+            if (attributes & platform::kAttrTemporary) log.Write(" TEMP FILE");
+            if (attributes & platform::kAttrSparse) log.Write(" SPARSE FILE");
+            log.Write(")\n");
+        } else {
+            std::string path = directory + entry.name;
+            if (path.size() > kMaxPathLength) {
+                log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
+            } else {
+                state = 16;
+                files.push_back(std::move(path));
+                state = 17;
+                Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
+                log.Printf("'%s' (0x%.8X)\n", files.back().c_str(), attributes);
+            }
+        }
+        state = 22;
+    }
+}
+
+void UpdateRun::ProcessOne(const std::string& path) {
+    platform::FileHandle file = nullptr;
+    try {
+        state = 3;
+        Status(0, TitleFromPath(path));
+        file = platform::OpenForSharedRead(path);
+        if (file) {
+            state = 4;
+            std::uint64_t size = 0;
+            platform::GetFileSize64(file, &size);
+            state = 7;
+            TuneRecord record;
+            record.path = path;
+            record.size = static_cast<std::uint32_t>(size);
+            state = 8;
+            auto found = current.find(path);
+            bool recognised = false;
+            if (found != current.end() && found->second->size == record.size) {
+                state = 10;
+                record = *found->second;
+                // Without preserved selections the manual selections start
+                // empty, so no tune may keep a tick either.
+                if (settings.MaintainSelections != 1) record.selected = 0;
+                log.Printf("'%s' found in current image\n", path.c_str());
+                recognised = true;
+            } else {
+                state = 9;
+                recognised = callbacks.recognise && callbacks.recognise(file, record);
+                if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
+            }
+            if (recognised) {
+                state = 13;
+                if (std::optional<std::string> genre = record.Genre()) {
+                    state = 14;
+                    newGenres.Count(*genre, state, 15, 17);
+                }
+                state = 19;
+                if (std::optional<std::string> artist = record.Artist()) {
+                    state = 20;
+                    newArtists.Count(*artist, state, 21, 23);
+                    state = 24;
+                }
+                log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
+                state = 25;
+                newTunes.push_back(std::move(record));
+            }
+            platform::CloseFile(file);
+            file = nullptr;
+            state = 28;
+        }
+    } catch (...) {
+        const std::uint32_t error = platform::LastError();
+        if (file) platform::CloseFile(file);
+        log.Write(kExceptionLine);
+        log.Printf("\tAn exception occurred while processing the music files\tState %lu\n", state);
+        log.Printf(kGetLastErrorLine, static_cast<unsigned long>(error));
+        log.Printf("\tNumber of files processed:\t%lu\n", processed);
+        log.Printf("\tNumber of items in music list:\t%lu\n", static_cast<unsigned long>(newTunes.size()));
+        log.Printf("\tNumber of items in genre list:\t%lu\n", static_cast<unsigned long>(newGenres.list.size()));
+        log.Printf("\tNumber of items in artist list:\t%lu\n", static_cast<unsigned long>(newArtists.list.size()));
+        log.Printf("\tCurrent file:\t%s\n", path.c_str());
+    }
+}
+
+void UpdateRun::Process() {
+    current = IndexByPath(image.tunes);
+    const unsigned long found = static_cast<unsigned long>(files.size());
+    for (const std::string& path : files) {
+        if (Cancelled()) break;
+        ProcessOne(path);
+        ++processed;
+        progressText = FormatText("Processed %lu / %lu", processed, found);
+        Status(3, progressText);
+        if (callbacks.setProgressPos) callbacks.setProgressPos(static_cast<std::uint32_t>(processed));
+    }
+    log.Printf("\n\nNumber of music files (%lu)\n", static_cast<unsigned long>(newTunes.size()));
+    log.Write("\n\nDestroying progress bar\n");
+    if (callbacks.hideProgressBar) callbacks.hideProgressBar(UpdateLayout::Settle);
+    Status(3, "");
+}
+
+// Carries the ticks of `old` over to the entries of the same name in
+// `fresh`, then makes `fresh` the list.
+void PreserveIndexListState(IndexList& old, IndexList& fresh) {
+    {
+        const auto byName = IndexByName(old);
+        for (IndexEntry& entry : fresh) {
+            auto found = byName.find(entry.name);
+            if (found != byName.end()) entry.ticked = found->second->ticked;
+        }
+    }
+    old.clear();
+    old.splice(old.end(), fresh);
+}
+
+void UpdateRun::Merge() {
+    if (settings.MaintainSelections == 1) {
+        Status(0, kPreservingText);
+        log.Write("Preserving audio list state\n");
+        Stage("PreserveAudioListState", [&] {
+            image.manualSelections.clear();
+            for (TuneRecord& tune : newTunes) {
+                auto found = current.find(tune.path);
+                if (found == current.end()) continue;
+                tune.selected = found->second->selected;
+                if (tune.selected == 1) image.manualSelections.push_back(&tune);
+            }
+            current.clear();  // it points into the tunes destroyed next
+            image.tunes.clear();
+            image.tunes.splice(image.tunes.end(), newTunes);
+        });
+        log.Write("Preserving genre list state\n");
+        Stage("PreserveIndexListState(genres)", [&] { PreserveIndexListState(image.genres, newGenres.list); });
+        log.Write("Preserving artist list state\n");
+        Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
+    } else {
+        log.Write("Cleaning up\n");
+        Stage("CleanUp", [&] { ClearImage(image); });
+        log.Write("Splicing data lists\n");
+        log.Write("Splicing audio list\n");
+        image.tunes.splice(image.tunes.end(), newTunes);
+        log.Write("Splicing genre list\n");
+        image.genres.splice(image.genres.end(), newGenres.list);
+        log.Write("Splicing artist list\n");
+        image.artists.splice(image.artists.end(), newArtists.list);
+    }
+}
+
+void UpdateRun::RefreshViews() {
+    Status(0, kLoadingTunesText);
+    log.Write("Loading the tunes listview control\n");
+    Stage("RepopulateTunesListView", [&] {
+        if (callbacks.fillTunesList) callbacks.fillTunesList();
+    });
+    if (settings.EnableAggregation == 1) {
+        Status(0, kAggregatingText);
+        log.Write("Aggregating genre\n");
+        Stage("EnableAggregation", [&] {
+            // AggregateGenres stores the settings it is given; these are the
+            // run's own copies, and the values do not change.
+            std::uint32_t enable = settings.EnableAggregation;
+            std::uint32_t size = settings.AggregateSize;
+            std::string label = settings.DefaultAggregateName;
+            AggregateGenres(image, AggregationSettings{enable, size, label}, 1, settings.AggregateSize,
+                            settings.DefaultAggregateName, callbacks.views);
+        });
+    } else {
+        Status(0, kSortingGenreText);
+        log.Write("Sorting genre\n");
+        Stage("SortGenre", [&] { SortGenres(image, callbacks.views.refillGenres); });
+    }
+    Status(0, kSortingArtistsText);
+    log.Write("Sorting artists\n");
+    Stage("SortArtist", [&] { SortArtists(image, callbacks.views.refillArtists); });
+}
+
+void UpdateRun::Finish() {
+    Status(0, kUpdateDoneText);
+    log.Write("Updating the image last update time\n");
+    const std::uint64_t now = callbacks.systemTime ? callbacks.systemTime() : platform::SystemTimeAsFileTime();
+    if (callbacks.writeSettingTime) callbacks.writeSettingTime(kLastUpdatedName, now);
+    StopTimer();
+    Status(1, progressText);
+    log.Write("\n\nDone!\n");
+    log.Close();
+}
+
+}  // namespace
+
+UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& image,
+                                 const std::atomic<std::uint8_t>& cancelRequested,
+                                 const UpdateCallbacks& callbacks, const std::string& logDirectory) {
+    UpdateRun run(settings, image, cancelRequested, callbacks);
+    if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
+
+    if (settings.MusicDirectory.empty()) {
+        run.log.Write(kNoDirectoryLine);
+        return UpdateOutcome::NoMusicDirectory;
+    }
+
+    run.Status(0, kDeterminingText);
+    run.log.Write(kDeterminingLine);
+    for (int part = 1; part <= 3; ++part) run.Status(part, "");
+    if (callbacks.setStatusParts) callbacks.setStatusParts(UpdateLayout::Scan);
+    const std::uint32_t start = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
+    if (callbacks.startTimer) callbacks.startTimer(start);
+    run.Status(1, kElapsedZeroText);
+
+    if (run.Walk() == WalkResult::ListingFailed) return UpdateOutcome::ListingFailed;
+
+    const unsigned long found = static_cast<unsigned long>(run.files.size());
+    run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
+    run.progressText = FormatText("Number of files in directory %d", static_cast<int>(found));
+    run.Status(0, run.progressText);
+    if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
+
+    run.Process();
+    run.Merge();
+    run.current.clear();
+    run.RefreshViews();
+    run.Finish();
+    return UpdateOutcome::Finished;
+}

@@ -1,0 +1,79 @@
+// The library update: walks the music directory breadth first, reuses the
+// tunes the image already describes (same path and size) and has the
+// readers recognise the rest, counts genres and artists, then replaces the
+// image's lists and refreshes the views. It runs on the worker thread and
+// reaches the windows only through the callbacks of UpdateCallbacks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "library/aggregation.h"
+#include "library/image_editing.h"
+#include "library/library_model.h"
+
+// The settings the update reads, copied from Settings when it starts.
+struct UpdateSettings {
+    std::string MusicDirectory;
+    std::uint32_t LogLibrary = 0;
+    std::uint32_t MaintainSelections = 0;
+    std::uint32_t EnableAggregation = 0;
+    std::uint32_t AggregateSize = 2;
+    std::string DefaultAggregateName = "Aggregate";
+};
+
+// The status bar layouts an update applies (right edges in the shell).
+enum class UpdateLayout { Scan, Read, Settle };
+
+// Everything the update needs of the windows and the settings store. Empty
+// callbacks are skipped; tickCount and systemTime fall back to the seam.
+struct UpdateCallbacks {
+    std::function<void(int part, const std::string& text)> setStatusText;
+    std::function<void(UpdateLayout layout)> setStatusParts;
+    std::function<void(UpdateLayout layout, std::uint32_t range)> showProgressBar;
+    std::function<void(std::uint32_t position)> setProgressPos;
+    std::function<void(UpdateLayout layout)> hideProgressBar;
+    // Stores updateStartTick and starts timer 1 of the panel (1000 ms).
+    std::function<void(std::uint32_t startTick)> startTimer;
+    std::function<void()> stopTimer;
+    // RepopulateTunesListView.
+    std::function<void()> fillTunesList;
+    // The genre column, index refills and panel error box for AggregateGenres,
+    // SortGenres and SortArtists.
+    ImageViews views;
+    // The error box for the main window, when a directory cannot be listed.
+    std::function<void()> showSystemError;
+    // WriteSettingTime: stores the 8-byte time under `name` ("LastUpdated").
+    std::function<void(const std::string& name, std::uint64_t time)> writeSettingTime;
+    std::function<std::uint32_t()> tickCount;
+    std::function<std::uint64_t()> systemTime;
+    // The extension dispatch (ReadByExtension) in the program.
+    Recogniser recognise;
+};
+
+enum class UpdateOutcome {
+    NoMusicDirectory,  // nothing was done
+    ListingFailed,     // a directory could not be listed; the image is unchanged
+    Finished,          // the image was replaced (also after a cancel)
+};
+
+// Texts the update shows and stores.
+inline constexpr const char* kDeterminingText = "\nDetermining number of audio files in directory\n";
+inline constexpr const char* kElapsedZeroText = "Elapsed time: 00:00:00";
+inline constexpr const char* kPreservingText = "Preserving current selections";
+inline constexpr const char* kLoadingTunesText = "Loading tunes";
+inline constexpr const char* kAggregatingText = "Aggregating genre";
+inline constexpr const char* kUpdateDoneText = "Done";
+inline constexpr const char* kLastUpdatedName = "LastUpdated";
+
+// Longest path the walk reads; longer ones are logged as omitted.
+inline constexpr std::size_t kMaxPathLength = 259;
+
+// The driver. `logDirectory` is where "\library.log" goes (the executable's
+// directory); `cancelRequested` is polled before each directory entry and
+// each file.
+UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& image,
+                                 const std::atomic<std::uint8_t>& cancelRequested,
+                                 const UpdateCallbacks& callbacks, const std::string& logDirectory);

@@ -1,0 +1,318 @@
+// Genre aggregation and the image edits: folding, re-folding, relabelling,
+// removing tunes and adding dropped files, against a tunes list stand-in
+// whose genre column must stay in step with the image.
+#include <gtest/gtest.h>
+
+#include "crafted_tunes.h"
+#include "library/aggregation.h"
+#include "library/image_editing.h"
+#include "readers/reader_framework.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::CraftedTune;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
+using Strings = std::vector<std::string>;
+
+// The tunes list view: one row per listed tune with its genre column.
+struct TunesList {
+    struct Row {
+        const TuneRecord* tune;
+        std::string genre;
+        bool readable = true;
+    };
+    std::vector<Row> rows;
+    int errorBoxes = 0;
+    int genreRefills = 0;
+    std::vector<std::string> renamedGenreRows;
+    std::vector<std::string> status;
+};
+
+struct Fixture {
+    LibraryImage image;
+    std::uint32_t enable = 0;
+    std::uint32_t size = 2;
+    std::string label = "Aggregate";
+    AggregationSettings settings{enable, size, label};
+    TunesList list;
+    ImageViews views;
+
+    Fixture() {
+        views.tuneRowCount = [this] { return list.rows.size(); };
+        views.readTuneRow = [this](std::size_t row, std::string* genre, const TuneRecord** tune) {
+            if (!list.rows[row].readable) return false;
+            *genre = list.rows[row].genre;
+            *tune = list.rows[row].tune;
+            return true;
+        };
+        views.setTuneRowGenre = [this](std::size_t row, const std::string& genre) { list.rows[row].genre = genre; };
+        views.refillGenres = [this](const IndexList&) { ++list.genreRefills; };
+        views.genreRowRenamed = [this](const IndexEntry& e) { list.renamedGenreRows.push_back(e.name); };
+        views.listTune = [this](TuneRecord& tune) {
+            if (auto text = ListedGenreText(tune, image, enable, label)) list.rows.push_back({&tune, *text});
+        };
+        views.showSystemError = [this] { ++list.errorBoxes; };
+        views.setStatusText = [this](int part, const std::string& text) {
+            list.status.push_back(std::to_string(part) + ":" + text);
+        };
+    }
+
+    // Tunes, genres and artists as an update leaves them, with every tune listed.
+    void Collection(std::initializer_list<std::pair<const char*, int>> genres) {
+        for (auto [genre, count] : genres) {
+            for (int i = 0; i < count; ++i) {
+                TuneRecord tune;
+                tune.path = std::string("C:\\Music\\") + genre + std::to_string(i) + ".mp3";
+                FileTag(tune.tags, kTagGenre, genre);
+                FileTag(tune.tags, kTagArtist, std::string("By ") + genre);
+                image.tunes.push_back(tune);
+            }
+            image.genres.push_back({genre, static_cast<std::uint32_t>(count), 1});
+            image.artists.push_back({std::string("By ") + genre, static_cast<std::uint32_t>(count), 1});
+        }
+        for (TuneRecord& tune : image.tunes) views.listTune(tune);
+    }
+
+    // The genre column of every row of the genre's tunes; "" when none is
+    // listed, "<mixed>" when they differ.
+    std::string Column(const std::string& genre) const {
+        std::string seen;
+        bool any = false;
+        for (const auto& row : list.rows) {
+            if (row.tune->Genre() != genre) continue;
+            if (any && row.genre != seen) return "<mixed>";
+            seen = row.genre;
+            any = true;
+        }
+        return seen;
+    }
+
+    TuneRecord* Tune(const std::string& genre) {
+        for (TuneRecord& tune : image.tunes)
+            if (tune.Genre() == genre) return &tune;
+        return nullptr;
+    }
+};
+
+Strings Entries(const IndexList& list) {
+    Strings out;
+    for (const IndexEntry& e : list) out.push_back(e.name + ":" + std::to_string(e.count));
+    return out;
+}
+
+TEST(Aggregation, FoldRaiseLowerAndUnfold) {
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}, {"Ska", 2}});
+
+    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:5"}));
+    EXPECT_EQ(f.image.genres.back().ticked, 1);
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:1", "Ska:2"}));
+    EXPECT_EQ(f.Column("Rock"), "Rock");
+    for (const char* folded : {"Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Column(folded), "Aggregate") << folded;
+    EXPECT_EQ(f.enable, 1u);
+    EXPECT_EQ(f.list.genreRefills, 1);
+
+    f.image.genres.back().ticked = 0;
+    ChangeAggregateSize(f.image, f.settings, 10, f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Aggregate:15"}));
+    EXPECT_EQ(f.image.genres.front().ticked, 0);  // the tick is carried into the replacement
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:1", "Ska:2", "Rock:10"}));
+    EXPECT_EQ(f.Column("Rock"), "Aggregate");
+    EXPECT_EQ(f.size, 10u);
+
+    ChangeAggregateSize(f.image, f.settings, 1, f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Aggregate:1"}));
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:1"}));
+    for (const char* back : {"Rock", "Jazz", "Ska"}) EXPECT_EQ(f.Column(back), back);
+    EXPECT_EQ(f.Column("Polka"), "Aggregate");
+    EXPECT_EQ(f.size, 1u);
+
+    f.list.rows.front().genre = "AGGREGATE";  // a label in any letter case is unfolded
+    AggregateGenres(f.image, f.settings, 0, 1, "Aggregate", f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Polka:1"}));
+    EXPECT_TRUE(f.image.aggregateMembers.empty());
+    for (const char* genre : {"Rock", "Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Column(genre), genre);
+    EXPECT_EQ(f.enable, 0u);
+    EXPECT_EQ(f.list.errorBoxes, 0);
+}
+
+TEST(Aggregation, SizeChangesThatMoveNothingOnlyStoreTheSize) {
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 2}});
+    ChangeAggregateSize(f.image, f.settings, 5, f.views);  // aggregation off
+    EXPECT_EQ(f.size, 5u);
+    AggregateGenres(f.image, f.settings, 1, 5, "Aggregate", f.views);
+    const int refills = f.list.genreRefills;
+    ChangeAggregateSize(f.image, f.settings, 6, f.views);  // nothing more folds
+    ChangeAggregateSize(f.image, f.settings, 3, f.views);  // nothing leaves
+    EXPECT_EQ(f.size, 3u);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:2"}));
+    EXPECT_EQ(f.list.genreRefills, refills);
+}
+
+TEST(Aggregation, UnfoldingRemovesARealGenreNamedLikeTheLabelAndSurvivesUnreadableRows) {
+    Fixture f;
+    f.Collection({{"Rock", 3}, {"Aggregate", 3}, {"Jazz", 1}});
+    AggregateGenres(f.image, f.settings, 1, 1, "Aggregate", f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Aggregate:3", "Aggregate:1"}));
+    f.list.rows[1].readable = false;
+    AggregateGenres(f.image, f.settings, 0, 1, "Aggregate", f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Jazz:1"}));
+    EXPECT_EQ(f.list.errorBoxes, 1);
+    EXPECT_EQ(f.Column("Jazz"), "Jazz");
+}
+
+TEST(Aggregation, RenameRelabelsOnlyWhileAggregationIsOn) {
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}});
+    RenameAggregate(f.image, f.settings, "Misc", f.views);
+    EXPECT_EQ(f.label, "Misc");
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Polka:1"}));
+    EXPECT_TRUE(f.list.renamedGenreRows.empty());
+
+    AggregateGenres(f.image, f.settings, 1, 2, "Other", f.views);
+    const int refills = f.list.genreRefills;
+    f.list.rows.back().genre = "OTHER";
+    RenameAggregate(f.image, f.settings, "Small ones", f.views);
+    EXPECT_EQ(f.label, "Small ones");
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Small ones:3"}));
+    EXPECT_EQ(f.list.renamedGenreRows, Strings({"Small ones"}));
+    EXPECT_EQ(f.Column("Jazz"), "Small ones");
+    EXPECT_EQ(f.Column("Polka"), "Small ones");
+    EXPECT_EQ(f.list.genreRefills, refills);  // not re-sorted
+}
+
+TEST(ImageEditing, RemovingTheLastTunesOfAGenreAndOfAFoldedGenre) {
+    Fixture f;
+    f.Collection({{"Rock", 3}, {"Jazz", 1}, {"Polka", 2}});
+    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    ASSERT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Aggregate:3"}));
+    TuneRecord* jazz = f.Tune("Jazz");
+    jazz->selected = 1;
+    f.image.manualSelections = {jazz, f.Tune("Rock"), jazz};
+
+    RemoveTune(f.image, f.label, jazz);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Aggregate:2"}));
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:2"}));
+    EXPECT_EQ(f.image.manualSelections, SelectionList({f.Tune("Rock")}));
+    EXPECT_EQ(Entries(f.image.artists), Strings({"By Rock:3", "By Polka:2"}));
+
+    RemoveTune(f.image, f.label, f.Tune("Rock"));
+    RemoveTune(f.image, f.label, f.Tune("Rock"));
+    RemoveTune(f.image, f.label, f.Tune("Rock"));
+    RemoveTune(f.image, f.label, f.Tune("Polka"));
+    RemoveTune(f.image, f.label, f.Tune("Polka"));
+    EXPECT_TRUE(f.image.tunes.empty());
+    EXPECT_TRUE(f.image.genres.empty());
+    EXPECT_TRUE(f.image.aggregateMembers.empty());
+    EXPECT_TRUE(f.image.artists.empty());
+    EXPECT_TRUE(f.image.manualSelections.empty());
+}
+
+TEST(ImageEditing, DroppedFilesAreCountedAndListed) {
+    ScratchDir dir;
+    Fixture f;
+    f.Collection({{"Rock", 2}});
+    const std::string song = dir.File("Song One.mp3");
+    WriteFileBytes(song, CraftedTune("Jazz", "Bob"));
+    WriteFileBytes(dir.File("notes.txt"), "no audio");
+    auto recognise = [](platform::FileHandle file, TuneRecord& r) {
+        return testing_support::RecogniseCraftedTune(file, r);
+    };
+
+    AddDroppedFiles(f.image, f.settings, {song, dir.File("notes.txt"), dir.File("gone.mp3"), dir.Path(), song},
+                    recognise, f.views);
+    EXPECT_EQ(f.image.tunes.size(), 4u);  // the same file twice makes two tunes
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:2", "Jazz:2"}));
+    EXPECT_EQ(Entries(f.image.artists), Strings({"By Rock:2", "Bob:2"}));
+    EXPECT_EQ(f.Column("Jazz"), "Jazz");
+    EXPECT_EQ(f.list.rows.size(), 4u);
+    EXPECT_EQ(f.image.tunes.back().size, CraftedTune("Jazz", "Bob").size());
+    EXPECT_EQ(f.list.status, Strings({"0:Adding titles to music image", "3:Song One", "3:notes", "3:gone",
+                                      "3:" + TitleFromPath(dir.Path()), "3:Song One",
+                                      "0:Sorting genre", "3:", "0:Sorting artists"}));
+}
+
+TEST(ImageEditing, ADroppedTuneOfAFoldedGenreCanOutgrowTheAggregate) {
+    ScratchDir dir;
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}});
+    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    auto recognise = [](platform::FileHandle file, TuneRecord& r) {
+        return testing_support::RecogniseCraftedTune(file, r);
+    };
+    WriteFileBytes(dir.File("p.mp3"), CraftedTune("Polka", "Bob"));
+    WriteFileBytes(dir.File("j.mp3"), CraftedTune("Jazz", "Bob"));
+
+    ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("p.mp3"), recognise, f.views));
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:4"}));
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:2"}));
+    EXPECT_EQ(f.Column("Polka"), "Aggregate");
+
+    ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("j.mp3"), recognise, f.views));
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:2", "Jazz:3"}));
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:2"}));
+    EXPECT_EQ(f.Column("Jazz"), "Jazz");  // the old rows and the new one
+    EXPECT_EQ(f.Column("Polka"), "Aggregate");
+}
+
+TEST(ImageEditing, ADroppedNewGenreIsListedEvenWithoutAnAggregateEntry) {
+    auto recognise = [](platform::FileHandle file, TuneRecord& r) {
+        return testing_support::RecogniseCraftedTune(file, r);
+    };
+    struct Case {
+        std::uint32_t size;
+        Strings genres;
+        Strings members;
+        std::string column;
+    };
+    const Case cases[] = {
+        // Within the size: it folds, and the aggregate entry is made for it.
+        {2, {"Rock:10", "Aggregate:1"}, {"Samba:1"}, "Aggregate"},
+        // Size 0 folds nothing, as AggregateGenres would not: a genre of its own.
+        {0, {"Rock:10", "Samba:1"}, {}, "Samba"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        Fixture f;
+        f.Collection({{"Rock", 10}});
+        AggregateGenres(f.image, f.settings, 1, c.size, "Aggregate", f.views);  // nothing to fold
+        ASSERT_EQ(Entries(f.image.genres), Strings({"Rock:10"}));
+        WriteFileBytes(dir.File("s.mp3"), CraftedTune("Samba", "Bob"));
+        ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("s.mp3"), recognise, f.views));
+        EXPECT_EQ(Entries(f.image.genres), c.genres) << c.size;
+        EXPECT_EQ(Entries(f.image.aggregateMembers), c.members) << c.size;
+        EXPECT_EQ(f.Column("Samba"), c.column) << c.size;
+        EXPECT_EQ(f.image.genres.back().ticked, 1);
+    }
+}
+
+TEST(Aggregation, MembersLeavingWithoutAnAggregateEntryDoNotWrapItsCount) {
+    Fixture f;
+    f.Collection({{"Rock", 10}});
+    f.enable = 1;
+    f.size = 5;
+    f.image.aggregateMembers = {{"Jazz", 4, 1}, {"Polka", 1, 1}};  // no entry in genres for them
+    ChangeAggregateSize(f.image, f.settings, 3, f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:4", "Aggregate:1"}));
+    EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:1"}));
+}
+
+TEST(Aggregation, ListingRuleFollowsTheTicks) {
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 1}});
+    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    TuneRecord untagged;
+    EXPECT_EQ(ListedGenreText(untagged, f.image, 1, "Aggregate"), std::nullopt);
+    EXPECT_EQ(ListedGenreText(*f.Tune("Jazz"), f.image, 1, "Aggregate"), "Aggregate");
+    EXPECT_EQ(ListedGenreText(*f.Tune("Jazz"), f.image, 0, "Aggregate"), std::nullopt);
+    f.image.genres.back().ticked = 0;
+    EXPECT_EQ(ListedGenreText(*f.Tune("Jazz"), f.image, 1, "Aggregate"), std::nullopt);
+    f.image.genres.front().ticked = 0;
+    EXPECT_EQ(ListedGenreText(*f.Tune("Rock"), f.image, 1, "Aggregate"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,391 @@
+// The library update: the walk, reuse of unchanged tunes, the counts, the
+// merge with and without preserved selections, cancel, the failure reports
+// and the diagnostic log byte for byte.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "crafted_tunes.h"
+#include "library/library_update.h"
+#include "test_support.h"
+#include "update_harness.h"
+
+namespace {
+
+using testing_support::CraftedTune;
+using testing_support::MakeChain;
+using testing_support::UpdateHarness;
+using testing_support::WriteFileBytes;
+using Strings = std::vector<std::string>;
+
+TuneRecord* FindTune(LibraryImage& image, const std::string& path) {
+    for (TuneRecord& tune : image.tunes)
+        if (tune.path == path) return &tune;
+    return nullptr;
+}
+
+void Tick(LibraryImage& image, TuneRecord* tune) {
+    tune->selected = 1;
+    image.manualSelections.push_back(tune);
+}
+
+TEST(LibraryUpdate, TwoFilesOfWhichOneIsRecognised) {
+    UpdateHarness h;
+    WriteFileBytes(h.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
+    WriteFileBytes(h.music.File("b.txt"), "just some text");
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+
+    ASSERT_EQ(h.image.tunes.size(), 1u);
+    EXPECT_EQ(h.image.tunes.front().path, h.music.File("a.mp3"));
+    EXPECT_EQ(h.recogniserCalls, 2);
+    EXPECT_NE(h.Log().find("Didn't recognize '" + h.music.File("b.txt") + "'\n"), std::string::npos);
+    EXPECT_EQ(h.GenreNames(), Strings({"Rock:1"}));
+    EXPECT_EQ(h.ArtistNames(), Strings({"Ann:1"}));
+
+    // The status bar's course through the update.
+    const std::vector<std::pair<int, std::string>> expectedStart = {
+        {0, "\nDetermining number of audio files in directory\n"}, {1, ""}, {2, ""}, {3, ""},
+        {1, "Elapsed time: 00:00:00"}};
+    ASSERT_GE(h.statusTexts.size(), expectedStart.size());
+    EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), h.statusTexts.begin()));
+    bool counted = false;
+    for (const auto& [part, text] : h.statusTexts) counted |= part == 0 && text == "Number of files in directory 2";
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(h.LastStatus(0), "Done");
+    EXPECT_EQ(h.LastStatus(1), "Processed 2 / 2");
+    EXPECT_EQ(h.LastStatus(3), "");
+    EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2",
+                                 "hide:settle", "fill:tunes", "fill:genres", "fill:artists",
+                                 "store:LastUpdated", "timer:stop"}));
+    EXPECT_EQ(h.storedTimes, std::vector<std::uint64_t>({0x01D0000012345678ULL}));
+}
+
+TEST(LibraryUpdate, CountsGenresAndArtistsInFirstSeenOrder) {
+    UpdateHarness h;
+    MakeChain(h.music, {{"1.mp3", CraftedTune("Ska", "Zed")},
+                        {"2.mp3", CraftedTune("Rock", "Amy")},
+                        {"3.mp3", CraftedTune("Ska", "")},  // no artist: counted in no artist entry
+                        {"4.mp3", CraftedTune("Jazz", "Amy")},
+                        {"5.mp3", CraftedTune("Rock", "Zed")},
+                        {"6.mp3", CraftedTune("rock", "Bo")}});  // letter case makes a genre of its own
+    h.Run();
+    // Sorted by count; equal counts keep the order in which the walk met them.
+    EXPECT_EQ(h.GenreNames(), Strings({"Ska:2", "Rock:2", "Jazz:1", "rock:1"}));
+    EXPECT_EQ(h.ArtistNames(), Strings({"Zed:2", "Amy:2", "Bo:1"}));
+    ASSERT_EQ(h.image.tunes.size(), 6u);
+    EXPECT_EQ(h.image.tunes.front().path, h.music.File("1.mp3"));
+    for (const IndexEntry& e : h.image.genres) EXPECT_EQ(e.ticked, 1);
+}
+
+TEST(LibraryUpdate, SecondUpdateOfAnUnchangedCollectionReadsNothing) {
+    UpdateHarness h;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.ogg", CraftedTune("Jazz", "Bob")}});
+    h.Run();
+    EXPECT_EQ(h.recogniserCalls, 2);
+    for (int maintain : {0, 1}) {
+        h.settings.MaintainSelections = static_cast<std::uint32_t>(maintain);
+        h.Run();
+        EXPECT_EQ(h.recogniserCalls, 0) << maintain;
+        std::string log = h.Log();
+        for (const std::string& path : paths)
+            EXPECT_NE(log.find("'" + path + "' found in current image\n"), std::string::npos) << path;
+        EXPECT_EQ(h.image.tunes.size(), 2u);
+        EXPECT_EQ(h.GenreNames(), Strings({"Rock:1", "Jazz:1"}));
+        EXPECT_EQ(*h.image.tunes.back().Artist(), "Bob");  // tags copied whole
+    }
+}
+
+TEST(LibraryUpdate, TheFirstTuneWithThePathDecidesReuse) {
+    // Dropped files can put the same path into the image twice.
+    UpdateHarness h;
+    const std::string path = h.music.File("a.mp3");
+    const std::string bytes = CraftedTune("Rock", "Ann");
+    WriteFileBytes(path, bytes);
+    const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
+    TuneRecord stale{path, size + 1, 0, kAudioMp3, 0, {}};
+    TuneRecord fresh{path, size, 0, kAudioFlac, 0, {{kTagGenre, "Kept"}}};
+
+    h.image.tunes = {stale, fresh};  // the first has another size: read again
+    h.Run();
+    EXPECT_EQ(h.recogniserCalls, 1);
+    EXPECT_EQ(*h.image.tunes.front().Genre(), "Rock");
+
+    h.image.tunes = {fresh, stale};  // the first matches: copied
+    h.Run();
+    EXPECT_EQ(h.recogniserCalls, 0);
+    EXPECT_EQ(*h.image.tunes.front().Genre(), "Kept");
+    EXPECT_EQ(h.image.tunes.front().type, kAudioFlac);
+}
+
+TEST(LibraryUpdate, GrownFileIsReadAgainAndKeepsItsTick) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Jazz", "Bob")}});
+    h.Run();
+    Tick(h.image, FindTune(h.image, paths[0]));
+    Tick(h.image, FindTune(h.image, paths[1]));
+    WriteFileBytes(paths[0], CraftedTune("Rockabilly", "Ann"));
+
+    h.Run();
+    EXPECT_EQ(h.recogniserCalls, 1);
+    TuneRecord* grown = FindTune(h.image, paths[0]);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(*grown->Genre(), "Rockabilly");
+    EXPECT_EQ(grown->selected, 1u);
+    // Rebuilt from the flags in the order of the tunes, pointing at the new records.
+    EXPECT_EQ(h.image.manualSelections, (SelectionList{grown, FindTune(h.image, paths[1])}));
+}
+
+TEST(LibraryUpdate, WithoutMaintainedSelectionsNoTuneKeepsItsTick) {
+    UpdateHarness h;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}});
+    h.Run();
+    Tick(h.image, FindTune(h.image, paths[0]));
+    h.image.genres.front().ticked = 0;
+
+    h.settings.MaintainSelections = 0;
+    h.Run();
+    EXPECT_EQ(h.recogniserCalls, 0);
+    EXPECT_TRUE(h.image.manualSelections.empty());
+    EXPECT_EQ(h.image.tunes.front().selected, 0u);  // copied from the image, tick dropped with the list
+    EXPECT_EQ(h.image.genres.front().ticked, 1);
+}
+
+TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    h.settings.EnableAggregation = 1;
+    h.settings.AggregateSize = 1;
+    MakeChain(h.music, {{"1.mp3", CraftedTune("Rock", "A")},
+                        {"2.mp3", CraftedTune("Rock", "A")},
+                        {"3.mp3", CraftedTune("Jazz", "B")},
+                        {"4.mp3", CraftedTune("Polka", "C")}});
+    h.Run();
+    EXPECT_EQ(h.GenreNames(), Strings({"Rock:2", "Aggregate:2"}));
+    for (IndexEntry& e : h.image.genres) e.ticked = 0;
+    h.image.artists.front().ticked = 0;
+
+    h.Run();
+    EXPECT_EQ(h.GenreNames(), Strings({"Rock:2", "Aggregate:2"}));
+    EXPECT_EQ(h.image.genres.front().ticked, 0);
+    EXPECT_EQ(h.image.genres.back().ticked, 1);
+    EXPECT_EQ(h.image.artists.front().ticked, 0);
+    ASSERT_EQ(h.image.aggregateMembers.size(), 2u);
+    EXPECT_EQ(h.image.aggregateMembers.front().name, "Jazz");
+}
+
+TEST(LibraryUpdate, CancelDuringTheWalkLeavesAnEmptyImage) {
+    for (std::uint32_t maintain : {0u, 1u}) {
+        UpdateHarness h;
+        h.settings.MaintainSelections = maintain;
+        auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
+        h.Run();
+        Tick(h.image, &h.image.tunes.front());
+
+        h.onStatus = [&](int part, const std::string& text) {
+            if (part == 3 && text == "Number of files 1") h.cancel = 1;
+        };
+        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+        EXPECT_EQ(h.recogniserCalls, 0);
+        EXPECT_TRUE(h.image.tunes.empty()) << maintain;
+        EXPECT_TRUE(h.image.manualSelections.empty());
+        EXPECT_TRUE(h.image.genres.empty());
+        EXPECT_TRUE(h.image.artists.empty());
+        EXPECT_EQ(h.storedTimes.size(), 1u);  // the update still counts as done
+        EXPECT_NE(h.Log().find("Number of file found under " + h.music.Path() + " (1)\n"), std::string::npos);
+        EXPECT_EQ(h.LastStatus(1), "Number of files in directory 1");
+    }
+}
+
+TEST(LibraryUpdate, MissingDirectorySettingOrLogSetting) {
+    UpdateHarness h;
+    h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {}});
+    h.settings.MusicDirectory.clear();
+    EXPECT_EQ(h.Run(), UpdateOutcome::NoMusicDirectory);
+    EXPECT_EQ(h.Log(), "The 'music directory' has not been specified\n");
+    EXPECT_EQ(h.image.tunes.size(), 1u);
+    EXPECT_TRUE(h.events.empty());
+    EXPECT_TRUE(h.statusTexts.empty());
+
+    UpdateHarness quiet;
+    quiet.settings.LogLibrary = 0;
+    WriteFileBytes(quiet.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
+    quiet.Run();
+    EXPECT_EQ(quiet.image.tunes.size(), 1u);
+    EXPECT_FALSE(quiet.LogExists());
+}
+
+TEST(LibraryUpdate, DirectoryThatCannotBeListedEndsTheUpdateWithTheImageUnchanged) {
+    UpdateHarness h;
+    h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {{kTagGenre, "Rock"}}});
+    h.image.genres.push_back({"Rock", 1, 1});
+    h.settings.MusicDirectory = h.music.Path() + "\\missing";
+    EXPECT_EQ(h.Run(), UpdateOutcome::ListingFailed);
+    EXPECT_EQ(h.image.tunes.size(), 1u);
+    EXPECT_EQ(h.image.genres.size(), 1u);
+    ASSERT_EQ(h.events.size(), 4u);
+    EXPECT_EQ(h.events[0], "parts:scan");
+    EXPECT_EQ(h.events[2].rfind("error:", 0), 0u);  // the box shows the listing's own error
+    EXPECT_EQ(h.events[3], "timer:stop");
+    const std::string code = h.events[2].substr(6);
+    EXPECT_NE(code, "0");
+    EXPECT_EQ(h.Log(), "Determining number of audio files in directory\n"
+                       "Recursing '" + h.settings.MusicDirectory + "'\n"
+                       "Failure of Windows API function FindFirstFile\tError code " + code + "\n");
+    EXPECT_TRUE(h.storedTimes.empty());
+}
+
+TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {
+    UpdateHarness h;
+    auto p = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")},
+                                 {"b.txt", "not audio"},
+                                 {"c.flac", CraftedTune("Jazz", "Bob", kAudioFlac)}});
+    const std::string root = h.music.Path();
+    const std::string walk = "Determining number of audio files in directory\n"
+                             "Recursing '" + root + "'\n"
+                             "'" + p[0] + "' (0x00000020)\n"
+                             "Recursing '" + root + "\\d1'\n"
+                             "'" + p[1] + "' (0x00000020)\n"
+                             "Recursing '" + root + "\\d1\\d2'\n"
+                             "'" + p[2] + "' (0x00000020)\n"
+                             "\n\nNumber of file found under " + root + " (3)\n\n";
+
+    h.Run();
+    EXPECT_EQ(h.Log(), walk +
+                           "'" + p[0] + "' (MP3)\n"
+                           "Didn't recognize '" + p[1] + "'\n"
+                           "'" + p[2] + "' (FLAC)\n"
+                           "\n\nNumber of music files (2)\n"
+                           "\n\nDestroying progress bar\n"
+                           "Cleaning up\n"
+                           "Splicing data lists\n"
+                           "Splicing audio list\n"
+                           "Splicing genre list\n"
+                           "Splicing artist list\n"
+                           "Loading the tunes listview control\n"
+                           "Sorting genre\n"
+                           "Sorting artists\n"
+                           "Updating the image last update time\n"
+                           "\n\nDone!\n");
+
+    h.settings.MaintainSelections = 1;
+    h.settings.EnableAggregation = 1;
+    h.Run();
+    EXPECT_EQ(h.Log(), walk +
+                           "'" + p[0] + "' found in current image\n"
+                           "'" + p[0] + "' (MP3)\n"
+                           "Didn't recognize '" + p[1] + "'\n"
+                           "'" + p[2] + "' found in current image\n"
+                           "'" + p[2] + "' (FLAC)\n"
+                           "\n\nNumber of music files (2)\n"
+                           "\n\nDestroying progress bar\n"
+                           "Preserving audio list state\n"
+                           "Preserving genre list state\n"
+                           "Preserving artist list state\n"
+                           "Loading the tunes listview control\n"
+                           "Aggregating genre\n"
+                           "Sorting artists\n"
+                           "Updating the image last update time\n"
+                           "\n\nDone!\n");
+
+    // Cancelled before the first entry: the walk stops at once.
+    h.cancel = 1;
+    h.Run();
+    EXPECT_EQ(h.Log(), "Determining number of audio files in directory\n"
+                       "Recursing '" + root + "'\n"
+                       "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
+                       "\n\nNumber of file found under " + root + " (0)\n\n"
+                       "\n\nNumber of music files (0)\n"
+                       "\n\nDestroying progress bar\n"
+                       "Preserving audio list state\n"
+                       "Preserving genre list state\n"
+                       "Preserving artist list state\n"
+                       "Loading the tunes listview control\n"
+                       "Aggregating genre\n"
+                       "Sorting artists\n"
+                       "Updating the image last update time\n"
+                       "\n\nDone!\n");
+}
+
+TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
+    UpdateHarness h;
+    const std::string root = h.music.Path();
+    const std::string a = h.music.File("a.mp3");
+    WriteFileBytes(a, CraftedTune("Rock", "Ann"));
+    bool walkFailed = false;
+    h.onStatus = [&](int part, const std::string& text) {
+        if (part == 3 && text == "Number of files 1" && !walkFailed) {
+            walkFailed = true;
+            platform::SetLastError(1234);
+            throw std::runtime_error("walk");
+        }
+    };
+    h.recognise = [](platform::FileHandle, TuneRecord&) -> bool {
+        platform::SetLastError(4321);
+        throw std::runtime_error("reader");
+    };
+    h.callbacks.fillTunesList = [] {
+        platform::SetLastError(55);
+        throw std::runtime_error("fill");
+    };
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    const std::string log = h.Log();
+    std::string walkError = "1234";
+#ifdef _WIN32
+    // The Windows C++ runtime may clear the thread's last error while it
+    // unwinds; the report shows what is left when the failure is caught.
+    if (log.find("\tGetLastError: 0\n\tNumber of directories") != std::string::npos) walkError = "0";
+#endif
+    EXPECT_EQ(log, "Determining number of audio files in directory\n"
+                       "Recursing '" + root + "'\n"
+                       "***EXCEPTION***\n"
+                       "\tAn exception occurred while recursing the music directory.\tState 17\n"
+                       "\tGetLastError: " + walkError + "\n"
+                       "\tNumber of directories:\t0\n"
+                       "\tNumber of file:\t1\n"
+                       "\n\nNumber of file found under " + root + " (1)\n\n"
+                       "***EXCEPTION***\n"
+                       "\tAn exception occurred while processing the music files\tState 9\n"
+                       "\tGetLastError: 4321\n"
+                       "\tNumber of files processed:\t0\n"
+                       "\tNumber of items in music list:\t0\n"
+                       "\tNumber of items in genre list:\t0\n"
+                       "\tNumber of items in artist list:\t0\n"
+                       "\tCurrent file:\t" + a + "\n"
+                       "\n\nNumber of music files (0)\n"
+                       "\n\nDestroying progress bar\n"
+                       "Cleaning up\n"
+                       "Splicing data lists\n"
+                       "Splicing audio list\n"
+                       "Splicing genre list\n"
+                       "Splicing artist list\n"
+                       "Loading the tunes listview control\n"
+                       "***EXCEPTION***\n"
+                       "\tAn exception occurred in RepopulateTunesListView\n"
+                       "\tGetLastError: 55\n"
+                       "Sorting genre\n"
+                       "Sorting artists\n"
+                       "Updating the image last update time\n"
+                       "\n\nDone!\n");
+    EXPECT_TRUE(h.image.tunes.empty());
+    EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");  // the failed file still counts as processed
+}
+
+TEST(LibraryUpdate, FileThatCannotBeOpenedIsSkippedSilently) {
+    UpdateHarness h;
+    WriteFileBytes(h.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
+    // Gone between the walk and its processing.
+    h.onStatus = [&](int part, const std::string& text) {
+        if (part == 0 && text == "a") platform::DeleteFileAt(h.music.File("a.mp3"));
+    };
+    h.Run();
+    EXPECT_TRUE(h.image.tunes.empty());
+    EXPECT_EQ(h.recogniserCalls, 0);
+    EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");
+    const std::string log = h.Log();
+    const std::size_t walkLine = log.find(h.music.File("a.mp3"));  // the walk's line, and nothing after
+    ASSERT_NE(walkLine, std::string::npos);
+    EXPECT_EQ(log.find(h.music.File("a.mp3"), walkLine + 1), std::string::npos);
+}
+
+}  // namespace
