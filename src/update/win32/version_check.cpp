@@ -1,0 +1,211 @@
+// The version check: one TCP connection to the update server, the GET of the
+// version file, one receive, and the answer. Every step reports on status
+// part 0; a connection failure also shows the connection error box. Connect
+// and receive wait at most the server's timeout, so a silent server ends as a
+// receive failure instead of freezing the window.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <shellapi.h>
+
+#include "update/win32/version_check.h"
+
+#include "app/error_box.h"
+#include "platform/platform.h"
+#include "update/update_texts.h"
+#include "update_resource.h"
+
+namespace {
+
+struct Check {
+    HWND panel;
+    const VersionCheckHooks& hooks;
+    const UpdateServer& server;
+    SOCKET socket = INVALID_SOCKET;
+
+    void Status(const std::string& text) const {
+        if (hooks.setStatusText) hooks.setStatusText(hooks.context, text);
+    }
+
+    void ConnectionErrorBox(UINT stringId) const {
+        char text[1024] = {};
+        LoadStringA(GetModuleHandleA(nullptr), stringId, text, sizeof text);
+        platform::ShowMessageBox(panel, text, kMessageCaption, platform::kMbOk | platform::kMbIconError);
+    }
+
+    // A failed connection step: its status text with the code, then the box.
+    void ConnectionFailure(const char* format, unsigned long code) const {
+        Status(FormatText(format, code));
+        ConnectionErrorBox(IDS_CONNECT_ERROR);
+    }
+};
+
+// Waits until the socket has something to read (or the peer closed it): 1,
+// 0 when the time ran out, SOCKET_ERROR on failure.
+int WaitReadable(SOCKET socket, std::uint32_t timeoutMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
+    return select(0, &readable, nullptr, nullptr, &limit);
+}
+
+// recv within the time limit; SOCKET_ERROR with `*error` set on failure,
+// WSAETIMEDOUT when nothing came in time.
+int ReceiveWithin(SOCKET socket, char* buffer, int capacity, std::uint32_t timeoutMs, int* error) {
+    int ready = WaitReadable(socket, timeoutMs);
+    if (ready == 0) {
+        *error = WSAETIMEDOUT;
+        return SOCKET_ERROR;
+    }
+    int received = ready == SOCKET_ERROR ? SOCKET_ERROR : recv(socket, buffer, capacity, 0);
+    if (received == SOCKET_ERROR) *error = WSAGetLastError();
+    return received;
+}
+
+// connect within the time limit: the socket is made non-blocking for the
+// attempt and blocking again afterwards. WSAETIMEDOUT when it took too long.
+bool ConnectWithin(SOCKET socket, const sockaddr_in& remote, std::uint32_t timeoutMs, int* error) {
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket, FIONBIO, &nonBlocking) == SOCKET_ERROR) {
+        *error = WSAGetLastError();
+        return false;
+    }
+    *error = 0;
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == SOCKET_ERROR) {
+        *error = WSAGetLastError();
+        if (*error == WSAEWOULDBLOCK) {
+            fd_set writable, failed;
+            FD_ZERO(&writable);
+            FD_SET(socket, &writable);
+            FD_ZERO(&failed);
+            FD_SET(socket, &failed);
+            timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
+            int ready = select(0, nullptr, &writable, &failed, &limit);
+            if (ready == 0) {
+                *error = WSAETIMEDOUT;
+            } else if (ready == SOCKET_ERROR) {
+                *error = WSAGetLastError();
+            } else {
+                int socketError = 0;
+                int length = sizeof socketError;
+                getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length);
+                *error = socketError != 0 ? socketError : FD_ISSET(socket, &failed) ? WSAECONNREFUSED : 0;
+            }
+        }
+    }
+    u_long blocking = 0;
+    ioctlsocket(socket, FIONBIO, &blocking);
+    return *error == 0;
+}
+
+void OpenProductPage(const Check& check) {
+    std::string url = ProductPageUrl(check.server);
+    if (check.hooks.openPage) {
+        check.hooks.openPage(check.hooks.context, url);
+    } else {
+        ShellExecuteA(GetDesktopWindow(), "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+}
+
+// Tells the user what the server's version means for the running one.
+void Answer(const Check& check, const VersionNumber& latest) {
+    VersionNumber running;
+    if (GetRunningVersion(&running)) {
+        if (IsNewerVersion(latest, running)) {
+            int answer = platform::ShowMessageBox(check.panel, UpdateAvailableText(latest), kMessageCaption,
+                                                  platform::kMbYesNo | platform::kMbIconInformation);
+            if (answer == platform::kIdYes) OpenProductPage(check);
+        } else {
+            platform::ShowMessageBox(check.panel, UpToDateText(latest), kMessageCaption,
+                                     platform::kMbOk | platform::kMbIconInformation);
+        }
+    }
+    if (check.hooks.versionRead) check.hooks.versionRead(check.hooks.context, platform::SystemTimeAsFileTime());
+}
+
+// The steps from the socket to the answer; any failure returns to the clean-up.
+void Converse(Check& check) {
+    check.socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (check.socket == INVALID_SOCKET) return check.ConnectionFailure(kSocketFormat, WSAGetLastError());
+
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(check.socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == SOCKET_ERROR)
+        return check.ConnectionFailure(kBindFormat, WSAGetLastError());
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* results = nullptr;
+    std::string service = std::to_string(check.server.port);
+    if (getaddrinfo(check.server.host.c_str(), service.c_str(), &hints, &results) != 0 || !results ||
+        results->ai_addrlen < sizeof(sockaddr_in)) {
+        if (results) freeaddrinfo(results);
+        return check.ConnectionErrorBox(IDS_CONNECT_ERROR);
+    }
+    sockaddr_in remote = *reinterpret_cast<const sockaddr_in*>(results->ai_addr);
+    freeaddrinfo(results);
+    remote.sin_port = htons(check.server.port);
+
+    int error = 0;
+    if (!ConnectWithin(check.socket, remote, check.server.timeoutMs, &error))
+        return check.ConnectionFailure(kConnectFormat, error);
+
+    const std::string request = VersionRequest(check.server.host);
+    if (send(check.socket, request.data(), static_cast<int>(request.size()), 0) == SOCKET_ERROR)
+        return check.ConnectionFailure(kSendFormat, WSAGetLastError());
+
+    char reply[kReplyCapacity];
+    int received = ReceiveWithin(check.socket, reply, sizeof reply, check.server.timeoutMs, &error);
+    if (received == SOCKET_ERROR) {
+        check.Status(kReceiveFailureText + check.server.host + " " + std::to_string(error));
+        return check.ConnectionErrorBox(IDS_CONNECT_ERROR);
+    }
+
+    VersionReply parsed = ParseVersionReply(reply, static_cast<std::size_t>(received));
+    if (parsed.outcome != ReplyOutcome::Version) {
+        if (!parsed.statusText.empty()) check.Status(parsed.statusText);
+        return;
+    }
+    Answer(check, parsed.version);
+}
+
+// Closes our side, drains what the server still sends, and ends Windows Sockets.
+void CleanUp(Check& check) {
+    if (check.socket != INVALID_SOCKET) {
+        shutdown(check.socket, SD_SEND);
+        char discard[2048];
+        int error = 0;
+        while (ReceiveWithin(check.socket, discard, sizeof discard, check.server.timeoutMs, &error) > 0) {
+        }
+        closesocket(check.socket);
+    }
+    WSACleanup();
+    check.Status(kDoneText);
+}
+
+}  // namespace
+
+void CheckForUpdatedVersion(HWND panel, bool showNotice, const VersionCheckHooks& hooks, const UpdateServer& server) {
+    if (showNotice) {
+        int answer = ShowUpdateNotice(panel);
+        if (answer == -1) return;  // no answer was given: settings untouched, no check
+        if (hooks.noticeAnswered) hooks.noticeAnswered(hooks.context, answer == IDYES);
+        if (answer == IDNO) return;
+    }
+    Check check{panel, hooks, server};
+    check.Status(kCheckingText);
+
+    WSADATA data;
+    // WSAStartup returns its error code rather than setting the thread's last error.
+    int started = WSAStartup(MAKEWORD(2, 0), &data);
+    if (started != 0) {
+        check.Status(FormatText(kWsaStartupFormat, static_cast<unsigned long>(started)));
+        check.ConnectionErrorBox(IDS_CONNECT_WSA_ERROR);
+        return;
+    }
+    Converse(check);
+    CleanUp(check);
+}
