@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/format_text.h"
+
 #include "platform/platform.h"
 
 #if defined(__GNUC__)
@@ -16,8 +18,6 @@
 
 inline constexpr const char* kLogFileName = "\\library.log";
 
-// printf into a std::string of whatever length the result needs.
-std::string FormatText(const char* format, ...) CORVINEL_PRINTF_FORMAT(1, 2);
 
 class DiagnosticLog {
 public:

@@ -8,20 +8,12 @@
 #include <unordered_set>
 
 #include "app/error_box.h"
+#include "app/format_text.h"
 
 namespace {
 
 // Draws reach only the first 32768 positions of a pool that never shrinks.
 constexpr std::size_t kReachablePositions = 32768;
-
-std::string FormatText(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 void Take(Selection& selection, const TuneRecord* tune) {
     selection.chosen.push_back(tune);

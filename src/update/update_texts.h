@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/format_text.h"
+
 #include "update/version_number.h"
 
 inline constexpr const char* kCheckingText = "Checking for latest version";
@@ -27,8 +29,6 @@ inline constexpr const char* kBadVersionFormat = "Failed to convert fields in ve
 inline constexpr const char* kIncompleteHeaderText = "Incomplete response header";
 inline constexpr const char* kIncompleteBodyFormat = "Incomplete response body (%lu of %lu bytes)";
 
-// printf into a string.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The download question and the up-to-date message, with the server's version.
 std::string UpdateAvailableText(const VersionNumber& version);
