@@ -1,0 +1,192 @@
+// MP4 atom parsing and the MP4/M4A reader entry point.
+#include "readers/mp4_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "readers/byte_order.h"
+#include "readers/genre_table.h"
+
+namespace mp4 {
+namespace {
+
+constexpr std::size_t kAtomHeaderSize = 8;
+constexpr std::size_t kDataHeaderSize = 16;  // size, type, version, flags, locale
+
+// The atom's contents from `offset` on; empty when the atom is shorter.
+Bytes Children(Bytes atom, std::size_t offset) { return atom.size() > offset ? atom.subspan(offset) : Bytes{}; }
+
+// The atom at the end of a path of nested atoms; empty when a step is missing.
+Bytes FindPath(Bytes region, std::initializer_list<AtomType> path) {
+    Bytes atom;
+    for (const AtomType& type : path) {
+        atom = FindChild(region, type);
+        if (atom.empty()) return {};
+        // "meta" carries a version and flags field before its children.
+        region = Children(atom, type == Type("meta") ? 12 : kAtomHeaderSize);
+    }
+    return atom;
+}
+
+}  // namespace
+
+int BrandCode(Bytes file) {
+    if (file.size() < 12 || std::memcmp(file.data() + 4, "ftyp", 4) != 0 || LoadBE32(file.data()) < 12) return kMp4BrandNone;
+    char brand[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t c = file[8 + i];
+        brand[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    }
+    if (std::memcmp(brand, "M4A ", 4) == 0) return kMp4BrandM4a;
+    if (std::memcmp(brand, "MP41", 4) == 0) return kMp4BrandMp41;
+    if (std::memcmp(brand, "MP42", 4) == 0) return kMp4BrandMp42;
+    return kMp4BrandNone;
+}
+
+Bytes FindChild(Bytes region, const AtomType& type) {
+    std::size_t offset = 0;
+    while (region.size() - offset > kAtomHeaderSize) {
+        const std::uint32_t size = LoadBE32(region.data() + offset);
+        // Sizes 0 (to the end of the file) and 1 (64-bit size) end the walk like any size below 8.
+        if (size < kAtomHeaderSize || size > region.size() - offset) break;
+        if (std::equal(type.begin(), type.end(), region.begin() + offset + 4)) return region.subspan(offset, size);
+        offset += size;
+    }
+    return {};
+}
+
+std::optional<Item> FindItem(Bytes file, const AtomType& type) {
+    const Bytes item = FindPath(file, {Type("moov"), Type("udta"), Type("meta"), Type("ilst"), type});
+    if (item.size() < kAtomHeaderSize + kDataHeaderSize) return std::nullopt;
+    // The item's first child is its data atom; its type is not checked.
+    const Bytes data = item.subspan(kAtomHeaderSize);
+    const std::uint32_t dataSize = LoadBE32(data.data());
+    if (dataSize < kDataHeaderSize || dataSize > data.size()) return std::nullopt;
+    return Item{data[8], data[11], data.subspan(kDataHeaderSize, dataSize - kDataHeaderSize)};
+}
+
+std::string ItemText(Bytes file, const AtomType& type) {
+    const std::optional<Item> item = FindItem(file, type);
+    if (!item || item->version != 0 || item->kind != 1) return {};
+    return std::string(item->payload.begin(), item->payload.end());
+}
+
+std::string TrackText(Bytes file) {
+    const std::optional<Item> item = FindItem(file, Type("trkn"));
+    if (!item || item->version != 0 || item->kind != 0 || item->payload.size() < 4) return {};
+    return std::to_string(static_cast<std::int32_t>(LoadBE32(item->payload.data())));
+}
+
+GenreItem Genre(Bytes file) {
+    GenreItem genre;
+    const std::optional<Item> item = FindItem(file, Type("gnre"));
+    if (!item || item->version != 0) return genre;
+    if (item->kind == 1) {
+        genre.text.assign(item->payload.begin(), item->payload.end());
+    } else if (item->kind == 0 && item->payload.size() >= 2) {
+        genre.number = static_cast<std::int16_t>(LoadBE16(item->payload.data())) - 1;
+    }
+    return genre;
+}
+
+std::optional<MediaHeader> FindMediaHeader(Bytes file) {
+    const Bytes mdhd = FindPath(file, {Type("moov"), Type("trak"), Type("mdia"), Type("mdhd")});
+    if (mdhd.size() < 9) return std::nullopt;
+    if (mdhd[8] == 1) {
+        if (mdhd.size() < 40) return std::nullopt;
+        return MediaHeader{LoadBE32(mdhd.data() + 28), LoadBE64(mdhd.data() + 32)};
+    }
+    if (mdhd.size() < 28) return std::nullopt;
+    return MediaHeader{LoadBE32(mdhd.data() + 20), LoadBE32(mdhd.data() + 24)};
+}
+
+std::uint32_t TimeScale(Bytes file) {
+    const std::optional<MediaHeader> header = FindMediaHeader(file);
+    return header ? header->timeScale : 0;
+}
+
+std::uint32_t Duration(Bytes file) {
+    const std::optional<MediaHeader> header = FindMediaHeader(file);
+    if (!header || header->timeScale == 0) return 0;
+    return static_cast<std::uint32_t>(header->duration / header->timeScale);
+}
+
+bool ReadTags(Bytes file, int brandCode, TuneRecord& record) {
+    const std::string title = TrimSpaces(ItemText(file, CopyrightType("nam")));
+    FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
+
+    static const struct {
+        AtomType type;
+        std::uint32_t key;
+    } kTextItems[] = {{CopyrightType("ART"), kTagArtist}, {CopyrightType("alb"), kTagAlbum}, {CopyrightType("day"), kTagYear}};
+    for (const auto& item : kTextItems) {
+        const std::string value = ItemText(file, item.type);
+        if (!value.empty()) FileTag(record.tags, item.key, TrimField(value));
+    }
+
+    const std::string track = TrackText(file);
+    if (!track.empty()) FileTag(record.tags, kTagTrack, TrimField(track));
+
+    const GenreItem genreItem = Genre(file);
+    std::string genre = genreItem.text.empty() ? std::string(kUnknownGenre) : TrimField(genreItem.text);
+    if (genreItem.number && *genreItem.number != -1) {
+        // Compared unsigned, so a negative number names no genre.
+        const char* name = Id3GenreName(static_cast<std::uint32_t>(*genreItem.number));
+        genre = name ? name : kUnknownGenre;
+    }
+    FileTag(record.tags, kTagGenre, genre);
+
+    record.duration = Duration(file);
+    record.type = brandCode == kMp4BrandM4a ? kAudioM4a : kAudioMp4;
+    return true;
+}
+
+}  // namespace mp4
+
+namespace {
+mp4::Bytes FileBytes(const Mp4File& mp4) {
+    return {mp4.mapped.data(), std::min<std::size_t>(mp4.fileSize, mp4.mapped.size())};
+}
+}  // namespace
+
+bool OpenMp4File(Mp4File& mp4, platform::FileHandle file) {
+    CloseMp4File(mp4);
+    std::uint8_t start[8];
+    std::uint32_t got = 0;
+    if (!platform::ReadAt(file, 0, start, sizeof start, &got) || got != sizeof start ||
+        std::memcmp(start + 4, "ftyp", 4) != 0)
+        return false;
+    std::uint64_t size = 0;
+    if (!platform::GetFileSize64(file, &size) || !mp4.mapped.Open(file, 0)) return false;
+    mp4.fileSize = static_cast<std::uint32_t>(size);
+    int brand = kMp4BrandNone;
+    if (!RunReaderGuarded([&] { return (brand = mp4::BrandCode(FileBytes(mp4))) != kMp4BrandNone; })) {
+        CloseMp4File(mp4);
+        return false;
+    }
+    mp4.brandCode = brand;
+    return true;
+}
+
+void CloseMp4File(Mp4File& mp4) {
+    mp4.mapped.Close();
+    mp4.fileSize = 0;
+    mp4.brandCode = kMp4BrandNone;
+}
+
+std::string Mp4EncoderText(const Mp4File& mp4) { return mp4::ItemText(FileBytes(mp4), mp4::CopyrightType("too")); }
+std::uint32_t Mp4TimeScale(const Mp4File& mp4) { return mp4::TimeScale(FileBytes(mp4)); }
+std::uint32_t Mp4Duration(const Mp4File& mp4) { return mp4::Duration(FileBytes(mp4)); }
+
+bool ReadMp4File(platform::FileHandle file, TuneRecord& record) {
+    Mp4File mp4;  // the mapping lives here, outside the guarded body
+    bool accepted = false;
+    try {
+        if (OpenMp4File(mp4, file))
+            accepted = RunReaderGuarded([&] { return mp4::ReadTags(FileBytes(mp4), mp4.brandCode, record); });
+    } catch (...) {
+        accepted = false;
+    }
+    CloseMp4File(mp4);
+    return accepted;
+}

@@ -1,0 +1,100 @@
+// MP4 and M4A: recognises the file by its file-type atom and major brand,
+// reads the tags from the metadata item list and the duration from the media
+// header of the first track. The whole file is mapped; every walk stays
+// inside the file's recorded size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+#include "readers/reader_framework.h"
+
+// Brand codes of an accepted file.
+enum : int { kMp4BrandNone = 0, kMp4BrandM4a = 1, kMp4BrandMp41 = 2, kMp4BrandMp42 = 3 };
+
+struct Mp4File {
+    MappedAudioFile mapped;
+    std::uint32_t fileSize = 0;  // low 32 bits of the file size
+    int brandCode = kMp4BrandNone;
+};
+
+// Checks the "ftyp" atom and its major brand and maps the whole file; false
+// (nothing mapped) for any other file.
+bool OpenMp4File(Mp4File& mp4, platform::FileHandle file);
+void CloseMp4File(Mp4File& mp4);
+
+// Queries on an open file. They read the mapped view, so callers run them
+// inside RunReaderGuarded.
+std::string Mp4EncoderText(const Mp4File& mp4);
+std::uint32_t Mp4TimeScale(const Mp4File& mp4);
+std::uint32_t Mp4Duration(const Mp4File& mp4);
+
+// Fills the record from an MP4 or M4A file: type 5 or 6, tags, duration.
+// False declines.
+bool ReadMp4File(platform::FileHandle file, TuneRecord& record);
+
+// The parsers behind the file object, on the file's bytes. They accept any
+// bytes at all and never read outside the span.
+namespace mp4 {
+
+using Bytes = std::span<const std::uint8_t>;
+using AtomType = std::array<std::uint8_t, 4>;
+
+constexpr AtomType Type(const char (&name)[5]) {
+    return {static_cast<std::uint8_t>(name[0]), static_cast<std::uint8_t>(name[1]),
+            static_cast<std::uint8_t>(name[2]), static_cast<std::uint8_t>(name[3])};
+}
+// The item types whose first byte is 0xA9.
+constexpr AtomType CopyrightType(const char (&name)[4]) {
+    return {0xA9, static_cast<std::uint8_t>(name[0]), static_cast<std::uint8_t>(name[1]),
+            static_cast<std::uint8_t>(name[2])};
+}
+
+// The brand code of a file that starts with an "ftyp" atom of at least 12
+// bytes whose major brand is "M4A ", "MP41" or "MP42" in any case;
+// kMp4BrandNone otherwise.
+int BrandCode(Bytes file);
+
+// The first atom of `type` among the atoms filling `region`, whole; empty
+// when the walk ends first. The walk stops at a size below 8 and at an atom
+// that reaches past the region.
+Bytes FindChild(Bytes region, const AtomType& type);
+
+// The data atom of a metadata item: moov/udta/meta/ilst/<type>, first child.
+struct Item {
+    std::uint8_t version = 0;
+    std::uint8_t kind = 0;  // 1 UTF-8 text, 0 numeric
+    Bytes payload;
+};
+std::optional<Item> FindItem(Bytes file, const AtomType& type);
+
+// Version 0 text items: the payload byte for byte; empty when missing or of another kind.
+std::string ItemText(Bytes file, const AtomType& type);
+// "trkn" as a decimal number; empty when missing or not numeric.
+std::string TrackText(Bytes file);
+// "gnre": a text, or a genre number (the stored number less 1).
+struct GenreItem {
+    std::string text;
+    std::optional<std::int32_t> number;
+};
+GenreItem Genre(Bytes file);
+
+// moov/first trak/mdia/mdhd.
+struct MediaHeader {
+    std::uint32_t timeScale = 0;
+    std::uint64_t duration = 0;
+};
+std::optional<MediaHeader> FindMediaHeader(Bytes file);
+std::uint32_t TimeScale(Bytes file);
+// Whole seconds, truncated; 0 without a media header or with time scale 0.
+std::uint32_t Duration(Bytes file);
+
+// The tag reading of ReadMp4File on a file whose brand is already checked.
+bool ReadTags(Bytes file, int brandCode, TuneRecord& record);
+
+}  // namespace mp4
