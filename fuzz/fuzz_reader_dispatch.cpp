@@ -1,0 +1,70 @@
+// Fuzzes the reader dispatch: the bytes become a real file (in memory-backed
+// /dev/shm where there is one) that goes through all five readers, name-blind
+// and under a few names that put each reader first.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "readers/reader_dispatch.h"
+
+namespace {
+
+std::string ScratchFile() {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    static std::string path = std::string(base) + "/fuzz_reader_dispatch." + std::to_string(getpid());
+    std::atexit([] { std::remove(path.c_str()); });
+    return path;
+}
+
+struct Named {
+    const char* path;
+    AudioType kind;  // the type the named reader gives, or unknown
+};
+
+// Names that put each reader first, one with the kind in a folder, one that
+// names two kinds, and one that names none.
+constexpr Named kNames[] = {
+    {"C:\\Music\\a.mp3", kAudioMp3},  {"C:\\Music\\b.m4a", kAudioUnknown}, {"C:\\Music\\c.wma", kAudioWma},
+    {"C:\\Music\\d.ogg", kAudioOgg},  {"C:\\Music\\e.flac", kAudioFlac},   {"C:\\My.flac\\f", kAudioFlac},
+    {"C:\\Music\\g.ogg.mp3", kAudioUnknown}, {"C:\\Music\\h.txt", kAudioUnknown},
+};
+
+bool Filled(const TuneRecord& record) {
+    return record.type >= kAudioMp3 && record.type <= kAudioM4a && record.Title() && record.Genre();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = ScratchFile();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    if (!file) return 0;
+
+    TuneRecord any;
+    any.path = "C:\\Music\\Fuzzed";
+    any.size = static_cast<std::uint32_t>(size);
+    const bool anyAccepted = ReadAnyKind(file, any, nullptr);
+    if (anyAccepted && !Filled(any)) __builtin_trap();
+
+    for (const Named& named : kNames) {
+        TuneRecord record;
+        record.path = named.path;
+        record.size = static_cast<std::uint32_t>(size);
+        const bool accepted = ReadByExtension(file, record, nullptr);
+        // The fallback tries all five, so the name never changes whether a
+        // file is taken; it only changes which reader takes it first.
+        if (accepted != anyAccepted) __builtin_trap();
+        if (!accepted) continue;
+        if (!Filled(record)) __builtin_trap();
+        if (named.kind != kAudioUnknown && record.type != named.kind && record.type != any.type) __builtin_trap();
+    }
+    platform::CloseFile(file);
+    return 0;
+}
