@@ -1,0 +1,29 @@
+// The library image on disk: "\Corvinel.dat" beside the executable, and the
+// migration from the older layout (the same file with tunes only, plus the
+// companion "\Genre.dat" and "\Artist.dat").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+
+inline constexpr const char* kImageFileName = "\\Corvinel.dat";
+inline constexpr const char* kOlderGenreFileName = "\\Genre.dat";
+inline constexpr const char* kOlderArtistFileName = "\\Artist.dat";
+
+// Writes the whole image to `directory` + "\Corvinel.dat" through a temporary
+// file in the same folder that then replaces it, so a failed save leaves the
+// previous file as it was. Returns whether the new file is in place; failures
+// show nothing.
+bool SaveLibraryImage(const LibraryImage& image,
+                      const std::string& directory = platform::ExecutableDirectory());
+
+// Appends the image file of `directory` (or the older files there) to the
+// lists of `image`, which are expected to be empty. A current-format file
+// that is short or damaged shows the system error box for `panel` and leaves
+// the records read before the failure.
+void LoadLibraryImage(LibraryImage& image, platform::WindowRef panel,
+                      const std::string& directory = platform::ExecutableDirectory());

@@ -1,0 +1,132 @@
+// The persisted settings: the Settings record with its defaults, its registry
+// layout under HKEY_LOCAL_MACHINE\SOFTWARE\Pellucant\Corvinel, the two time
+// stamps written at once, the reminder due test, and the side stores for the
+// main window's position and the list views' column widths. Everything that
+// belongs to a window is passed in as plain values; the shell collects them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/library_model.h"
+#include "platform/platform.h"
+
+inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
+inline constexpr const char* kPositionSubkey = "Position";
+inline constexpr const char* kTunesColumnsSubkey = "Tunes";
+inline constexpr const char* kGenresColumnsSubkey = "Genres";
+inline constexpr const char* kArtistsColumnsSubkey = "Artists";
+inline constexpr int kTunesColumnCount = 8;
+inline constexpr int kIndexColumnCount = 3;
+
+// Texts kept in the registry are at most this many characters.
+inline constexpr std::size_t kMaxSettingText = 259;
+
+// Control numbers stored as they are in PlaylistMode and SizeMode.
+enum : std::uint32_t {
+    kPlaylistModeSongs = 1007,
+    kPlaylistModeSize = 1008,
+    kPlaylistModeDuration = 1009,
+    kSizeModeBytes = 1202,
+    kSizeModeKilobytes = 1203,
+    kSizeModeMegabytes = 1204,
+    kSizeModeGigabytes = 1205,
+};
+
+// Reminder kinds of IsReminderDue.
+enum : int { kReminderImageUpdate = 0, kReminderVersionCheck = 1 };
+
+// One day in FILETIME units (100 ns).
+inline constexpr std::uint64_t kFileTimeDay = 864000000000ULL;
+
+// Fields are named after their registry values. Flags hold 0 or 1.
+struct Settings {
+    std::uint32_t SortMode = 0;     // tunes list: 0 unsorted, 1 and 2 the two directions
+    std::int32_t SortColumn = -1;   // tunes list sort column, -1 none
+    // The same pair for the genres and artists lists; never stored.
+    std::uint32_t GenresSortMode = 0;
+    std::int32_t GenresSortColumn = -1;
+    std::uint32_t ArtistsSortMode = 0;
+    std::int32_t ArtistsSortColumn = -1;
+    std::string MusicDirectory;     // default: the executable's directory
+    std::string PlaylistDirectory;  // default: the executable's directory
+    std::uint32_t MaxTunes = 25;
+    std::uint64_t MaxSize = 104857600;  // bytes
+    std::uint64_t MaxDuration = 3600;   // seconds
+    std::uint32_t CopyTunes = 0;
+    std::uint32_t UpdateReminder = 1;
+    std::uint32_t NumberOfDays = 7;
+    std::uint32_t EnableAggregation = 0;
+    std::uint32_t AggregateSize = 2;
+    std::string DefaultAggregateName = "Aggregate";
+    std::uint32_t MaintainSelections = 0;
+    std::uint64_t LastUpdated = 0;  // FILETIME of the last completed image update
+    std::uint32_t PromptForPlaylist = 1;
+    std::string DefaultPlaylist = "Playlist.m3u";
+    std::uint32_t SizeMode = kSizeModeMegabytes;
+    std::uint32_t RandomizeManualSelections = 0;
+    std::uint32_t AllowDuplicateEntries = 0;
+    std::uint32_t PlaylistMode = kPlaylistModeSongs;
+    std::uint32_t SplitterPos = 0;  // 0 keeps the panel template's layout
+    std::uint32_t RelativePaths = 0;
+    std::uint32_t LogLibrary = 1;
+    std::uint32_t UpdatedVersion = 1;
+    std::uint32_t NumberOfDaysVersionUpdate = 7;
+    std::uint32_t NotifyUpdate = 1;
+    std::uint64_t LastUpdatedVersion = 0;  // FILETIME of the last successful version check
+};
+
+// The main window's outer rectangle in screen coordinates.
+struct WindowRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What SaveSettings needs from the windows, collected by the shell at exit.
+struct WindowSnapshot {
+    WindowRect rect;                  // GetWindowRect of the main window
+    bool minimizedOrMaximized = false;  // then the stored rectangle is left alone
+    std::vector<int> tunesColumnWidths;    // the tunes list's 8 columns
+    std::vector<int> genresColumnWidths;   // the genres list's 3 columns
+    std::vector<int> artistsColumnWidths;  // the artists list's 3 columns
+};
+
+// Sets every field to its default (both directories to `executableDirectory`),
+// reads the registry values over them, then appends the library image file of
+// `executableDirectory` to `image` (errors of the image shown for `panel`).
+// Storing the panel handle in AppState is the caller's part.
+void LoadSettings(Settings& settings, LibraryImage& image, platform::WindowRef panel,
+                  const std::string& executableDirectory = platform::ExecutableDirectory());
+
+// Writes the library image file first, then the registry values (not the two
+// time stamps), the window position and the three lists' column widths. A
+// value that cannot be written shows the error box owned by `mainWindow`.
+// Destroying the panel afterwards is the caller's part.
+void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
+                  platform::WindowRef mainWindow,
+                  const std::string& executableDirectory = platform::ExecutableDirectory());
+
+// Writes one 8-byte time value (LastUpdated, LastUpdatedVersion) at once.
+void WriteSettingTime(const std::string& name, std::uint64_t time, platform::WindowRef owner = nullptr);
+
+// Kind 0: the image-update reminder; kind 1: the automatic version check;
+// any other kind is never due. `now` is a FILETIME count.
+bool IsReminderDue(const Settings& settings, int kind, std::uint64_t now);
+bool IsReminderDue(const Settings& settings, int kind);  // now = the system clock
+
+// Replaces each of the four by its stored value when that can be read.
+void LoadWindowPosition(WindowRect& rect);
+// Writes X, Y, Width, Height unless the window is minimised or maximised.
+void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized,
+                        platform::WindowRef owner = nullptr);
+
+// Reads the values '0' to count-1 of the list's subkey into `widths` (grown to
+// `count` if shorter; a value that cannot be read leaves its slot alone).
+// True only when every one was read.
+bool LoadColumnWidths(const std::string& listName, int count, std::vector<int>& widths);
+// Writes each width under its column index in decimal.
+void SaveColumnWidths(const std::string& listName, const std::vector<int>& widths,
+                      platform::WindowRef owner = nullptr);
