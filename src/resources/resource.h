@@ -19,3 +19,35 @@
 #define IDD_UPDATE_NOTICE 120
 #define IDB_UPDATE 121
 #define IDR_MANIFEST 1
+
+// Controls of the main panel (dialog 103).
+#define IDC_TUNES_LIST 1000
+#define IDC_GENRES_LIST 1001
+#define IDC_ARTISTS_LIST 1002
+#define IDC_MUSIC_DIRECTORY 1003
+#define IDC_UPDATE_LIBRARY 1004
+#define IDC_CANCEL_UPDATE 1005
+#define IDC_BROWSE_MUSIC 1006
+#define IDC_MODE_SONGS 1007
+#define IDC_MODE_SIZE 1008
+#define IDC_MODE_DURATION 1009
+#define IDC_LIMIT 1010
+#define IDC_GENERATE 1011
+#define IDC_COPY_TUNES 1012
+#define IDC_PLAYLIST_DIRECTORY 1013
+#define IDC_LIMIT_UNIT 1016
+#define IDC_SUMMARY 1017
+#define IDC_BROWSE_PLAYLIST 1018
+#define IDC_RELATIVE_PATHS 1019
+#define IDC_HELP_LINE 1020
+#define IDC_LOGO 1301
+
+// Commands of menu 101; their help texts are the strings of the same numbers.
+#define IDM_EXIT 40001
+#define IDM_ABOUT 40002
+#define IDM_VIEW_PLAYLIST 40007
+#define IDM_OPTIONS 40017
+#define IDM_CHECK_VERSION 40020
+
+#define IDS_PANEL_HELP 5000
+#define IDS_EMPTY_IMAGE 40022

@@ -1,0 +1,31 @@
+// Status bar layouts: the right edges of parts 0 to 2, kept as offsets from
+// the right end so the parts stay anchored there as the window grows.
+#include "app/status_layouts.h"
+
+namespace {
+
+struct LayoutOffsets {
+    int part0, part1, part2;
+};
+
+LayoutOffsets OffsetsOf(StatusLayout layout) {
+    switch (layout) {
+        case StatusLayout::Idle: return {525, 350, 175};
+        case StatusLayout::Scan: return {345, 220, 200};
+        case StatusLayout::Read: return {525, 400, 200};
+        case StatusLayout::Settle: return {190, 65, 45};
+        case StatusLayout::Copy: return {420, 400, 200};
+    }
+    return {525, 350, 175};
+}
+
+}  // namespace
+
+StatusEdges StatusLayoutEdges(StatusLayout layout, int width) {
+    LayoutOffsets o = OffsetsOf(layout);
+    return {width - o.part0, width - o.part1, width - o.part2, -1};
+}
+
+bool StatusLayoutHasProgressBar(StatusLayout layout) {
+    return layout == StatusLayout::Read || layout == StatusLayout::Copy;
+}

@@ -1,0 +1,15 @@
+// The five layouts of the status bar's four parts, as right edges computed
+// from the bar's width; part 3 always reaches the right end (-1).
+#pragma once
+
+#include <array>
+
+enum class StatusLayout { Idle, Scan, Read, Settle, Copy };
+
+using StatusEdges = std::array<int, 4>;
+
+// The four right edges of `layout` for a status bar `width` pixels wide.
+StatusEdges StatusLayoutEdges(StatusLayout layout, int width);
+
+// Read and Copy show the progress bar in part 2.
+bool StatusLayoutHasProgressBar(StatusLayout layout);

@@ -1,0 +1,201 @@
+// The main window: its class, creation, procedure, menu help, layout and Exit.
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <functional>
+
+#include "app/error_box.h"
+#include "app/win32/ui_thread.h"
+#include "resource.h"
+#include "settings/settings.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/main_panel.h"
+#include "ui/win32/pending_commands.h"
+
+namespace {
+
+constexpr int kMinTrackWidth = 900;
+constexpr int kMinTrackHeight = 340;
+constexpr int kInitialWidth = 900;
+constexpr int kInitialHeight = 700;
+
+AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
+    state.mainWindow = window;
+    CreateStatusBar(state.statusBar, window, create.cx);
+    SetStatusText(state.statusBar, 0, "Ready");
+    HWND panel = CreateMainPanel(state);
+    if (panel) state.panelWindow = panel;
+}
+
+void OnSize(AppState& state, int cx, int cy) {
+    StatusBar& bar = state.statusBar;
+    StatusBarLock hold(bar);
+    RECT old{};
+    if (bar.statusWindow) GetWindowRect(bar.statusWindow, &old);
+    int h = old.bottom - old.top;
+    int oldWidth = old.right - old.left;
+    int count = (bar.statusWindow ? 1 : 0) + (state.panelWindow ? 1 : 0);
+    if (count > 0) {
+        HDWP moves = BeginDeferWindowPos(count);
+        if (moves && bar.statusWindow)
+            moves = DeferWindowPos(moves, bar.statusWindow, nullptr, 0, cy - h, cx, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (moves && state.panelWindow)
+            moves = DeferWindowPos(moves, state.panelWindow, nullptr, 0, 0, cx, cy - h, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (moves) EndDeferWindowPos(moves);
+    }
+    if (cx != 0 && oldWidth != 0) {
+        bar.width = cx;
+        ShiftStatusParts(bar, cx - oldWidth);
+    }
+}
+
+void OnMenuSelect(AppState& state, WPARAM wParam, LPARAM lParam) {
+    UINT item = LOWORD(wParam);
+    UINT flags = HIWORD(wParam);
+    if (flags == 0xFFFF && lParam == 0) {
+        SetStatusText(state.statusBar, 0, "Ready");
+        return;
+    }
+    if (flags & MF_POPUP) return;
+    char text[260];
+    if (LoadStringA(state.instance, item, text, sizeof text) > 0) SetStatusText(state.statusBar, 0, text);
+}
+
+void OnCommand(AppState& state, int command) {
+    switch (command) {
+        case IDM_EXIT: ExitCommand(state); break;
+        case IDM_ABOUT: ShowAboutDialog(state); break;
+        case IDM_VIEW_PLAYLIST:
+            if (state.panelWindow) SendMessageA(state.panelWindow, WM_COMMAND, IDM_VIEW_PLAYLIST, 0);
+            break;
+        case IDM_OPTIONS: ShowOptions(state); break;
+        case IDM_CHECK_VERSION:
+            if (state.panelWindow) SendMessageA(state.panelWindow, UM_CHECK_VERSION, 0, 0);
+            break;
+    }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (message == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = kMinTrackWidth;
+        info->ptMinTrackSize.y = kMinTrackHeight;
+        return 0;
+    }
+    AppState* state = StateOf(window);
+    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+        case WM_CREATE:
+            OnCreate(*state, window, *reinterpret_cast<CREATESTRUCTA*>(lParam));
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_SIZE:
+            OnSize(*state, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_CLOSE:
+            PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+            return 0;
+        case WM_COMMAND:
+            OnCommand(*state, LOWORD(wParam));
+            return 0;
+        case WM_MENUSELECT:
+            OnMenuSelect(*state, wParam, lParam);
+            return 0;
+        case WM_DROPFILES: {
+            HDROP drop = reinterpret_cast<HDROP>(wParam);
+            AddDroppedFiles(*state, drop);
+            DragFinish(drop);
+            return 0;
+        }
+        case kRunOnUiThreadMessage:
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+WindowSnapshot CollectWindowSnapshot(const AppState& state) {
+    WindowSnapshot snapshot;
+    RECT r{};
+    GetWindowRect(state.mainWindow, &r);
+    snapshot.rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    snapshot.minimizedOrMaximized = IsIconic(state.mainWindow) || IsZoomed(state.mainWindow);
+    snapshot.tunesColumnWidths = ColumnWidths(TunesList(state));
+    snapshot.genresColumnWidths = ColumnWidths(GenresList(state));
+    snapshot.artistsColumnWidths = ColumnWidths(ArtistsList(state));
+    return snapshot;
+}
+
+}  // namespace
+
+bool UpdateRunning(const AppState& state) {
+    HANDLE worker = state.workerThread.load();
+    return worker && WaitForSingleObject(worker, 0) == WAIT_TIMEOUT;
+}
+
+void LoadWindowTexts(AppState& state) {
+    LoadStringA(state.instance, IDS_WINDOW_TITLE, state.windowTitle, sizeof state.windowTitle);
+    LoadStringA(state.instance, IDS_WINDOW_CLASS, state.windowClassName, sizeof state.windowClassName);
+}
+
+bool RegisterMainWindowClass(const AppState& state) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_PARENTDC;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = state.instance;
+    windowClass.hIcon = LoadIconA(state.instance, MAKEINTRESOURCEA(IDI_CORVINEL));
+    windowClass.hIconSm = windowClass.hIcon;
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDM_MAIN_MENU);
+    windowClass.lpszClassName = state.windowClassName;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
+HWND CreateMainWindow(AppState& state) {
+    WindowRect rect;
+    rect.x = (GetSystemMetrics(SM_CXSCREEN) - kInitialWidth) / 2;
+    rect.y = (GetSystemMetrics(SM_CYSCREEN) - kInitialHeight) / 2;
+    rect.width = kInitialWidth;
+    rect.height = kInitialHeight;
+    LoadWindowPosition(rect);
+    return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height, nullptr,
+                           nullptr, state.instance, &state);
+}
+
+bool ExitCommand(AppState& state) {
+    if (UpdateRunning(state)) {
+        MessageBoxA(state.mainWindow, "Must CANCEL load first", kMessageCaption, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    ShowWindow(state.mainWindow, SW_HIDE);
+    SaveSettings(state.settings, state.image, CollectWindowSnapshot(state), state.mainWindow);
+    if (state.panelWindow) DestroyWindow(state.panelWindow);
+    state.panelWindow = nullptr;
+    DestroyWindow(state.mainWindow);
+    return true;
+}
+
+int RunMessageLoop() {
+    MSG message;
+    for (;;) {
+        BOOL result = GetMessageA(&message, nullptr, 0, 0);
+        if (result == 0) break;
+        if (result == -1) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

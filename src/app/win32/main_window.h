@@ -1,0 +1,23 @@
+// The main window: class, creation at the saved position, its procedure with
+// the menu commands and menu help, the layout of status bar and panel, Exit.
+#pragma once
+
+#include <windows.h>
+
+#include "app/win32/app_state.h"
+
+// Loads the window title and class name (strings 101 and 102) into `state`.
+void LoadWindowTexts(AppState& state);
+// Registers the main window class named `state.windowClassName`.
+bool RegisterMainWindowClass(const AppState& state);
+// Creates the main window, 900 by 700 centred or at its saved position; its
+// creation makes the status bar and the panel. Null on failure.
+HWND CreateMainWindow(AppState& state);
+
+// Exit: refused with "Must CANCEL load first" while an update runs; otherwise
+// hides the window, saves the settings and the image, destroys the panel and
+// the main window. Returns whether it went ahead.
+bool ExitCommand(AppState& state);
+
+// Runs the message loop until the quit message; returns its code.
+int RunMessageLoop();

@@ -1,0 +1,288 @@
+// Rows of the list views: the genre rule, adding and removing the rows of a
+// genre or an artist, manual selections, and sorting by column.
+#include "ui/list_logic.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr char kNoText[] = "";
+
+unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Column texts 1 to 7 of a row, in order, each ended by a NUL.
+void AppendCell(std::string& cells, std::string_view text) {
+    cells.append(text.data(), text.size());
+    cells.push_back('\0');
+}
+
+std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
+    const std::string* value = TagValue(tune, key);
+    return value ? ShownText(*value) : std::string_view();
+}
+
+// Removes every reference to the given tunes from manualSelections and clears
+// their `selected`, in one pass however many tunes there are.
+void Unselect(LibraryImage& image, const std::unordered_set<TuneRecord*>& tunes) {
+    if (tunes.empty()) return;
+    for (TuneRecord* tune : tunes) tune->selected = 0;
+    image.manualSelections.remove_if([&](TuneRecord* t) { return tunes.count(t) != 0; });
+}
+
+std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
+                                 std::string_view name) {
+    std::string_view wanted = ReadBackText(name);
+    std::vector<int> newIndex(rows.size(), -1);
+    std::unordered_set<TuneRecord*> unselected;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (EqualIgnoringAsciiCase(ReadBackText(TuneCellText(rows[i], column)), wanted)) {
+            if (rows[i].tune) unselected.insert(rows[i].tune);
+            continue;
+        }
+        if (kept != i) rows[kept] = std::move(rows[i]);
+        newIndex[i] = static_cast<int>(kept++);
+    }
+    rows.resize(kept);
+    Unselect(image, unselected);
+    return newIndex;
+}
+
+template <typename Row, typename Less>
+std::vector<int> Reorder(std::vector<Row>& rows, Less less) {
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    std::vector<int> newIndex(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newIndex[order[i]] = static_cast<int>(i);
+        sorted.push_back(std::move(rows[order[i]]));
+    }
+    rows = std::move(sorted);
+    return newIndex;
+}
+
+}  // namespace
+
+std::string_view ShownText(std::string_view value) {
+    std::size_t nul = value.find('\0');
+    return nul == std::string_view::npos ? value : value.substr(0, nul);
+}
+
+std::string_view ReadBackText(std::string_view text) {
+    return text.size() > kRowTextCapacity ? text.substr(0, kRowTextCapacity) : text;
+}
+
+int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = LowerAscii(static_cast<unsigned char>(a[i]));
+        unsigned char y = LowerAscii(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareIgnoringAsciiCase(a, b) == 0;
+}
+
+const std::string* TagValue(const TuneRecord& tune, std::uint32_t key) {
+    auto it = tune.tags.find(key);
+    return it == tune.tags.end() ? nullptr : &it->second;
+}
+
+TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked) {
+    TuneRow row;
+    row.tune = &tune;
+    row.checked = checked;
+    AppendCell(row.cells, TagShown(tune, kTagTitle));
+    AppendCell(row.cells, TagShown(tune, kTagArtist));
+    AppendCell(row.cells, TagShown(tune, kTagAlbum));
+    AppendCell(row.cells, TagShown(tune, kTagYear));
+    AppendCell(row.cells, TagShown(tune, kTagTrack));
+    AppendCell(row.cells, ShownText(genreText));
+    AppendCell(row.cells, tune.TypeName());
+    return row;
+}
+
+std::string_view TuneCellText(const TuneRow& row, int column) {
+    if (column < 1 || column > 7) return {};
+    std::string_view cells = row.cells;
+    std::size_t start = 0;
+    for (int c = 1; c < column; ++c) {
+        std::size_t nul = cells.find('\0', start);
+        if (nul == std::string_view::npos) return {};
+        start = nul + 1;
+    }
+    std::size_t end = cells.find('\0', start);
+    if (end == std::string_view::npos) return {};
+    return cells.substr(start, end - start);
+}
+
+void SetTuneCellText(TuneRow& row, int column, std::string_view text) {
+    std::string cells;
+    for (int c = 1; c <= 7; ++c) AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
+    row.cells = std::move(cells);
+}
+
+IndexRow MakeIndexRow(IndexEntry& entry) {
+    IndexRow row;
+    row.entry = &entry;
+    row.name = std::string(ShownText(entry.name));
+    row.count = entry.count;
+    row.checked = entry.ticked != 0;
+    return row;
+}
+
+std::string IndexCellText(const IndexRow& row, int column) {
+    if (column == 1) return row.name;
+    if (column == 2) return std::to_string(row.count);
+    return {};
+}
+
+GenreRule MakeGenreRule(const LibraryImage& image, const Settings& settings) {
+    GenreRule rule;
+    rule.genres.reserve(image.genres.size());
+    for (const IndexEntry& e : image.genres) rule.genres.emplace(e.name, &e);  // the first of a name wins
+    rule.aggregation = settings.EnableAggregation == 1;
+    if (rule.aggregation) {
+        for (const IndexEntry& e : image.aggregateMembers) rule.aggregateMembers.insert(e.name);
+        rule.label = settings.DefaultAggregateName;
+        rule.labelEntry = FindEntry(image.genres, rule.label);
+    }
+    return rule;
+}
+
+std::optional<std::string> ListedGenreText(const TuneRecord& tune, const GenreRule& rule) {
+    const std::string* genre = TagValue(tune, kTagGenre);
+    if (!genre) return std::nullopt;
+    auto found = rule.genres.find(*genre);
+    if (found != rule.genres.end()) {
+        if (found->second->ticked != 1) return std::nullopt;
+        return *genre;
+    }
+    if (!rule.aggregation || rule.aggregateMembers.count(*genre) == 0) return std::nullopt;
+    if (!rule.labelEntry || rule.labelEntry->ticked != 1) return std::nullopt;
+    return rule.label;
+}
+
+std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& settings) {
+    GenreRule rule = MakeGenreRule(image, settings);
+    std::vector<TuneRow> rows;
+    rows.reserve(image.tunes.size());
+    for (TuneRecord& tune : image.tunes) {
+        if (auto genre = ListedGenreText(tune, rule)) rows.push_back(MakeTuneRow(tune, *genre, tune.selected != 0));
+    }
+    return rows;
+}
+
+void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {
+    tune.selected = ticked ? 1 : 0;
+    if (ticked)
+        image.manualSelections.push_back(&tune);
+    else
+        image.manualSelections.remove(&tune);
+}
+
+std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                         std::string_view name) {
+    bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
+    std::unordered_set<std::string_view> members;
+    if (byLabel)
+        for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
+    std::unordered_set<TuneRecord*> added;
+    std::size_t before = rows.size();
+    for (TuneRecord& tune : image.tunes) {
+        const std::string* genre = TagValue(tune, kTagGenre);
+        if (!genre) continue;
+        if (EqualIgnoringAsciiCase(name, *genre)) {
+            rows.push_back(MakeTuneRow(tune, *genre, false));
+        } else if (byLabel && members.count(*genre)) {
+            rows.push_back(MakeTuneRow(tune, settings.DefaultAggregateName, false));
+        } else {
+            continue;
+        }
+        added.insert(&tune);
+    }
+    Unselect(image, added);
+    return rows.size() - before;
+}
+
+std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    std::unordered_set<TuneRecord*> added;
+    std::size_t before = rows.size();
+    for (TuneRecord& tune : image.tunes) {
+        const std::string* artist = TagValue(tune, kTagArtist);
+        if (!artist || !EqualIgnoringAsciiCase(name, *artist)) continue;
+        const std::string* genre = TagValue(tune, kTagGenre);
+        rows.push_back(MakeTuneRow(tune, genre ? std::string_view(*genre) : std::string_view(), false));
+        added.insert(&tune);
+    }
+    Unselect(image, added);
+    return rows.size() - before;
+}
+
+std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsWhere(rows, image, kTunesColumnGenre, name);
+}
+
+std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsWhere(rows, image, kTunesColumnArtist, name);
+}
+
+std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint32_t mode,
+                              const LibraryImage& image, const Settings& settings) {
+    // Keys are computed once per row; they point into the records, which do
+    // not change while the rows are sorted.
+    std::unordered_set<std::string_view> members;
+    bool folding = column == kTunesColumnGenre && settings.EnableAggregation == 1;
+    if (folding)
+        for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
+    static constexpr std::uint32_t kTextKeys[] = {0, kTagTitle, kTagArtist, kTagAlbum, kTagYear, kTagTrack, kTagGenre};
+    std::vector<std::string_view> keys(rows.size());
+    std::vector<std::string> selectedTexts(column == 0 ? rows.size() : 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TuneRecord* tune = rows[i].tune;
+        if (!tune) continue;  // a row without a record sorts as the empty text
+        if (column == 0) {
+            selectedTexts[i] = std::to_string(tune->selected);
+            keys[i] = selectedTexts[i];
+        } else if (column >= 1 && column <= 6) {
+            const std::string* value = TagValue(*tune, kTextKeys[column]);
+            keys[i] = value ? std::string_view(*value) : std::string_view(kNoText);
+            if (folding && value && members.count(*value)) keys[i] = settings.DefaultAggregateName;
+        } else if (column == 7) {
+            keys[i] = tune->TypeName();
+        }
+    }
+    bool ascending = mode == 2;
+    return Reorder(rows, [&](int a, int b) {
+        return ascending ? CompareIgnoringAsciiCase(keys[a], keys[b]) < 0
+                         : CompareIgnoringAsciiCase(keys[b], keys[a]) < 0;
+    });
+}
+
+std::vector<int> SortIndexRows(std::vector<IndexRow>& rows, int column, std::uint32_t mode) {
+    bool ascending = mode == 2;
+    if (column == 2) {
+        std::vector<std::uint32_t> counts(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) counts[i] = rows[i].entry ? rows[i].entry->count : 0;
+        return Reorder(rows, [&](int a, int b) { return ascending ? counts[a] < counts[b] : counts[b] < counts[a]; });
+    }
+    std::vector<std::string> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const IndexEntry* e = rows[i].entry;
+        if (!e) continue;
+        if (column == 0) keys[i] = std::to_string(e->ticked);
+        if (column == 1) keys[i] = e->name;
+    }
+    return Reorder(rows, [&](int a, int b) {
+        return ascending ? CompareIgnoringAsciiCase(keys[a], keys[b]) < 0
+                         : CompareIgnoringAsciiCase(keys[b], keys[a]) < 0;
+    });
+}

@@ -1,0 +1,31 @@
+// The main panel's arithmetic that needs no window: reading the limit field,
+// the size units, and the elapsed-time text of a running update.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The limit field in songs or seconds mode: an unsigned 32-bit decimal after
+// leading blanks; text that is not a number, or a number above 4294967295,
+// gives 0. Reading stops at the first character that is not a digit.
+std::uint32_t ReadLimitNumber(const std::string& text);
+
+// Bytes per unit of a SizeMode: 1203 KB, 1204 MB, 1205 GB, anything else bytes.
+std::uint64_t SizeModeFactor(std::uint32_t sizeMode);
+
+// ReadSizeLimit's arithmetic: the text as a signed 64-bit decimal (leading
+// blanks skipped, reading stops at the first non-digit, no number reads as 0)
+// times the factor of `sizeMode`. The product wraps rather than overflowing.
+std::uint64_t SizeLimitFromText(const std::string& text, std::uint32_t sizeMode);
+
+// ShowSizeLimit's arithmetic: the number shown (a signed 64-bit decimal) and
+// the unit label. 1202 bytes, 1203 KB, 1204 MB, anything else GB.
+struct SizeLimitDisplay {
+    std::string number;
+    const char* unit;
+};
+SizeLimitDisplay ShowSizeLimitText(std::uint64_t maxSize, std::uint32_t sizeMode);
+
+// "Elapsed time: %02d:%02d:%02d" since `startTick`; a tick count below the
+// start has wrapped around.
+std::string ElapsedTimeText(std::uint32_t nowTick, std::uint32_t startTick);

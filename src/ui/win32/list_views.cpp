@@ -1,0 +1,647 @@
+// The three list views: virtual lists whose rows live beside the control.
+// The control asks for texts and check boxes as it paints; clicks on a box and
+// the space bar are handled here, since a virtual list reports no check change.
+#include "ui/win32/list_views.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "app/error_box.h"
+#include "app/win32/ui_thread.h"
+#include "resource.h"
+
+namespace {
+
+constexpr char kRowsProperty[] = "Corvinel.ListRows";
+constexpr UINT kWidenLastColumnMessage = WM_APP + 10;
+constexpr UINT_PTR kSubclassId = 1;
+constexpr int kCheckColumnWidth = 28;
+constexpr COLORREF kOddRowColour = RGB(224, 224, 224);
+constexpr COLORREF kEvenRowColour = RGB(255, 255, 255);
+
+struct ListSpec {
+    int id;
+    ListKind kind;
+    std::vector<const char*> headers;  // columns 1 and up
+};
+
+const ListSpec kLists[] = {
+    {IDC_TUNES_LIST, ListKind::Tunes, {"Title", "Artist", "Album", "Year", "Track", "Genre", "Type"}},
+    {IDC_GENRES_LIST, ListKind::Genres, {"Genre", "Count"}},
+    {IDC_ARTISTS_LIST, ListKind::Artists, {"Artist", "Count"}},
+};
+
+// The rows of a list and the glyph image list of its header.
+struct ListData {
+    ListRows rows;
+    HIMAGELIST headerGlyph = nullptr;
+};
+
+ListData* DataOf(HWND list) { return list ? static_cast<ListData*>(GetPropA(list, kRowsProperty)) : nullptr; }
+
+struct SortState {
+    std::uint32_t* mode;
+    std::int32_t* column;
+};
+
+SortState SortStateOf(AppState& state, ListKind kind) {
+    Settings& s = state.settings;
+    switch (kind) {
+        case ListKind::Genres: return {&s.GenresSortMode, &s.GenresSortColumn};
+        case ListKind::Artists: return {&s.ArtistsSortMode, &s.ArtistsSortColumn};
+        default: return {&s.SortMode, &s.SortColumn};
+    }
+}
+
+int ColumnCount(HWND list) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int SelectedCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
+
+int FocusedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void SetRowState(HWND list, int row, UINT state, UINT mask) {
+    LVITEMA item{};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+int RowCountOf(const ListRows& rows) {
+    return static_cast<int>(rows.kind == ListKind::Tunes ? rows.tunes.size() : rows.entries.size());
+}
+
+// Tells the control how many rows there are, keeping the selection of the
+// rows that stay where they were.
+void SetControlRowCount(HWND list, const ListRows& rows) {
+    SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(RowCountOf(rows)),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+// After rows moved or went away: every selected row, the focus and the
+// selection mark follow their row to its new index (-1: the row is gone).
+void RemapSelection(HWND list, const ListRows& rows, const std::vector<int>& newIndexOfOld) {
+    int oldCount = static_cast<int>(newIndexOfOld.size());
+    std::vector<int> selected = SelectedRows(list);
+    int focus = FocusedRow(list);
+    int mark = static_cast<int>(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0));
+    auto mapped = [&](int old) { return old >= 0 && old < oldCount ? newIndexOfOld[old] : -1; };
+    bool unmoved = true;
+    for (int i = 0; i < oldCount && unmoved; ++i) unmoved = newIndexOfOld[i] == i;
+    if (unmoved && RowCountOf(rows) == oldCount) {
+        InvalidateRect(list, nullptr, TRUE);
+        return;
+    }
+    if (!selected.empty() || focus >= 0) SetRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetControlRowCount(list, rows);
+    for (int old : selected)
+        if (int now = mapped(old); now >= 0) SetRowState(list, now, LVIS_SELECTED, LVIS_SELECTED);
+    if (int now = mapped(focus); now >= 0) SetRowState(list, now, LVIS_FOCUSED, LVIS_FOCUSED);
+    SendMessageA(list, LVM_SETSELECTIONMARK, 0, mapped(mark));
+}
+
+// Clears the rows and the control, as deleting every item would.
+void ClearControl(HWND list, ListRows& rows) {
+    rows.tunes.clear();
+    rows.entries.clear();
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void SetHeaderArrow(HWND list, int column, std::uint32_t mode) {
+    if (column <= 0) return;  // column 0 always shows the check-mark glyph
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) return;
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (mode == 1) item.fmt |= HDF_SORTUP;
+    if (mode == 2) item.fmt |= HDF_SORTDOWN;
+    SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+}
+
+void SortRows(AppState& state, HWND list, int column, std::uint32_t mode) {
+    ListData* data = DataOf(list);
+    if (!data) return;
+    ListRows& rows = data->rows;
+    std::vector<int> moved = rows.kind == ListKind::Tunes
+                                 ? SortTuneRows(rows.tunes, column, mode, state.image, state.settings)
+                                 : SortIndexRows(rows.entries, column, mode);
+    RemapSelection(list, rows, moved);
+}
+
+int TextWidth(HDC dc, std::string_view text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// Bulk fill of the genres or artists list: rows, and column widths that fit the texts.
+void FillIndexRowsWithWidths(HWND list, ListRows& rows, IndexList& entries) {
+    for (IndexEntry& entry : entries) rows.entries.push_back(MakeIndexRow(entry));
+    SetControlRowCount(list, rows);
+    HDC dc = GetDC(list);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    int nameWidth = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    nameWidth = std::max(nameWidth, TextWidth(dc, rows.kind == ListKind::Genres ? "Genre" : "Artist"));
+    int countWidth = 0;
+    for (const IndexRow& row : rows.entries) {
+        nameWidth = std::max(nameWidth, TextWidth(dc, row.name));
+        countWidth = std::max(countWidth, TextWidth(dc, IndexCellText(row, 2)));
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(list, dc);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, nameWidth);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, countWidth);
+}
+
+// Ticking: what a changed box means for the image and the other lists.
+void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ticked) {
+    if (state.fillingLists) return;
+    if (rows.kind == ListKind::Tunes) {
+        if (TuneRecord* tune = rows.tunes[row].tune) SetTuneSelected(state.image, *tune, ticked);
+    } else {
+        IndexRow& indexRow = rows.entries[row];
+        if (indexRow.entry) indexRow.entry->ticked = ticked ? 1 : 0;
+        std::string name(ReadBackText(indexRow.name));
+        if (rows.kind == ListKind::Genres)
+            ticked ? AddGenreRows(state, name) : RemoveGenreRows(state, name);
+        else
+            ticked ? AddArtistRows(state, name) : RemoveArtistRows(state, name);
+    }
+    if (!state.propagatingCheck && SelectedCount(list) > 1) {
+        state.propagatingCheck = 1;
+        PostMessageA(state.panelWindow, UM_APPLY_CHECK, ticked ? 1 : 0, reinterpret_cast<LPARAM>(list));
+    }
+    if (rows.kind != ListKind::Tunes) PostMessageA(state.panelWindow, UM_RESORT_TUNES, 0, 0);
+}
+
+bool RowChecked(const ListRows& rows, int row) {
+    return rows.kind == ListKind::Tunes ? rows.tunes[row].checked : rows.entries[row].checked;
+}
+
+void ToggleRow(AppState& state, HWND list, int row) {
+    ListData* data = DataOf(list);
+    if (!data || row < 0 || row >= RowCountOf(data->rows)) return;
+    SetRowCheck(state, list, row, !RowChecked(data->rows, row));
+}
+
+bool IsLastColumnOrFirst(HWND list, int column) { return column == 0 || column == ColumnCount(list) - 1; }
+
+// Header notifications reach the list view, their parent, first.
+bool OnHeaderNotify(HWND list, NMHEADERA* header, LRESULT* result) {
+    switch (header->hdr.code) {
+        case HDN_BEGINTRACKA:
+        case HDN_BEGINTRACKW:
+        case HDN_DIVIDERDBLCLICKA:
+        case HDN_DIVIDERDBLCLICKW:
+            if (IsLastColumnOrFirst(list, header->iItem)) {
+                *result = TRUE;  // column 0 and the last column keep their widths
+                return true;
+            }
+            return false;
+        case HDN_ITEMCHANGINGA:
+        case HDN_ITEMCHANGINGW:
+            if (header->pitem && (header->pitem->mask & HDI_WIDTH) && header->iItem != ColumnCount(list) - 1)
+                PostWidenLastColumn(list);
+            return false;
+    }
+    return false;
+}
+
+LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR refData) {
+    AppState& state = *reinterpret_cast<AppState*>(refData);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            LVHITTESTINFO hit{};
+            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            int row = static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+                SetFocus(list);
+                ToggleRow(state, list, row);
+                return 0;
+            }
+            break;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE) {
+                ToggleRow(state, list, FocusedRow(list));
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == ' ') return 0;
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHEADERA*>(lParam);
+            if (header->hdr.hwndFrom == reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0))) {
+                LRESULT result = 0;
+                if (OnHeaderNotify(list, header, &result)) return result;
+            }
+            break;
+        }
+        case kWidenLastColumnMessage:
+            WidenLastColumn(list);
+            return 0;
+        case WM_NCDESTROY: {
+            ListData* data = DataOf(list);
+            RemovePropA(list, kRowsProperty);
+            RemoveWindowSubclass(list, ListSubclassProc, kSubclassId);
+            if (data && data->headerGlyph) ImageList_Destroy(data->headerGlyph);
+            delete data;
+            break;
+        }
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+void PrepareListView(AppState& state, const ListSpec& spec) {
+    HWND list = GetDlgItem(state.panelWindow, spec.id);
+    if (!list) return;
+    auto* data = new ListData;
+    data->rows.kind = spec.kind;
+    SetPropA(list, kRowsProperty, data);
+    SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
+
+    // The check-mark glyph on white; white is transparent.
+    data->headerGlyph = ImageList_LoadImageA(state.instance, MAKEINTRESOURCEA(IDB_CHECK), 13, 0, RGB(255, 255, 255),
+                                             IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(data->headerGlyph));
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
+                 LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    // The rows keep the check boxes; the control asks for them.
+    SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+
+    RECT client{};
+    GetClientRect(list, &client);
+    int width = (client.right - kCheckColumnWidth) / static_cast<int>(spec.headers.size());
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kCheckColumnWidth;
+    if (SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)) == -1) {
+        ShowSystemError(state.panelWindow);
+        return;
+    }
+    HDITEMA glyph{};
+    glyph.mask = HDI_FORMAT | HDI_IMAGE;
+    glyph.fmt = HDF_LEFT | HDF_IMAGE;
+    glyph.iImage = 0;
+    SendMessageA(header, HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&glyph));
+    for (std::size_t i = 0; i < spec.headers.size(); ++i) {
+        LVCOLUMNA c{};
+        c.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        c.fmt = LVCFMT_LEFT;
+        c.cx = width;
+        c.pszText = const_cast<char*>(spec.headers[i]);
+        c.iSubItem = static_cast<int>(i + 1);
+        if (SendMessageA(list, LVM_INSERTCOLUMNA, i + 1, reinterpret_cast<LPARAM>(&c)) == -1) {
+            ShowSystemError(state.panelWindow);
+            return;
+        }
+    }
+}
+
+template <typename Char>
+void CopyCellText(Char* buffer, int capacity, std::string_view text) {
+    if (!buffer || capacity <= 0) return;
+    if constexpr (sizeof(Char) == 1) {
+        std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
+        std::copy_n(text.data(), n, buffer);
+        buffer[n] = 0;
+    } else {
+        int n = text.empty() ? 0
+                             : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                   reinterpret_cast<wchar_t*>(buffer), capacity - 1);
+        buffer[n > 0 ? n : 0] = 0;
+    }
+}
+
+template <typename DispInfo>
+void OnGetDispInfo(HWND list, DispInfo* info) {
+    ListData* data = DataOf(list);
+    auto& item = info->item;
+    if (!data || item.iItem < 0 || item.iItem >= RowCountOf(data->rows)) return;
+    const ListRows& rows = data->rows;
+    if (item.mask & LVIF_TEXT) {
+        if (rows.kind == ListKind::Tunes)
+            CopyCellText(item.pszText, item.cchTextMax, TuneCellText(rows.tunes[item.iItem], item.iSubItem));
+        else
+            CopyCellText(item.pszText, item.cchTextMax, IndexCellText(rows.entries[item.iItem], item.iSubItem));
+    }
+    if (item.mask & LVIF_STATE) {
+        item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(RowChecked(rows, item.iItem) ? 2 : 1);
+        item.stateMask |= LVIS_STATEIMAGEMASK;
+    }
+}
+
+// The empty area below the last row is striped as if the rows went on.
+void PaintStripesBelowRows(HWND list, HDC dc) {
+    RECT client{};
+    GetClientRect(list, &client);
+    int rows = RowCount(list);
+    RECT first{};
+    if (rows > 0) {
+        first.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    } else {
+        first = {0, 20, client.right, 37};
+    }
+    int h = first.bottom - first.top;
+    if (h <= 0) return;
+    int n = client.bottom / h;
+    if (rows > n) return;
+    // Never paint over the column headers.
+    RECT header{};
+    HWND headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    if (headerWindow && IsWindowVisible(headerWindow)) {
+        GetWindowRect(headerWindow, &header);
+        MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&header), 2);
+    }
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    for (int i = rows; i <= n; ++i) {
+        RECT strip = first;
+        OffsetRect(&strip, 0, i * h);
+        if (strip.top < header.bottom) strip.top = header.bottom;
+        if (strip.top >= strip.bottom) continue;
+        SetDCBrushColor(dc, (i & 1) ? kOddRowColour : kEvenRowColour);
+        FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+    SelectObject(dc, oldBrush);
+}
+
+LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {
+    switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            PaintStripesBelowRows(list, draw->nmcd.hdc);
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            draw->clrText = RGB(0, 0, 0);
+            draw->clrTextBk = (draw->nmcd.dwItemSpec & 1) ? kOddRowColour : kEvenRowColour;
+            return CDRF_NEWFONT;
+    }
+    return CDRF_DODEFAULT;
+}
+
+void FillTunesRows(AppState& state, HWND list, ListRows& rows) {
+    rows.tunes = ListedTuneRows(state.image, state.settings);
+    SetControlRowCount(list, rows);
+}
+
+void ApplySortStateIfSet(AppState& state, HWND list) {
+    SortState sort = SortStateOf(state, ListKind::Tunes);
+    if (RowCount(list) > 0 && *sort.column != -1 && *sort.mode != 0) ApplySortState(state, list);
+}
+
+}  // namespace
+
+HWND TunesList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC_TUNES_LIST); }
+HWND GenresList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC_GENRES_LIST); }
+HWND ArtistsList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC_ARTISTS_LIST); }
+
+ListRows* RowsOf(HWND list) {
+    ListData* data = DataOf(list);
+    return data ? &data->rows : nullptr;
+}
+
+int RowCount(HWND list) {
+    ListData* data = DataOf(list);
+    return data ? RowCountOf(data->rows) : 0;
+}
+
+std::vector<int> SelectedRows(HWND list) {
+    std::vector<int> rows;
+    int wanted = SelectedCount(list);
+    int row = -1;
+    while (static_cast<int>(rows.size()) < wanted) {
+        row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
+        if (row < 0) break;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void PrepareListViews(AppState& state) {
+    for (const ListSpec& spec : kLists) PrepareListView(state, spec);
+}
+
+void BulkFillLists(AppState& state) {
+    state.fillingLists = 1;
+    HWND tunes = TunesList(state);
+    if (ListData* data = DataOf(tunes)) FillTunesRows(state, tunes, data->rows);
+    if (ListData* data = DataOf(GenresList(state))) FillIndexRowsWithWidths(GenresList(state), data->rows, state.image.genres);
+    if (ListData* data = DataOf(ArtistsList(state)))
+        FillIndexRowsWithWidths(ArtistsList(state), data->rows, state.image.artists);
+    state.fillingLists = 0;
+    ApplySortStateIfSet(state, tunes);
+}
+
+void FillTunesList(AppState& state) {
+    HWND list = TunesList(state);
+    RunOnUiThread(list, [&] {
+        ListData* data = DataOf(list);
+        if (!data) return;
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        state.fillingLists = 1;
+        ClearControl(list, data->rows);
+        FillTunesRows(state, list, data->rows);
+        WidenLastColumn(list);
+        state.fillingLists = 0;
+        ApplySortStateIfSet(state, list);
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    });
+}
+
+void FillIndexList(AppState& state, HWND list, IndexList& entries) {
+    RunOnUiThread(list, [&] {
+        ListData* data = DataOf(list);
+        if (!data) return;
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        state.fillingLists = 1;
+        ClearControl(list, data->rows);
+        for (IndexEntry& entry : entries) data->rows.entries.push_back(MakeIndexRow(entry));
+        SetControlRowCount(list, data->rows);
+        WidenLastColumn(list);
+        state.fillingLists = 0;
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    });
+}
+
+RefillIndexList GenresRefill(AppState& state) {
+    return [&state](const IndexList&) { FillIndexList(state, GenresList(state), state.image.genres); };
+}
+
+RefillIndexList ArtistsRefill(AppState& state) {
+    return [&state](const IndexList&) { FillIndexList(state, ArtistsList(state), state.image.artists); };
+}
+
+bool ListTune(AppState& state, TuneRecord& tune) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (!data) return false;
+    GenreRule rule = MakeGenreRule(state.image, state.settings);
+    std::optional<std::string> genre = ListedGenreText(tune, rule);
+    if (!genre) return false;
+    data->rows.tunes.push_back(MakeTuneRow(tune, *genre, tune.selected != 0));
+    SetControlRowCount(list, data->rows);
+    return true;
+}
+
+void AddGenreRows(AppState& state, const std::string& name) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (data && ::AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0)
+        SetControlRowCount(list, data->rows);
+}
+
+void AddArtistRows(AppState& state, const std::string& name) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (data && ::AddArtistRows(data->rows.tunes, state.image, name) > 0) SetControlRowCount(list, data->rows);
+}
+
+void RemoveGenreRows(AppState& state, const std::string& name) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (!data) return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    RemapSelection(list, data->rows, ::RemoveGenreRows(data->rows.tunes, state.image, name));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void RemoveArtistRows(AppState& state, const std::string& name) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (!data) return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    RemapSelection(list, data->rows, ::RemoveArtistRows(data->rows.tunes, state.image, name));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
+    ListData* data = DataOf(list);
+    if (!data || row < 0 || row >= RowCountOf(data->rows)) return;
+    ListRows& rows = data->rows;
+    bool& box = rows.kind == ListKind::Tunes ? rows.tunes[row].checked : rows.entries[row].checked;
+    if (box == ticked) return;  // no change of the box, nothing to apply
+    box = ticked;
+    SendMessageA(list, LVM_REDRAWITEMS, row, row);
+    OnCheckChanged(state, list, rows, row, ticked);
+}
+
+void ApplyCheckToSelected(AppState& state, HWND list, bool ticked) {
+    for (int row : SelectedRows(list)) SetRowCheck(state, list, row, ticked);
+    state.propagatingCheck = 0;
+}
+
+void ResortTunes(AppState& state) {
+    SortState sort = SortStateOf(state, ListKind::Tunes);
+    if (*sort.column != -1 && *sort.mode != 0) ApplySortState(state, TunesList(state));
+}
+
+void ApplySortState(AppState& state, HWND list) {
+    ListData* data = DataOf(list);
+    if (!data) return;
+    SortState sort = SortStateOf(state, data->rows.kind);
+    if (*sort.column < 0) return;
+    SetHeaderArrow(list, *sort.column, *sort.mode);
+    SortRows(state, list, *sort.column, *sort.mode);
+}
+
+void SortByColumn(AppState& state, HWND list, int column) {
+    ListData* data = DataOf(list);
+    if (!data || RowCountOf(data->rows) == 0) return;
+    SortState sort = SortStateOf(state, data->rows.kind);
+    if (column == *sort.column) {
+        *sort.mode = *sort.mode == 1 ? 2 : 1;
+        SortRows(state, list, column, *sort.mode);
+    } else {
+        int old = *sort.column;
+        *sort.column = column;
+        *sort.mode = 1;
+        SortRows(state, list, column, *sort.mode);
+        if (old != -1) SetHeaderArrow(list, old, 0);
+    }
+    SetHeaderArrow(list, column, *sort.mode);
+}
+
+void WidenLastColumn(HWND list) {
+    int count = ColumnCount(list);
+    if (count <= 0) return;
+    RECT client{};
+    GetClientRect(list, &client);
+    int others = 0;
+    for (int i = 0; i < count - 1; ++i) others += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+    int width = client.right - others;
+    constexpr int kNarrowest = 20;  // when the other columns overflow, the last one stays visible
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, kNarrowest));
+}
+
+void PostWidenLastColumn(HWND list) { PostMessageA(list, kWidenLastColumnMessage, 0, 0); }
+
+void ApplySavedColumnWidths(AppState& state) {
+    struct Saved {
+        const char* name;
+        HWND list;
+        int count;
+    };
+    const Saved lists[] = {{kTunesColumnsSubkey, TunesList(state), kTunesColumnCount},
+                           {kGenresColumnsSubkey, GenresList(state), kIndexColumnCount},
+                           {kArtistsColumnsSubkey, ArtistsList(state), kIndexColumnCount}};
+    for (const Saved& saved : lists) {
+        std::vector<int> widths(saved.count);
+        if (!LoadColumnWidths(saved.name, saved.count, widths)) continue;
+        for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i)
+            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, widths[i]);
+    }
+}
+
+std::vector<int> ColumnWidths(HWND list) {
+    std::vector<int> widths(list ? ColumnCount(list) : 0);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widths[i] = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+    return widths;
+}
+
+bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
+    HWND list = header->hwndFrom;
+    ListData* data = DataOf(list);
+    if (!data) return false;
+    switch (header->code) {
+        case LVN_GETDISPINFOA:
+            OnGetDispInfo(list, reinterpret_cast<NMLVDISPINFOA*>(header));
+            *result = 0;
+            return true;
+        case LVN_GETDISPINFOW:
+            OnGetDispInfo(list, reinterpret_cast<NMLVDISPINFOW*>(header));
+            *result = 0;
+            return true;
+        case LVN_ODFINDITEMA:
+        case LVN_ODFINDITEMW:
+            *result = -1;  // column 0 shows no text, so typing finds nothing
+            return true;
+        case NM_CUSTOMDRAW:
+            *result = OnCustomDraw(list, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+            return true;
+        case LVN_COLUMNCLICK:
+            SortByColumn(state, list, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+            *result = 0;
+            return true;
+        case NM_KILLFOCUS:
+            if (data->rows.kind == ListKind::Tunes) state.propagatingCheck = 0;
+            return false;
+    }
+    return false;
+}

@@ -1,0 +1,77 @@
+// The three list views of the panel: tunes (1000), genres (1001) and
+// artists (1002). They are virtual lists: each keeps its rows (texts, record
+// and check box) beside the control, which asks for what it paints. Check
+// boxes, ticking with its effects on the other lists, sorting with header
+// arrows, column widths and stripes are handled here.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win32/app_state.h"
+#include "ui/list_logic.h"
+
+enum class ListKind { Tunes, Genres, Artists };
+
+// The rows behind one list view; owned by the control, created by the preparation.
+struct ListRows {
+    ListKind kind = ListKind::Tunes;
+    std::vector<TuneRow> tunes;      // the tunes list
+    std::vector<IndexRow> entries;   // the genres or artists list
+};
+
+HWND TunesList(const AppState& state);
+HWND GenresList(const AppState& state);
+HWND ArtistsList(const AppState& state);
+// The rows of a prepared list view, or nullptr.
+ListRows* RowsOf(HWND list);
+int RowCount(HWND list);
+// The selected rows, top to bottom.
+std::vector<int> SelectedRows(HWND list);
+
+// Preparation: header glyph, full-row selection, check boxes, columns.
+void PrepareListViews(AppState& state);
+// The bulk fill at start: tunes by the genre rule, genres, artists, then the
+// tunes list's saved sort state.
+void BulkFillLists(AppState& state);
+// After an update: the tunes list again by the genre rule. Any thread.
+void FillTunesList(AppState& state);
+// After SortGenres or SortArtists: the list view's rows from `entries`. Any thread.
+void FillIndexList(AppState& state, HWND list, IndexList& entries);
+// The refill callbacks that SortGenres and SortArtists take.
+RefillIndexList GenresRefill(AppState& state);
+RefillIndexList ArtistsRefill(AppState& state);
+// Appends a row for `tune` when the genre rule lists it; returns whether it did.
+bool ListTune(AppState& state, TuneRecord& tune);
+
+void AddGenreRows(AppState& state, const std::string& name);
+void RemoveGenreRows(AppState& state, const std::string& name);
+void AddArtistRows(AppState& state, const std::string& name);
+void RemoveArtistRows(AppState& state, const std::string& name);
+
+// Gives a row's box the state `ticked` and, when that changes it, applies the
+// change as the user's (Ticking).
+void SetRowCheck(AppState& state, HWND list, int row, bool ticked);
+// UM_APPLY_CHECK: every selected row of `list` gets `ticked`.
+void ApplyCheckToSelected(AppState& state, HWND list, bool ticked);
+// UM_RESORT_TUNES.
+void ResortTunes(AppState& state);
+// Shows the sort indicator of the list's state and sorts its rows.
+void ApplySortState(AppState& state, HWND list);
+// Header click on `column`.
+void SortByColumn(AppState& state, HWND list, int column);
+
+// Widens the last column to fill the list's client width.
+void WidenLastColumn(HWND list);
+// Asks the list (posted) to widen its last column.
+void PostWidenLastColumn(HWND list);
+// The saved widths of columns 1 and up, when all were stored.
+void ApplySavedColumnWidths(AppState& state);
+std::vector<int> ColumnWidths(HWND list);
+
+// List view notifications of Part of the panel's WM_NOTIFY; true when handled,
+// with the result in `*result`.
+bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result);

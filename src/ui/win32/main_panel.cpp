@@ -1,0 +1,559 @@
+// The main panel (dialog 103): initialisation, commands and enabling rules,
+// the limit field, folder browsers, layout and splitter, logo and help
+// texts, the elapsed-time timer and the panel's private messages.
+#include "ui/win32/main_panel.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "app/error_box.h"
+#include "resource.h"
+#include "settings/settings.h"
+#include "ui/panel_logic.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/pending_commands.h"
+
+namespace {
+
+constexpr int kSplitterGap = 5;
+constexpr int kSplitterMargin = 45;
+constexpr UINT_PTR kElapsedTimer = 1;
+
+AppState* StateOf(HWND panel) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)); }
+
+std::string ItemText(HWND panel, int id, std::size_t capacity) {
+    std::string text(capacity + 1, '\0');
+    int n = GetDlgItemTextA(panel, id, text.data(), static_cast<int>(text.size()));
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
+std::string FieldText(HWND panel, int id) {
+    HWND field = GetDlgItem(panel, id);
+    int length = GetWindowTextLengthA(field);
+    return ItemText(panel, id, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+bool DirectoryExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void Enable(HWND panel, int id, bool enabled) { EnableWindow(GetDlgItem(panel, id), enabled ? TRUE : FALSE); }
+
+int TickedMode(HWND panel) {
+    for (int id : {IDC_MODE_SONGS, IDC_MODE_SIZE, IDC_MODE_DURATION})
+        if (IsDlgButtonChecked(panel, id) == BST_CHECKED) return id;
+    return 0;
+}
+
+// Posts a click of a button, as if the user had clicked it; the handlers
+// ignore clicks of a disabled button.
+void PostClick(HWND panel, int id) {
+    PostMessageA(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(panel, id)));
+}
+
+bool ButtonEnabled(HWND panel, int id) { return IsWindowEnabled(GetDlgItem(panel, id)) != FALSE; }
+
+RECT ChildRect(HWND panel, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void SetUnit(HWND panel, const char* unit) { SetDlgItemTextA(panel, IDC_LIMIT_UNIT, unit); }
+
+void SetNumber(HWND panel, std::uint32_t value) {
+    SetDlgItemTextA(panel, IDC_LIMIT, std::to_string(value).c_str());
+}
+
+// Shows the limit of `mode` with its unit; the field's change notice reads it back.
+void ShowLimit(AppState& state, int mode) {
+    HWND panel = state.panelWindow;
+    switch (mode) {
+        case IDC_MODE_SONGS:
+            SetNumber(panel, state.settings.MaxTunes);
+            SetUnit(panel, "Songs");
+            break;
+        case IDC_MODE_SIZE: ShowSizeLimit(state); break;
+        case IDC_MODE_DURATION:
+            SetNumber(panel, static_cast<std::uint32_t>(state.settings.MaxDuration));
+            SetUnit(panel, "Seconds");
+            break;
+    }
+}
+
+// The limit field into the setting of `mode`.
+void SaveLimit(AppState& state, int mode) {
+    std::string text = FieldText(state.panelWindow, IDC_LIMIT);
+    switch (mode) {
+        case IDC_MODE_SONGS: state.settings.MaxTunes = ReadLimitNumber(text); break;
+        case IDC_MODE_SIZE: ReadSizeLimit(state); break;
+        case IDC_MODE_DURATION: state.settings.MaxDuration = ReadLimitNumber(text); break;
+    }
+}
+
+// ---- Initialisation ------------------------------------------------------------
+
+void RestoreSplitter(AppState& state) {
+    int splitter = static_cast<int>(state.settings.SplitterPos);
+    if (splitter == 0) return;
+    HWND panel = state.panelWindow;
+    HWND tunes = TunesList(state);
+    RECT t = ChildRect(panel, tunes);
+    MoveWindow(tunes, t.left, t.top, t.right - t.left, splitter - t.top, TRUE);
+    for (HWND list : {GenresList(state), ArtistsList(state)}) {
+        RECT r = ChildRect(panel, list);
+        MoveWindow(list, r.left, splitter + kSplitterGap, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+}
+
+void OnInitDialog(HWND panel, AppState& state) {
+    SetWindowLongPtrA(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    char help[1024];
+    if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
+    state.panelWindow = panel;
+    LoadSettings(state.settings, state.image, panel);
+    Settings& s = state.settings;
+
+    PrepareListViews(state);
+    BulkFillLists(state);
+    RestoreSplitter(state);
+    ApplySavedColumnWidths(state);
+
+    if (!s.MusicDirectory.empty()) SetDlgItemTextA(panel, IDC_MUSIC_DIRECTORY, s.MusicDirectory.c_str());
+    Enable(panel, IDC_UPDATE_LIBRARY, !s.MusicDirectory.empty());
+    Enable(panel, IDC_CANCEL_UPDATE, false);
+
+    int mode = static_cast<int>(s.PlaylistMode);
+    if (mode == IDC_MODE_SONGS || mode == IDC_MODE_SIZE || mode == IDC_MODE_DURATION) {
+        CheckDlgButton(panel, mode, BST_CHECKED);
+        ShowLimit(state, mode);
+    }
+
+    CheckDlgButton(panel, IDC_COPY_TUNES, s.CopyTunes ? BST_CHECKED : BST_UNCHECKED);
+    if (!s.PlaylistDirectory.empty()) SetDlgItemTextA(panel, IDC_PLAYLIST_DIRECTORY, s.PlaylistDirectory.c_str());
+    CheckDlgButton(panel, IDC_RELATIVE_PATHS, s.RelativePaths ? BST_CHECKED : BST_UNCHECKED);
+    if (IsDlgButtonChecked(panel, IDC_COPY_TUNES) == BST_CHECKED)
+        Enable(panel, IDC_RELATIVE_PATHS, false);
+    else if (IsDlgButtonChecked(panel, IDC_RELATIVE_PATHS) == BST_CHECKED)
+        Enable(panel, IDC_COPY_TUNES, false);
+
+    UpdateGenerateButton(state);
+
+    if (state.image.tunes.empty())
+        PostMessageA(panel, UM_EMPTY_IMAGE, 0, 0);
+    else if (IsReminderDue(s, kReminderImageUpdate))
+        PostMessageA(panel, UM_IMAGE_REMINDER, 0, 0);
+    if (s.UpdatedVersion == 1 && IsReminderDue(s, kReminderVersionCheck))
+        PostMessageA(panel, UM_CHECK_VERSION, s.NotifyUpdate == 1 ? 1 : 0, 0);
+
+    for (HWND list : {TunesList(state), GenresList(state), ArtistsList(state)}) WidenLastColumn(list);
+    ShowTotals(state);
+}
+
+// ---- Commands --------------------------------------------------------------
+
+void StartUpdate(AppState& state) {
+    HWND panel = state.panelWindow;
+    if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || UpdateRunning(state)) return;
+    state.settings.MusicDirectory = ItemText(panel, IDC_MUSIC_DIRECTORY, kMaxSettingText);
+    // Started suspended so that workerThread is set before the worker can clear it.
+    HANDLE worker = CreateThread(nullptr, 0, UpdateWorker, &state, CREATE_SUSPENDED, nullptr);
+    if (!worker) {
+        ShowSystemError(panel);
+        return;
+    }
+    state.workerThread = worker;
+    ResumeThread(worker);
+}
+
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM startPath) {
+    if (message == BFFM_INITIALIZED) {
+        SetWindowTextA(browser, "Music Library");
+        if (startPath) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, startPath);
+    }
+    return 0;
+}
+
+void Browse(AppState& state, int button) {
+    HWND panel = state.panelWindow;
+    bool music = button == IDC_BROWSE_MUSIC;
+    if (!ButtonEnabled(panel, button)) return;
+    int field = music ? IDC_MUSIC_DIRECTORY : IDC_PLAYLIST_DIRECTORY;
+    std::string start = ItemText(panel, field, kMaxSettingText);
+    char displayName[MAX_PATH] = {};
+    BROWSEINFOA info{};
+    info.hwndOwner = state.mainWindow;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = music ? "Select the directory that contains the your music."
+                           : "Select the destination directory for your playlist.";
+    info.ulFlags = BIF_NEWDIALOGSTYLE | (music ? BIF_NONEWFOLDERBUTTON : 0);
+    info.lpfn = BrowseCallback;
+    info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+    if (!chosen) {
+        if (music) state.browseThenUpdate = 0;
+        return;
+    }
+    char path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListA(chosen, path)) path[0] = 0;
+    CoTaskMemFree(chosen);
+    (music ? state.settings.MusicDirectory : state.settings.PlaylistDirectory) = path;
+    if (path[0] == 0) {
+        if (music) state.browseThenUpdate = 0;
+        return;
+    }
+    SetDlgItemTextA(panel, field, path);
+    if (music && state.browseThenUpdate) {
+        state.browseThenUpdate = 0;
+        PostClick(panel, IDC_UPDATE_LIBRARY);
+    }
+}
+
+void OnLimitMode(AppState& state, int mode) {
+    int old = static_cast<int>(state.settings.PlaylistMode);
+    if (old != mode) SaveLimit(state, old);
+    ShowLimit(state, mode);
+    state.settings.PlaylistMode = static_cast<std::uint32_t>(mode);
+    UpdateGenerateButton(state);
+}
+
+void OnLimitChanged(AppState& state) {
+    SaveLimit(state, TickedMode(state.panelWindow));
+    UpdateGenerateButton(state);
+}
+
+void OnGenerate(AppState& state) {
+    if (!ButtonEnabled(state.panelWindow, IDC_GENERATE)) return;
+    std::string name = state.settings.DefaultPlaylist;
+    if (state.settings.PromptForPlaylist == 1) {
+        if (!AskPlaylistName(state, name)) return;
+        // Draw the area under the closed dialog before copying starts.
+        if (state.settings.CopyTunes == 1)
+            RedrawWindow(state.panelWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    GeneratePlaylist(state, state.panelWindow, name);
+}
+
+// Copy Songs and Make Paths Relative exclude each other; the setting of the
+// box that is unticked by the other follows its box.
+void OnExclusiveBox(AppState& state, int box) {
+    HWND panel = state.panelWindow;
+    int other = box == IDC_COPY_TUNES ? IDC_RELATIVE_PATHS : IDC_COPY_TUNES;
+    std::uint32_t& own = box == IDC_COPY_TUNES ? state.settings.CopyTunes : state.settings.RelativePaths;
+    std::uint32_t& others = box == IDC_COPY_TUNES ? state.settings.RelativePaths : state.settings.CopyTunes;
+    own = IsDlgButtonChecked(panel, box) == BST_CHECKED ? 1 : 0;
+    if (own) {
+        CheckDlgButton(panel, other, BST_UNCHECKED);
+        others = 0;
+        Enable(panel, other, false);
+    } else {
+        Enable(panel, other, true);
+    }
+}
+
+bool IsListCommand(int id) {
+    return id == 40003 || id == 40006 || (id >= 40008 && id <= 40016) || id == 40018 || id == 40019 || id == 40025;
+}
+
+void OnCommand(AppState& state, int id, int code) {
+    HWND panel = state.panelWindow;
+    switch (id) {
+        case IDC_UPDATE_LIBRARY:
+            if (code == BN_CLICKED) StartUpdate(state);
+            return;
+        case IDC_CANCEL_UPDATE:
+            if (code == BN_CLICKED) {
+                state.cancelRequested = 1;
+                Enable(panel, IDC_CANCEL_UPDATE, false);
+            }
+            return;
+        case IDC_BROWSE_MUSIC:
+        case IDC_BROWSE_PLAYLIST:
+            if (code == BN_CLICKED) Browse(state, id);
+            return;
+        case IDC_MODE_SONGS:
+        case IDC_MODE_SIZE:
+        case IDC_MODE_DURATION:
+            if (code == BN_CLICKED) OnLimitMode(state, id);
+            return;
+        case IDC_GENERATE:
+            if (code == BN_CLICKED) OnGenerate(state);
+            return;
+        case IDC_COPY_TUNES:
+        case IDC_RELATIVE_PATHS:
+            if (code == BN_CLICKED) OnExclusiveBox(state, id);
+            return;
+        case IDC_MUSIC_DIRECTORY:
+        case IDC_LIMIT:
+        case IDC_PLAYLIST_DIRECTORY:
+            if (code == EN_SETFOCUS) ShowHelpText(state, id);
+            if (code == EN_KILLFOCUS) ShowReadyText(state);
+            if (code != EN_CHANGE) return;
+            if (id == IDC_MUSIC_DIRECTORY) {
+                state.settings.MusicDirectory = ItemText(panel, id, kMaxSettingText);
+                Enable(panel, IDC_UPDATE_LIBRARY, !UpdateRunning(state) && DirectoryExists(state.settings.MusicDirectory));
+            } else if (id == IDC_LIMIT) {
+                OnLimitChanged(state);
+            } else {
+                state.settings.PlaylistDirectory = ItemText(panel, id, kMaxSettingText);
+            }
+            return;
+        case IDM_VIEW_PLAYLIST: ViewPlaylist(state); return;
+    }
+    if (IsListCommand(id)) ListCommand(state, id);
+}
+
+// ---- Layout, splitter and logo ----------------------------------------------
+
+void OnSize(AppState& state, int cx) {
+    HWND panel = state.panelWindow;
+    HWND tunes = TunesList(state), genres = GenresList(state), artists = ArtistsList(state);
+    if (!tunes || !genres || !artists) return;
+    RECT client{};
+    GetClientRect(panel, &client);
+    RECT t = ChildRect(panel, tunes);
+    if (!MoveWindow(tunes, 3, t.top, cx - 6, t.bottom - t.top, TRUE)) ShowSystemError(panel);
+    WidenLastColumn(tunes);
+    int half = (cx - 5) / 2;
+    int y = t.bottom + kSplitterGap;
+    int height = client.bottom - 3 - ChildRect(panel, genres).top;
+    if (!MoveWindow(genres, 3, y, half - 3, height, TRUE)) ShowSystemError(panel);
+    if (!MoveWindow(artists, half + 5, y, half - 3, height, TRUE)) ShowSystemError(panel);
+    WidenLastColumn(genres);
+    WidenLastColumn(artists);
+}
+
+bool OverSplitter(AppState& state, POINT p) {
+    RECT t = ChildRect(state.panelWindow, TunesList(state));
+    RECT g = ChildRect(state.panelWindow, GenresList(state));
+    return p.x > t.left && p.x < t.right && p.y > t.bottom && p.y < g.top;
+}
+
+bool OverLogo(AppState& state, POINT p) {
+    RECT logo = ChildRect(state.panelWindow, GetDlgItem(state.panelWindow, IDC_LOGO));
+    return p.x >= logo.left && p.x <= logo.right && p.y >= logo.top && p.y <= logo.bottom;
+}
+
+int HorizontalScrollBarHeight(HWND list) {
+    return (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
+void OnLeftButtonDown(AppState& state, POINT p) {
+    HWND panel = state.panelWindow;
+    if (OverSplitter(state, p)) {
+        RECT t = ChildRect(panel, TunesList(state));
+        state.splitterBar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, t.left, t.bottom,
+                                            t.right - t.left, kSplitterGap, panel, nullptr, state.instance, nullptr);
+        SetCapture(panel);
+    } else if (OverLogo(state, p)) {
+        ShellExecuteA(nullptr, "open", CORVINEL_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL);
+    } else {
+        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // the arrow
+    }
+}
+
+void OnMouseMove(AppState& state, POINT p) {
+    HWND panel = state.panelWindow;
+    bool over = OverSplitter(state, p);
+    if (over || state.splitterBar) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32645)));  // vertical resize
+    if (state.splitterBar) {
+        RECT t = ChildRect(panel, TunesList(state));
+        RECT client{};
+        GetClientRect(panel, &client);
+        int top = t.top + kSplitterMargin + HorizontalScrollBarHeight(TunesList(state));
+        int bottom = client.bottom - kSplitterMargin - HorizontalScrollBarHeight(GenresList(state));
+        if (p.y >= top && p.y <= bottom) {
+            RECT bar = ChildRect(panel, state.splitterBar);
+            MoveWindow(state.splitterBar, bar.left, p.y - 2, bar.right - bar.left, bar.bottom - bar.top, TRUE);
+        }
+        return;
+    }
+    if (over) return;
+    if (OverLogo(state, p)) {
+        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));  // the hand
+        ShowHelpText(state, IDC_LOGO);
+    } else {
+        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+        ShowReadyText(state);
+    }
+}
+
+void OnLeftButtonUp(AppState& state) {
+    if (!state.splitterBar) return;
+    HWND panel = state.panelWindow;
+    RECT bar = ChildRect(panel, state.splitterBar);
+    state.settings.SplitterPos = static_cast<std::uint32_t>(bar.top);
+    DestroyWindow(state.splitterBar);
+    state.splitterBar = nullptr;
+    HWND tunes = TunesList(state);
+    RECT t = ChildRect(panel, tunes);
+    MoveWindow(tunes, t.left, t.top, t.right - t.left, bar.top - t.top, TRUE);
+    RECT client{};
+    GetClientRect(panel, &client);
+    for (HWND list : {GenresList(state), ArtistsList(state)}) {
+        RECT r = ChildRect(panel, list);
+        int top = bar.top + kSplitterGap;
+        MoveWindow(list, r.left, top, r.right - r.left, client.bottom - 3 - top, TRUE);
+        PostWidenLastColumn(list);
+    }
+    ReleaseCapture();
+}
+
+void OnTimer(AppState& state, UINT_PTR id) {
+    if (id != kElapsedTimer) return;
+    std::string text = ElapsedTimeText(GetTickCount(), state.updateStartTick.load());
+    SetStatusText(state.statusBar, 1, text.c_str());
+}
+
+// ---- Private messages ------------------------------------------------------
+
+void OnImageReminder(AppState& state) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "It has been %d days since your music image was updated.\n\nWould you like to update it now?",
+                  static_cast<int>(state.settings.NumberOfDays));
+    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        PostClick(state.panelWindow, IDC_UPDATE_LIBRARY);
+}
+
+void OnEmptyImage(AppState& state) {
+    char text[1024] = {};
+    LoadStringA(state.instance, IDS_EMPTY_IMAGE, text, sizeof text);
+    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        state.browseThenUpdate = 1;
+        PostClick(state.panelWindow, IDC_BROWSE_MUSIC);
+    }
+}
+
+void OnSizeUnitChanged(AppState& state, WPARAM sizeMode) {
+    if (state.settings.PlaylistMode != kPlaylistModeSize) return;
+    ReadSizeLimit(state);
+    state.settings.SizeMode = static_cast<std::uint32_t>(sizeMode);
+    ShowSizeLimit(state);
+}
+
+void OnResortTunes(AppState& state) {
+    // Several ticks in a row ask for the same sort; one is enough.
+    MSG pending;
+    while (PeekMessageA(&pending, state.panelWindow, UM_RESORT_TUNES, UM_RESORT_TUNES, PM_REMOVE)) {
+    }
+    ResortTunes(state);
+}
+
+bool IsHoverHelpButton(UINT_PTR id) {
+    return (id >= IDC_UPDATE_LIBRARY && id <= IDC_MODE_DURATION) || id == IDC_GENERATE || id == IDC_COPY_TUNES ||
+           id == IDC_BROWSE_PLAYLIST || id == IDC_RELATIVE_PATHS;
+}
+
+bool OnNotify(AppState& state, NMHDR* header, LRESULT* result) {
+    if (header->code == BCN_HOTITEMCHANGE && IsHoverHelpButton(header->idFrom)) {
+        auto* hot = reinterpret_cast<NMBCHOTITEM*>(header);
+        if (hot->dwFlags & HICF_ENTERING)
+            ShowHelpText(state, static_cast<int>(header->idFrom));
+        else if (hot->dwFlags & HICF_LEAVING)
+            ShowReadyText(state);
+        *result = 0;
+        return true;
+    }
+    if (HandleListNotify(state, header, result)) return true;
+    return ListContextNotify(state, header, result);
+}
+
+INT_PTR Reply(HWND panel, LRESULT result) {
+    SetWindowLongPtrA(panel, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        OnInitDialog(panel, *reinterpret_cast<AppState*>(lParam));
+        return FALSE;
+    }
+    AppState* state = StateOf(panel);
+    if (!state) return FALSE;
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_COMMAND: OnCommand(*state, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (OnNotify(*state, reinterpret_cast<NMHDR*>(lParam), &result)) return Reply(panel, result);
+            return FALSE;
+        }
+        case WM_SIZE: OnSize(*state, LOWORD(lParam)); return TRUE;
+        case WM_TIMER: OnTimer(*state, wParam); return TRUE;
+        case WM_MOUSEMOVE: OnMouseMove(*state, p); return TRUE;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: OnLeftButtonDown(*state, p); return TRUE;
+        case WM_LBUTTONUP: OnLeftButtonUp(*state); return TRUE;
+        case WM_RBUTTONDOWN: {
+            POINT screen = p;
+            ClientToScreen(panel, &screen);
+            PanelContextMenu(*state, screen);
+            return TRUE;
+        }
+        case UM_RESORT_TUNES: OnResortTunes(*state); return TRUE;
+        case UM_IMAGE_REMINDER: OnImageReminder(*state); return TRUE;
+        case UM_SIZE_UNIT_CHANGED: OnSizeUnitChanged(*state, wParam); return TRUE;
+        case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
+        case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
+        case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
+        case UM_CHECK_VERSION: CheckForUpdatedVersion(*state, wParam); return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+HWND CreateMainPanel(AppState& state) {
+    return CreateDialogParamA(state.instance, MAKEINTRESOURCEA(IDD_MAIN_PANEL), state.mainWindow, PanelProc,
+                              reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowHelpText(AppState& state, int id) {
+    char text[260];
+    if (LoadStringA(state.instance, static_cast<UINT>(id), text, sizeof text) > 0)
+        SetStatusText(state.statusBar, 0, text);
+}
+
+void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, "Ready"); }
+
+bool GenerateEnabled(const AppState& state) {
+    if (RowCount(TunesList(state)) == 0) return false;
+    switch (TickedMode(state.panelWindow)) {
+        case IDC_MODE_SONGS: return state.settings.MaxTunes != 0;
+        case IDC_MODE_SIZE: return state.settings.MaxSize != 0;
+        case IDC_MODE_DURATION: return state.settings.MaxDuration != 0;
+    }
+    return false;
+}
+
+void UpdateGenerateButton(AppState& state) {
+    Enable(state.panelWindow, IDC_GENERATE, GenerateEnabled(state) && !UpdateRunning(state));
+}
+
+void ReadSizeLimit(AppState& state) {
+    state.settings.MaxSize = SizeLimitFromText(FieldText(state.panelWindow, IDC_LIMIT), state.settings.SizeMode);
+}
+
+void ShowSizeLimit(AppState& state) {
+    SizeLimitDisplay shown = ShowSizeLimitText(state.settings.MaxSize, state.settings.SizeMode);
+    SetDlgItemTextA(state.panelWindow, IDC_LIMIT, shown.number.c_str());
+    SetUnit(state.panelWindow, shown.unit);
+}
+
+void ShowTotals(AppState& state) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Total Tunes Found: %d", static_cast<int>(state.image.tunes.size()));
+    SetStatusText(state.statusBar, 1, text);
+    std::snprintf(text, sizeof text, "Total Genres Found: %d ", static_cast<int>(state.image.genres.size()));
+    SetStatusText(state.statusBar, 2, text);
+    std::snprintf(text, sizeof text, "Total Artists Found: %d ", static_cast<int>(state.image.artists.size()));
+    SetStatusText(state.statusBar, 3, text);
+}

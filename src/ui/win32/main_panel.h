@@ -1,0 +1,29 @@
+// The main panel, dialog 103: the music directory and the update buttons,
+// the playlist limit and directory, Generate, the logo and help line, the
+// splitter between the lists, and the panel's private messages.
+#pragma once
+
+#include <windows.h>
+
+#include "app/win32/app_state.h"
+
+// Creates the panel as a modeless child of the main window; its
+// initialisation loads the settings and the image and fills the lists.
+HWND CreateMainPanel(AppState& state);
+
+// Status part 0: the help string numbered `id`; without one nothing changes.
+void ShowHelpText(AppState& state, int id);
+// Status part 0: "Ready".
+void ShowReadyText(AppState& state);
+
+// The tunes list has rows and the limit of the ticked mode is not 0.
+bool GenerateEnabled(const AppState& state);
+// Enables Generate exactly when GenerateEnabled holds and no update runs.
+void UpdateGenerateButton(AppState& state);
+
+// The limit field in the unit of SizeMode into MaxSize, and back.
+void ReadSizeLimit(AppState& state);
+void ShowSizeLimit(AppState& state);
+
+// "Total Tunes Found: %d", "Total Genres Found: %d ", "Total Artists Found: %d " in parts 1 to 3.
+void ShowTotals(AppState& state);

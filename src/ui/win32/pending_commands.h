@@ -1,0 +1,38 @@
+// Commands of the panel and the main window whose work other parts of the
+// program provide: the library update, Generate's name dialog and writer,
+// viewing playlists, options, About, the version check, dropped files and
+// the list context menus. Until those land they are stand-ins.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "app/win32/app_state.h"
+
+// The update's thread routine; its argument is the AppState. It ends by
+// closing `workerThread` and setting it to none.
+DWORD WINAPI UpdateWorker(void* appState);
+
+// The "Enter Playlist Name" dialog, owned by the main window; false when cancelled.
+bool AskPlaylistName(AppState& state, std::string& name);
+// Writes the playlist `name` from the tunes list.
+void GeneratePlaylist(AppState& state, HWND panel, const std::string& name);
+// Lets the user pick a playlist and opens it in a text editor.
+void ViewPlaylist(AppState& state);
+// The options property sheet, modal, owned by the main window.
+void ShowOptions(AppState& state);
+// The About dialog, modal, owned by the main window.
+void ShowAboutDialog(AppState& state);
+// The version check; `showNoticeFirst` 1 shows the update notice first.
+void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst);
+// Adds files dropped on the main window to the image; the caller releases the drop.
+void AddDroppedFiles(AppState& state, HDROP drop);
+// The list commands 40003, 40006, 40008 to 40016, 40018, 40019 and 40025.
+void ListCommand(AppState& state, int command);
+// Right-click menus, the Delete key and the double-click of the lists; true when handled.
+bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result);
+// The menu on the panel's own background, at `screenPoint`.
+void PanelContextMenu(AppState& state, POINT screenPoint);

@@ -1,0 +1,61 @@
+// The limit field's numbers, the size units and the elapsed-time text.
+#include "ui/panel_logic.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/settings.h"
+
+TEST(PanelLogic, LimitNumberReadsAnUnsigned32BitDecimal) {
+    EXPECT_EQ(ReadLimitNumber("25"), 25u);
+    EXPECT_EQ(ReadLimitNumber("  7"), 7u);
+    EXPECT_EQ(ReadLimitNumber("12abc"), 12u);
+    EXPECT_EQ(ReadLimitNumber("4294967295"), 4294967295u);
+    EXPECT_EQ(ReadLimitNumber("4294967296"), 0u);
+    EXPECT_EQ(ReadLimitNumber("99999999999999999999999"), 0u);
+    EXPECT_EQ(ReadLimitNumber(""), 0u);
+    EXPECT_EQ(ReadLimitNumber("abc"), 0u);
+    EXPECT_EQ(ReadLimitNumber("-5"), 0u);
+}
+
+TEST(PanelLogic, SizeLimitTextTimesTheUnit) {
+    EXPECT_EQ(SizeLimitFromText("1500", kSizeModeKilobytes), 1536000u);
+    EXPECT_EQ(SizeLimitFromText("100", kSizeModeMegabytes), 104857600u);
+    EXPECT_EQ(SizeLimitFromText("2", kSizeModeGigabytes), 2147483648u);
+    EXPECT_EQ(SizeLimitFromText("77", kSizeModeBytes), 77u);
+    EXPECT_EQ(SizeLimitFromText("77", 999), 77u);  // an unknown unit takes bytes
+    EXPECT_EQ(SizeLimitFromText("  12x", kSizeModeBytes), 12u);
+    EXPECT_EQ(SizeLimitFromText("x12", kSizeModeMegabytes), 0u);
+    EXPECT_EQ(SizeLimitFromText("", kSizeModeMegabytes), 0u);
+    // Beyond the signed range the number stays at its largest value.
+    EXPECT_EQ(SizeLimitFromText("99999999999999999999999", kSizeModeBytes), 9223372036854775807u);
+}
+
+TEST(PanelLogic, ShownSizeLimitIsTruncatedToWholeUnits) {
+    struct Case {
+        std::uint64_t maxSize;
+        std::uint32_t mode;
+        const char* number;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {104857600, kSizeModeMegabytes, "100", "MB"}, {1536000, kSizeModeMegabytes, "1", "MB"},
+        {1536000, kSizeModeKilobytes, "1500", "KB"},  {1536000, kSizeModeBytes, "1536000", "Bytes"},
+        {3221225471, kSizeModeGigabytes, "2", "GB"},  {3221225472, 4711, "3", "GB"},
+        {0xFFFFFFFFFFFFFFFFull, kSizeModeBytes, "-1", "Bytes"},
+    };
+    for (const Case& c : cases) {
+        SizeLimitDisplay shown = ShowSizeLimitText(c.maxSize, c.mode);
+        EXPECT_EQ(shown.number, c.number) << c.maxSize;
+        EXPECT_STREQ(shown.unit, c.unit);
+    }
+    // Shown in MB and read back, 1536 KB becomes exactly 1 MB.
+    EXPECT_EQ(SizeLimitFromText(ShowSizeLimitText(1572864, kSizeModeMegabytes).number, kSizeModeMegabytes), 1048576u);
+}
+
+TEST(PanelLogic, ElapsedTime) {
+    EXPECT_EQ(ElapsedTimeText(1000 + 3725000, 1000), "Elapsed time: 01:02:05");
+    EXPECT_EQ(ElapsedTimeText(5, 5), "Elapsed time: 00:00:00");
+    EXPECT_EQ(ElapsedTimeText(59999, 0), "Elapsed time: 00:00:59");
+    // The tick counter wrapped: 10 s before the wrap plus 5 s after it.
+    EXPECT_EQ(ElapsedTimeText(5000, 4294967295u - 10000), "Elapsed time: 00:00:15");
+}
