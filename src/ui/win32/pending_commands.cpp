@@ -30,8 +30,6 @@ void ShowOptions(AppState& state) { NotYet(state, "Options"); }
 
 void ShowAboutDialog(AppState& state) { NotYet(state, "About"); }
 
-void CheckForUpdatedVersion(AppState&, WPARAM) {}
-
 void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped files"); }
 
 void ListCommand(AppState&, int) {}

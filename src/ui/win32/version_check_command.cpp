@@ -1,0 +1,37 @@
+// UM_CHECK_VERSION: runs the version check with the status bar and the
+// settings of the running program.
+#include <windows.h>
+
+#include "app/win32/app_state.h"
+#include "settings/settings.h"
+#include "ui/win32/pending_commands.h"
+#include "update/win32/version_check.h"
+
+namespace {
+
+void ShowCheckStatus(void* context, const std::string& text) {
+    SetStatusText(static_cast<AppState*>(context)->statusBar, 0, text.c_str());
+}
+
+void RecordNoticeAnswer(void* context, bool yes) {
+    Settings& settings = static_cast<AppState*>(context)->settings;
+    settings.NotifyUpdate = 0;
+    settings.UpdatedVersion = yes ? 1 : 0;
+}
+
+void RecordVersionRead(void* context, std::uint64_t now) {
+    auto* state = static_cast<AppState*>(context);
+    state->settings.LastUpdatedVersion = now;
+    WriteSettingTime("LastUpdatedVersion", now, state->panelWindow);
+}
+
+}  // namespace
+
+void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst) {
+    VersionCheckHooks hooks;
+    hooks.context = &state;
+    hooks.setStatusText = ShowCheckStatus;
+    hooks.noticeAnswered = RecordNoticeAnswer;
+    hooks.versionRead = RecordVersionRead;
+    CheckForUpdatedVersion(state.panelWindow, showNoticeFirst != 0, hooks);
+}
