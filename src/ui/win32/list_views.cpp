@@ -20,13 +20,13 @@ constexpr int kCheckColumnWidth = 28;
 constexpr COLORREF kOddRowColour = RGB(224, 224, 224);
 constexpr COLORREF kEvenRowColour = RGB(255, 255, 255);
 
-struct ListSpec {
+struct ListLayout {
     int id;
     ListKind kind;
     std::vector<const char*> headers;  // columns 1 and up
 };
 
-const ListSpec kLists[] = {
+const ListLayout kLists[] = {
     {IDC_TUNES_LIST, ListKind::Tunes, {"Title", "Artist", "Album", "Year", "Track", "Genre", "Type"}},
     {IDC_GENRES_LIST, ListKind::Genres, {"Genre", "Count"}},
     {IDC_ARTISTS_LIST, ListKind::Artists, {"Artist", "Count"}},
@@ -262,11 +262,11 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
-void PrepareListView(AppState& state, const ListSpec& spec) {
-    HWND list = GetDlgItem(state.panelWindow, spec.id);
+void PrepareListView(AppState& state, const ListLayout& layout) {
+    HWND list = GetDlgItem(state.panelWindow, layout.id);
     if (!list) return;
     auto* data = new ListData;
-    data->rows.kind = spec.kind;
+    data->rows.kind = layout.kind;
     SetPropA(list, kRowsProperty, data);
     SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
 
@@ -282,7 +282,7 @@ void PrepareListView(AppState& state, const ListSpec& spec) {
 
     RECT client{};
     GetClientRect(list, &client);
-    int width = (client.right - kCheckColumnWidth) / static_cast<int>(spec.headers.size());
+    int width = (client.right - kCheckColumnWidth) / static_cast<int>(layout.headers.size());
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH;
     column.fmt = LVCFMT_LEFT;
@@ -296,12 +296,12 @@ void PrepareListView(AppState& state, const ListSpec& spec) {
     glyph.fmt = HDF_LEFT | HDF_IMAGE;
     glyph.iImage = 0;
     SendMessageA(header, HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&glyph));
-    for (std::size_t i = 0; i < spec.headers.size(); ++i) {
+    for (std::size_t i = 0; i < layout.headers.size(); ++i) {
         LVCOLUMNA c{};
         c.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         c.fmt = LVCFMT_LEFT;
         c.cx = width;
-        c.pszText = const_cast<char*>(spec.headers[i]);
+        c.pszText = const_cast<char*>(layout.headers[i]);
         c.iSubItem = static_cast<int>(i + 1);
         if (SendMessageA(list, LVM_INSERTCOLUMNA, i + 1, reinterpret_cast<LPARAM>(&c)) == -1) {
             ShowSystemError(state.panelWindow);
@@ -430,7 +430,7 @@ std::vector<int> SelectedRows(HWND list) {
 }
 
 void PrepareListViews(AppState& state) {
-    for (const ListSpec& spec : kLists) PrepareListView(state, spec);
+    for (const ListLayout& layout : kLists) PrepareListView(state, layout);
 }
 
 void BulkFillLists(AppState& state) {
