@@ -41,6 +41,12 @@ void ShellTest::SetUpTestSuite() {
 }
 
 void ShellTest::CreateShell(const std::vector<TuneSpec>& tunes) {
+    static const std::vector<TuneSpec>* pending;
+    pending = &tunes;
+    CreateShellWith([](LibraryImage& image) { FillImage(image, *pending); });
+}
+
+void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
     // No start-up reminders, and the default window position, whatever an
     // earlier run stored.
     std::uint32_t off = 0;
@@ -53,7 +59,7 @@ void ShellTest::CreateShell(const std::vector<TuneSpec>& tunes) {
     LoadWindowTexts(*state);
     static bool registered = RegisterMainWindowClass(*state);
     ASSERT_TRUE(registered);
-    FillImage(state->image, tunes);
+    fill(state->image);
     boxes = std::make_unique<MessageBoxHook>(IDNO);
     ASSERT_NE(CreateMainWindow(*state), nullptr);
     Pump();

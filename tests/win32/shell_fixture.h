@@ -32,6 +32,8 @@ protected:
 
     // Creates the main window; `image` is in AppState before the panel initialises.
     void CreateShell(const std::vector<TuneSpec>& tunes = {});
+    // The same with an image made by `fill`.
+    void CreateShellWith(void (*fill)(LibraryImage& image));
     // Handles every queued message, including those posted meanwhile.
     void Pump();
 
