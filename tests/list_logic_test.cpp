@@ -156,6 +156,22 @@ TEST_F(ListLogic, SortsByColumnInBothDirections) {
     EXPECT_EQ(Titles(rows), (Names{"d", "b", "a", "e", "c"}));
 }
 
+TEST_F(ListLogic, LongAndNearlyEqualTitlesSort) {
+    // Keys longer than 16 bytes, and keys equal in their first 16 bytes.
+    const char* titles[] = {"A Long Common Beginning, then b", "a long common beginning, then A", "Sixteen letters!",
+                            "sixteen letters", "Sixteen letters!!"};
+    image.tunes.clear();
+    std::vector<std::string> expected = {"Sixteen letters!!", "Sixteen letters!", "sixteen letters",
+                                         "A Long Common Beginning, then b", "a long common beginning, then A"};
+    for (int i = 0; i < 5; ++i) image.tunes.push_back(Tune(titles[i], "x", "Rock"));
+    std::vector<TuneRow> rows = ListedTuneRows(image, settings);
+    SortTuneRows(rows, 1, 1, image, settings);
+    EXPECT_EQ(Titles(rows), expected);
+    SortTuneRows(rows, 1, 2, image, settings);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(Titles(rows), expected);
+}
+
 TEST_F(ListLogic, GenreSortUsesTheLabelForFoldedGenres) {
     FoldPolkaAndSamba();
     image.genres.push_back(Entry("Blues", 0));

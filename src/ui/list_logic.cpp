@@ -65,6 +65,54 @@ std::vector<int> Reorder(std::vector<Row>& rows, Less less) {
     return newIndex;
 }
 
+// A sort key whose first 16 bytes, folded to lower case, are packed into two
+// integers, so that most comparisons touch no text: sorting 100,000 rows by
+// keys scattered through the records would otherwise wait on memory.
+struct PackedKey {
+    std::uint64_t head0 = 0;
+    std::uint64_t head1 = 0;
+    std::string_view text;
+    int row = 0;
+};
+
+PackedKey Pack(std::string_view text, int row) {
+    PackedKey key;
+    key.text = text;
+    key.row = row;
+    for (std::size_t i = 0; i < 16; ++i) {
+        std::uint64_t byte = i < text.size() ? LowerAscii(static_cast<unsigned char>(text[i])) : 0;
+        (i < 8 ? key.head0 : key.head1) |= byte << (8 * (7 - (i % 8)));
+    }
+    return key;
+}
+
+bool PackedLess(const PackedKey& a, const PackedKey& b) {
+    if (a.head0 != b.head0) return a.head0 < b.head0;
+    if (a.head1 != b.head1) return a.head1 < b.head1;
+    if (a.text.size() <= 16 && b.text.size() <= 16) return a.text.size() < b.text.size();
+    return CompareIgnoringAsciiCase(a.text, b.text) < 0;
+}
+
+template <typename Row>
+std::vector<int> ReorderByKeys(std::vector<Row>& rows, const std::vector<std::string_view>& texts, bool ascending) {
+    std::vector<PackedKey> keys;
+    keys.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) keys.push_back(Pack(texts[i], static_cast<int>(i)));
+    if (ascending)
+        std::stable_sort(keys.begin(), keys.end(), PackedLess);
+    else
+        std::stable_sort(keys.begin(), keys.end(), [](const PackedKey& a, const PackedKey& b) { return PackedLess(b, a); });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    std::vector<int> newIndex(rows.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        newIndex[keys[i].row] = static_cast<int>(i);
+        sorted.push_back(std::move(rows[keys[i].row]));
+    }
+    rows = std::move(sorted);
+    return newIndex;
+}
+
 }  // namespace
 
 std::string_view ShownText(std::string_view value) {
@@ -260,11 +308,7 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
             keys[i] = tune->TypeName();
         }
     }
-    bool ascending = mode == 2;
-    return Reorder(rows, [&](int a, int b) {
-        return ascending ? CompareIgnoringAsciiCase(keys[a], keys[b]) < 0
-                         : CompareIgnoringAsciiCase(keys[b], keys[a]) < 0;
-    });
+    return ReorderByKeys(rows, keys, mode == 2);
 }
 
 std::vector<int> SortIndexRows(std::vector<IndexRow>& rows, int column, std::uint32_t mode) {
@@ -281,8 +325,6 @@ std::vector<int> SortIndexRows(std::vector<IndexRow>& rows, int column, std::uin
         if (column == 0) keys[i] = std::to_string(e->ticked);
         if (column == 1) keys[i] = e->name;
     }
-    return Reorder(rows, [&](int a, int b) {
-        return ascending ? CompareIgnoringAsciiCase(keys[a], keys[b]) < 0
-                         : CompareIgnoringAsciiCase(keys[b], keys[a]) < 0;
-    });
+    std::vector<std::string_view> texts(keys.begin(), keys.end());
+    return ReorderByKeys(rows, texts, ascending);
 }

@@ -1,0 +1,325 @@
+// The main panel: initial state, enabling rules, the limit field and its
+// units, the copy options, the splitter, the start-up questions with the
+// folder browser, help texts, the elapsed time and the totals.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "resource.h"
+#include "settings/settings.h"
+#include "shell_fixture.h"
+#include "ui/win32/list_views.h"
+
+namespace testing_support {
+namespace {
+
+const std::vector<TuneSpec> kTwoTunes = {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}};
+
+class MainPanel : public ShellTest {
+protected:
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    bool Ticked(int id) const { return IsDlgButtonChecked(Panel(), id) == BST_CHECKED; }
+    RECT ChildRect(HWND child) const {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    void Mouse(UINT message, int x, int y) {
+        SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+};
+
+TEST_F(MainPanel, StartsFromTheSettings) {
+    CreateShell(kTwoTunes);
+    char help[1024] = {};
+    LoadStringA(state->instance, IDS_PANEL_HELP, help, sizeof help);
+    EXPECT_EQ(ItemText(IDC_HELP_LINE), help);
+    EXPECT_EQ(ItemText(IDC_HELP_LINE).rfind("Only select the check boxes", 0), 0u);
+    EXPECT_EQ(ItemText(IDC_MUSIC_DIRECTORY), state->settings.MusicDirectory);
+    EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+    EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
+    EXPECT_TRUE(Ticked(IDC_MODE_SONGS));
+    EXPECT_EQ(ItemText(IDC_LIMIT), "25");
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "Songs");
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 2");
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
+    EXPECT_EQ(StatusText(3), "Total Artists Found: 2 ");
+}
+
+TEST_F(MainPanel, GenerateFollowsRowsAndLimit) {
+    CreateShell(kTwoTunes);
+    SetItemText(IDC_LIMIT, "0");
+    EXPECT_EQ(state->settings.MaxTunes, 0u);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+    SetItemText(IDC_LIMIT, "5");
+    EXPECT_EQ(state->settings.MaxTunes, 5u);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    state->settings.MaxDuration = 0;
+    Click(IDC_MODE_DURATION);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+    Click(IDC_MODE_SONGS);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+
+    // An empty tunes list keeps it disabled whatever the limit.
+    HWND genres = GenresList(*state);
+    ClickBox(genres, 0);
+    ClickBox(genres, 1);
+    ASSERT_EQ(RowCount(TunesList(*state)), 0);
+    SetItemText(IDC_LIMIT, "6");
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+}
+
+TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
+    CreateShell(kTwoTunes);
+    std::string windows = "C:\\windows";
+    {
+        StandInWorker worker;
+        state->workerThread = worker.Handle();
+        SetItemText(IDC_LIMIT, "7");
+        EXPECT_FALSE(Enabled(IDC_GENERATE));
+        SetItemText(IDC_MUSIC_DIRECTORY, windows);
+        EXPECT_FALSE(Enabled(IDC_UPDATE_LIBRARY));
+        EXPECT_EQ(state->settings.MusicDirectory, windows);
+        EnableWindow(Item(IDC_CANCEL_UPDATE), TRUE);  // as the update does when it starts
+        Click(IDC_CANCEL_UPDATE);
+        EXPECT_EQ(state->cancelRequested.load(), 1);
+        EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
+        worker.Finish();
+        state->workerThread = nullptr;
+    }
+    SetItemText(IDC_MUSIC_DIRECTORY, "C:\\no such directory");
+    EXPECT_FALSE(Enabled(IDC_UPDATE_LIBRARY));
+    SetItemText(IDC_MUSIC_DIRECTORY, windows + "\\system32");
+    EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+
+    // The button starts the update's thread with the field's directory.
+    SetItemText(IDC_MUSIC_DIRECTORY, windows);
+    Click(IDC_UPDATE_LIBRARY);
+    for (int i = 0; i < 200 && state->workerThread.load(); ++i) Pump();
+    EXPECT_EQ(state->workerThread.load(), nullptr);
+    EXPECT_EQ(state->settings.MusicDirectory, windows);
+    EXPECT_EQ(StatusText(0), "Updating the library image is not available yet");
+}
+
+TEST_F(MainPanel, LimitUnits) {
+    CreateShell(kTwoTunes);
+    Settings& s = state->settings;
+    s.SizeMode = kSizeModeMegabytes;
+    s.MaxSize = 104857600;
+    Click(IDC_MODE_SIZE);
+    EXPECT_EQ(s.PlaylistMode, kPlaylistModeSize);
+    EXPECT_EQ(ItemText(IDC_LIMIT), "100");
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "MB");
+    Click(IDC_MODE_DURATION);
+    EXPECT_EQ(s.MaxSize, 104857600u);
+    EXPECT_EQ(ItemText(IDC_LIMIT), "3600");
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "Seconds");
+
+    s.SizeMode = kSizeModeKilobytes;
+    Click(IDC_MODE_SIZE);
+    SetItemText(IDC_LIMIT, "1500");
+    EXPECT_EQ(s.MaxSize, 1536000u);
+    SendMessageA(Panel(), UM_SIZE_UNIT_CHANGED, kSizeModeMegabytes, 0);
+    EXPECT_EQ(s.SizeMode, kSizeModeMegabytes);
+    EXPECT_EQ(ItemText(IDC_LIMIT), "1");
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "MB");
+    EXPECT_EQ(s.MaxSize, 1048576u);
+
+    // Outside size mode a new unit changes nothing here.
+    Click(IDC_MODE_SONGS);
+    SendMessageA(Panel(), UM_SIZE_UNIT_CHANGED, kSizeModeGigabytes, 0);
+    EXPECT_EQ(s.SizeMode, kSizeModeMegabytes);
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "Songs");
+}
+
+TEST_F(MainPanel, CopySongsAndRelativePathsExcludeEachOther) {
+    CreateShell(kTwoTunes);
+    Click(IDC_RELATIVE_PATHS);
+    EXPECT_EQ(state->settings.RelativePaths, 1u);
+    EXPECT_FALSE(Enabled(IDC_COPY_TUNES));
+    Click(IDC_RELATIVE_PATHS);
+    EXPECT_TRUE(Enabled(IDC_COPY_TUNES));
+    Click(IDC_RELATIVE_PATHS);
+    EnableWindow(Item(IDC_COPY_TUNES), TRUE);
+    Click(IDC_COPY_TUNES);
+    EXPECT_EQ(state->settings.CopyTunes, 1u);
+    EXPECT_FALSE(Ticked(IDC_RELATIVE_PATHS));
+    EXPECT_EQ(state->settings.RelativePaths, 0u);
+    EXPECT_FALSE(Enabled(IDC_RELATIVE_PATHS));
+    Click(IDC_COPY_TUNES);
+    EXPECT_TRUE(Enabled(IDC_RELATIVE_PATHS));
+    EXPECT_FALSE(Ticked(IDC_RELATIVE_PATHS));
+}
+
+TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
+    CreateShell(kTwoTunes);
+    HWND tunes = TunesList(*state);
+    RECT t = ChildRect(tunes);
+    RECT g = ChildRect(GenresList(*state));
+    ASSERT_EQ(g.top, t.bottom + 5);
+    Mouse(WM_LBUTTONDOWN, t.left + 40, t.bottom + 2);
+    ASSERT_NE(state->splitterBar, nullptr);
+    RECT bar = ChildRect(state->splitterBar);
+    EXPECT_EQ(bar.top, t.bottom);
+    EXPECT_EQ(bar.bottom - bar.top, 5);
+
+    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 60);
+    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 58);
+    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 44);  // above the tunes list's top + 45
+    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 58);
+    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 45);
+    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 43);
+    Mouse(WM_LBUTTONUP, t.left + 40, t.top + 20);
+    EXPECT_EQ(state->splitterBar, nullptr);
+    EXPECT_EQ(state->settings.SplitterPos, static_cast<std::uint32_t>(t.top + 43));
+    EXPECT_EQ(ChildRect(tunes).bottom, t.top + 43);
+    RECT client{};
+    GetClientRect(Panel(), &client);
+    for (HWND list : {GenresList(*state), ArtistsList(*state)}) {
+        EXPECT_EQ(ChildRect(list).top, t.top + 48);
+        EXPECT_EQ(ChildRect(list).bottom, client.bottom - 3);
+    }
+    // Below: the panel's client height - 45 is the lowest place.
+    Mouse(WM_LBUTTONDOWN, t.left + 40, t.top + 45);
+    Mouse(WM_MOUSEMOVE, t.left + 40, client.bottom - 44);
+    Mouse(WM_MOUSEMOVE, t.left + 40, client.bottom - 45);
+    EXPECT_EQ(ChildRect(state->splitterBar).top, client.bottom - 47);
+    Mouse(WM_LBUTTONUP, 0, 0);
+}
+
+// Answers the folder browser: cancels it, or chooses `path`.
+class BrowserHook {
+public:
+    explicit BrowserHook(std::string path) {
+        current = this;
+        path_ = std::move(path);
+        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    }
+    ~BrowserHook() {
+        UnhookWindowsHookEx(hook_);
+        current = nullptr;
+    }
+    void Choose(std::string path) { path_ = std::move(path); }
+    int opened = 0;
+    std::string caption;
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE && current) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            char className[64] = {};
+            GetClassNameA(window, className, sizeof className);
+            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF)) SetTimer(window, 0x4343, 50, OnTimer);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        char text[128] = {};
+        GetWindowTextA(window, text, sizeof text);
+        current->caption = text;
+        ++current->opened;
+        if (current->path_.empty()) {
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        } else {
+            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(current->path_.c_str()));
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+        }
+    }
+    static inline BrowserHook* current = nullptr;
+    HHOOK hook_;
+    std::string path_;
+};
+
+TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
+    CreateShell();  // no tunes: the offer comes at once and is answered No
+    ASSERT_FALSE(boxes->Seen().empty());
+    EXPECT_EQ(boxes->Seen()[0].text,
+              "Your music library image is empty.\n\nWould you like to browse to your collection and\n"
+              "have the application create the image?");
+    EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
+    EXPECT_EQ(state->browseThenUpdate, 0);
+
+    BrowserHook browser("");
+    boxes->SetAnswer(IDYES);
+    SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
+    Pump();
+    ASSERT_EQ(browser.opened, 1);
+    EXPECT_EQ(browser.caption, "Music Library");
+    EXPECT_EQ(state->browseThenUpdate, 0);  // cancelled: nothing starts
+    EXPECT_EQ(state->workerThread.load(), nullptr);
+
+    // A later Browse without the offer only fills the field.
+    browser.Choose("C:\\windows");
+    Click(IDC_BROWSE_MUSIC);
+    ASSERT_EQ(browser.opened, 2);
+    EXPECT_EQ(ItemText(IDC_MUSIC_DIRECTORY), "C:\\windows");
+    EXPECT_EQ(state->settings.MusicDirectory, "C:\\windows");
+    EXPECT_NE(StatusText(0), "Updating the library image is not available yet");
+
+    // Yes and a chosen folder start the update.
+    SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
+    Pump();
+    for (int i = 0; i < 200 && state->workerThread.load(); ++i) Pump();
+    EXPECT_EQ(browser.opened, 3);
+    EXPECT_EQ(state->browseThenUpdate, 0);
+    EXPECT_EQ(StatusText(0), "Updating the library image is not available yet");
+}
+
+TEST_F(MainPanel, ReminderElapsedTimeAndHelpTexts) {
+    CreateShell(kTwoTunes);
+    std::size_t before = boxes->Seen().size();
+    state->settings.NumberOfDays = 7;
+    SendMessageA(Panel(), UM_IMAGE_REMINDER, 0, 0);
+    ASSERT_EQ(boxes->Seen().size(), before + 1);
+    EXPECT_EQ(boxes->Seen().back().text,
+              "It has been 7 days since your music image was updated.\n\nWould you like to update it now?");
+
+    state->updateStartTick = GetTickCount() - 3725200;
+    SendMessageA(Panel(), WM_TIMER, 1, 0);
+    EXPECT_EQ(StatusText(1), "Elapsed time: 01:02:05");
+    SendMessageA(Panel(), WM_TIMER, 2, 0);
+    EXPECT_EQ(StatusText(1), "Elapsed time: 01:02:05");
+    SendMessageA(Panel(), UM_SHOW_TOTALS, 0, 0);
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 2");
+
+    struct Hover {
+        int id;
+        const char* text;
+    };
+    const Hover hovers[] = {{IDC_GENERATE, "Generates the playlist"},
+                            {IDC_MODE_SIZE, "Limits the playlist to the specified number of bytes"},
+                            {IDC_RELATIVE_PATHS, "Uses relative paths when creating the playlist"}};
+    for (const Hover& h : hovers) {
+        NMBCHOTITEM hot{};
+        hot.hdr = {Item(h.id), static_cast<UINT_PTR>(h.id), BCN_HOTITEMCHANGE};
+        hot.dwFlags = HICF_ENTERING;
+        SendMessageA(Panel(), WM_NOTIFY, h.id, reinterpret_cast<LPARAM>(&hot));
+        EXPECT_EQ(StatusText(0), h.text);
+        hot.dwFlags = HICF_LEAVING;
+        SendMessageA(Panel(), WM_NOTIFY, h.id, reinterpret_cast<LPARAM>(&hot));
+        EXPECT_EQ(StatusText(0), "Ready");
+    }
+    SetFocus(Item(IDC_PLAYLIST_DIRECTORY));
+    Pump();
+    EXPECT_EQ(StatusText(0), "Directory where playlist will be created.  If not specified, then in executable directory");
+    SetFocus(Item(IDC_GENERATE));
+    Pump();
+    EXPECT_EQ(StatusText(0), "Ready");
+
+    RECT logo{};
+    GetWindowRect(Item(IDC_LOGO), &logo);
+    MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&logo), 2);
+    SendMessageA(Panel(), WM_MOUSEMOVE, 0, MAKELPARAM(logo.left, logo.bottom));
+    EXPECT_EQ(StatusText(0), "Click to lauch browser to Pellucant home page");
+    SendMessageA(Panel(), WM_MOUSEMOVE, 0, MAKELPARAM(logo.left - 1, logo.bottom));
+    EXPECT_EQ(StatusText(0), "Ready");
+}
+
+}  // namespace
+}  // namespace testing_support

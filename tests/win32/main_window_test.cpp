@@ -1,0 +1,174 @@
+// The main window: status bar parts and their shift on resize, menu help,
+// and Exit refused while an update runs and saving otherwise.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/win32/main_window.h"
+#include "library/image_file.h"
+#include "platform/platform.h"
+#include "resource.h"
+#include "settings/settings.h"
+#include "shell_fixture.h"
+#include "ui/win32/list_views.h"
+
+namespace testing_support {
+namespace {
+
+class MainWindow : public ShellTest {};
+
+DWORD WINAPI ApplySettleLayout(void* appState) {
+    ApplyStatusLayout(static_cast<AppState*>(appState)->statusBar, StatusLayout::Settle);
+    return 0;
+}
+
+std::vector<int> ClientSizeAfter(HWND window, int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+TEST_F(MainWindow, StatusPartsFollowTheRightEndOnResize) {
+    CreateShell();
+    RECT outer{};
+    GetWindowRect(state->mainWindow, &outer);
+    ASSERT_EQ(outer.right - outer.left, 900);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{375, 550, 725, -1}));
+    EXPECT_EQ(StatusText(0), "Ready");
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 0");
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 0 ");
+
+    ClientSizeAfter(state->mainWindow, 1000, 700);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{475, 650, 825, -1}));
+    RECT client{}, bar{}, panel{};
+    GetClientRect(state->mainWindow, &client);
+    GetWindowRect(state->statusBar.statusWindow, &bar);
+    GetWindowRect(state->panelWindow, &panel);
+    EXPECT_EQ(state->statusBar.width, client.right);
+    EXPECT_EQ(panel.right - panel.left, client.right);
+    EXPECT_EQ(panel.bottom - panel.top, client.bottom - (bar.bottom - bar.top));
+
+    // Minimised and restored: nothing recorded, nothing shifted.
+    ShowWindow(state->mainWindow, SW_MINIMIZE);
+    Pump();
+    ShowWindow(state->mainWindow, SW_RESTORE);
+    Pump();
+    EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{475, 650, 825, -1}));
+
+    // The minimum tracking size holds.
+    ClientSizeAfter(state->mainWindow, 300, 100);
+    GetWindowRect(state->mainWindow, &outer);
+    EXPECT_EQ(outer.right - outer.left, 900);
+    EXPECT_EQ(outer.bottom - outer.top, 340);
+}
+
+TEST_F(MainWindow, LayoutsAndProgressBar) {
+    CreateShell();
+    // After the first resize the layouts are computed from the client width.
+    RECT client{};
+    GetClientRect(state->mainWindow, &client);
+    int w = client.right;
+    ASSERT_EQ(state->statusBar.width, w);
+    ApplyStatusLayout(state->statusBar, StatusLayout::Read, 100000);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{w - 525, w - 400, w - 200, -1}));
+    ASSERT_NE(state->statusBar.progressWindow, nullptr);
+    RECT part{}, progress{};
+    SendMessageA(state->statusBar.statusWindow, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&part));
+    GetWindowRect(state->statusBar.progressWindow, &progress);
+    MapWindowPoints(nullptr, state->statusBar.statusWindow, reinterpret_cast<POINT*>(&progress), 2);
+    EXPECT_EQ(progress.left, part.left + 3);
+    EXPECT_EQ(progress.top, part.top + 3);
+    EXPECT_EQ(progress.right - progress.left, part.right - part.left - 9);
+    // A range beyond 16 bits is kept whole.
+    PBRANGE range{};
+    SendMessageA(state->statusBar.progressWindow, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iHigh, 100000);
+    SetProgressPos(state->statusBar, 70000);
+    EXPECT_EQ(SendMessageA(state->statusBar.progressWindow, PBM_GETPOS, 0, 0), 70000);
+
+    // The progress bar moves with part 2 when the window grows.
+    SetWindowPos(state->mainWindow, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+    RECT moved{};
+    GetWindowRect(state->statusBar.progressWindow, &moved);
+    MapWindowPoints(nullptr, state->statusBar.statusWindow, reinterpret_cast<POINT*>(&moved), 2);
+    EXPECT_EQ(moved.left, progress.left + 100);
+
+    // From another thread, as the update does.
+    HANDLE thread = CreateThread(nullptr, 0, ApplySettleLayout, state.get(), 0, nullptr);
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+    CloseHandle(thread);
+    EXPECT_EQ(state->statusBar.progressWindow, nullptr);
+    w += 100;
+    EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{w - 190, w - 65, w - 45, -1}));
+}
+
+TEST_F(MainWindow, MenuHelpTexts) {
+    CreateShell();
+    HWND w = state->mainWindow;
+    HMENU menu = GetMenu(w);
+    SetStatusText(state->statusBar, 0, "before");
+    SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(2, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+    EXPECT_EQ(StatusText(0), "before");  // opening "About" changes nothing
+    SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(IDM_CHECK_VERSION, 0), reinterpret_cast<LPARAM>(menu));
+    EXPECT_EQ(StatusText(0), "Check for latest version from Pellucant Web Site");
+    SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(IDM_OPTIONS, 0), reinterpret_cast<LPARAM>(menu));
+    EXPECT_EQ(StatusText(0), "Check for latest version from Pellucant Web Site");  // Options has no help
+    SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(IDM_EXIT, 0), reinterpret_cast<LPARAM>(menu));
+    EXPECT_EQ(StatusText(0), "Quits the application");
+    SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(StatusText(0), "Ready");
+
+    char text[64] = {};
+    GetMenuStringA(menu, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Options");
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(IDM_OPTIONS));
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 2), static_cast<UINT>(IDM_EXIT));
+}
+
+TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
+    CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
+    state->settings.MaxTunes = 37;
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+    std::size_t boxesBefore = boxes->Seen().size();  // start-up questions, if any
+    {
+        StandInWorker worker;
+        state->workerThread = worker.Handle();
+        boxes->SetAnswer(IDOK);
+        PostMessageA(state->mainWindow, WM_CLOSE, 0, 0);  // the close box goes through Exit
+        Pump();
+        ASSERT_EQ(boxes->Seen().size(), boxesBefore + 1);
+        EXPECT_EQ(boxes->Seen().back().text, "Must CANCEL load first");
+        EXPECT_EQ(boxes->Seen().back().caption, "Corvinel");
+        EXPECT_TRUE(IsWindowVisible(state->mainWindow));
+        EXPECT_FALSE(platform::FileExists(platform::ExecutableDirectory() + "\\Corvinel.dat"));
+        worker.Finish();
+        // The thread has ended although its handle is still set: Exit goes ahead.
+        SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+        state->workerThread = nullptr;
+    }
+    EXPECT_EQ(boxes->Seen().size(), boxesBefore + 1);
+    // What Exit saved: the image file, the settings, the window and the columns.
+    LibraryImage saved;
+    LoadLibraryImage(saved, nullptr);
+    EXPECT_EQ(saved.tunes.size(), 2u);
+    Settings reread;
+    LibraryImage again;
+    LoadSettings(reread, again, nullptr);
+    EXPECT_EQ(reread.MaxTunes, 37u);
+    WindowRect rect;
+    LoadWindowPosition(rect);
+    EXPECT_EQ(rect.width, 900);
+    std::vector<int> widths;
+    EXPECT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, 8, widths));
+    EXPECT_EQ(widths[0], 28);
+    EXPECT_EQ(state->panelWindow, nullptr);
+    EXPECT_FALSE(IsWindow(state->mainWindow));
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 0u);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+}
+
+}  // namespace
+}  // namespace testing_support

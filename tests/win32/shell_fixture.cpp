@@ -1,0 +1,211 @@
+#include "shell_fixture.h"
+
+#include <objbase.h>
+
+#include <map>
+
+#include "app/win32/main_window.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/win32/list_views.h"
+
+namespace testing_support {
+
+void FillImage(LibraryImage& image, const std::vector<TuneSpec>& tunes) {
+    std::vector<std::string> genreOrder, artistOrder;
+    std::map<std::string, std::uint32_t> genreCounts, artistCounts;
+    for (const TuneSpec& spec : tunes) {
+        TuneRecord t;
+        t.path = std::string("C:\\music\\") + spec.title + ".mp3";
+        t.size = 1000;
+        t.type = kAudioMp3;
+        t.duration = 60;
+        FileTag(t.tags, kTagTitle, spec.title);
+        FileTag(t.tags, kTagArtist, spec.artist);
+        if (spec.genre) FileTag(t.tags, kTagGenre, spec.genre);
+        if (spec.year) FileTag(t.tags, kTagYear, spec.year);
+        image.tunes.push_back(std::move(t));
+        if (spec.genre && genreCounts[spec.genre]++ == 0) genreOrder.push_back(spec.genre);
+        if (artistCounts[spec.artist]++ == 0) artistOrder.push_back(spec.artist);
+    }
+    for (const std::string& g : genreOrder) image.genres.push_back({g, genreCounts[g], 1});
+    for (const std::string& a : artistOrder) image.artists.push_back({a, artistCounts[a], 1});
+    SortByCount(image.genres);
+    SortByCount(image.artists);
+}
+
+void ShellTest::SetUpTestSuite() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void ShellTest::CreateShell(const std::vector<TuneSpec>& tunes) {
+    static const std::vector<TuneSpec>* pending;
+    pending = &tunes;
+    CreateShellWith([](LibraryImage& image) { FillImage(image, *pending); });
+}
+
+void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
+    // No start-up reminders, and the default window position, whatever an
+    // earlier run stored.
+    std::uint32_t off = 0;
+    platform::RegistryWrite(kSettingsKey, "UpdateReminder", platform::RegType::Dword, &off, 4);
+    platform::RegistryWrite(kSettingsKey, "UpdatedVersion", platform::RegType::Dword, &off, 4);
+    platform::RegistryDeleteTree(std::string(kSettingsKey) + "\\" + kPositionSubkey);
+
+    state = std::make_unique<AppState>();
+    state->instance = GetModuleHandleA(nullptr);
+    LoadWindowTexts(*state);
+    static bool registered = RegisterMainWindowClass(*state);
+    ASSERT_TRUE(registered);
+    fill(state->image);
+    boxes = std::make_unique<MessageBoxHook>(IDNO);
+    ASSERT_NE(CreateMainWindow(*state), nullptr);
+    Pump();
+    ASSERT_NE(state->panelWindow, nullptr);
+}
+
+void ShellTest::TearDown() {
+    if (state && state->mainWindow && IsWindow(state->mainWindow)) DestroyWindow(state->mainWindow);
+    Pump();
+    boxes.reset();
+    state.reset();
+}
+
+void ShellTest::Pump() {
+    MSG message;
+    for (int idle = 0; idle < 3; ++idle) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            idle = 0;
+            if (message.message == WM_QUIT) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(5);  // lets the box hook's timers come due
+    }
+}
+
+std::string ShellTest::ItemText(int id) const {
+    char text[1024] = {};
+    GetDlgItemTextA(state->panelWindow, id, text, sizeof text);
+    return text;
+}
+
+void ShellTest::SetItemText(int id, const std::string& text) {
+    SetDlgItemTextA(state->panelWindow, id, text.c_str());
+    Pump();
+}
+
+void ShellTest::Click(int id) {
+    SendMessageA(Item(id), BM_CLICK, 0, 0);
+    Pump();
+}
+
+std::string ShellTest::StatusText(int part) const {
+    char text[512] = {};
+    SendMessageA(state->statusBar.statusWindow, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::string ShellTest::CellText(HWND list, int row, int column) const {
+    char text[300] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::vector<std::string> ShellTest::Column(HWND list, int column) const {
+    std::vector<std::string> texts;
+    int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) texts.push_back(CellText(list, row, column));
+    return texts;
+}
+
+bool ShellTest::RowBoxTicked(HWND list, int row) const {
+    UINT bits = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    return (bits & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+void ShellTest::ClickBox(HWND list, int row) {
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+    int y = (bounds.top + bounds.bottom) / 2;
+    for (int x = bounds.left; x < bounds.left + 28; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, y};
+        if (SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == row &&
+            (hit.flags & LVHT_ONITEMSTATEICON)) {
+            SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            Pump();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no check box found in row " << row;
+}
+
+void ShellTest::SelectRows(HWND list, const std::vector<int>& rows) {
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (int row : rows) {
+        LVITEMA item{};
+        item.state = item.stateMask = LVIS_SELECTED;
+        SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void ShellTest::ClickHeader(HWND list, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(header, WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
+int ShellTest::HeaderFormat(HWND list, int column) const {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    return item.fmt;
+}
+
+int ShellTest::RowOf(HWND list, int column, const std::string& text) const {
+    std::vector<std::string> texts = Column(list, column);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+DWORD WINAPI WaitForRelease(void* release) {
+    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
+    return 0;
+}
+}  // namespace
+
+StandInWorker::StandInWorker() {
+    release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, WaitForRelease, release_, 0, nullptr);
+}
+
+void StandInWorker::Finish() {
+    SetEvent(release_);
+    WaitForSingleObject(thread_, INFINITE);
+}
+
+StandInWorker::~StandInWorker() {
+    Finish();
+    CloseHandle(thread_);
+    CloseHandle(release_);
+}
+
+}  // namespace testing_support

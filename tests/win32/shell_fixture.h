@@ -1,0 +1,77 @@
+// Creates the real main window with its status bar, panel and list views in
+// the test process, answers message boxes, and reads what a user would see.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32/app_state.h"
+#include "message_box_hook.h"
+
+namespace testing_support {
+
+// A small library: tunes with title, artist, genre (and year), and the
+// genre and artist entries counted from them, every entry ticked.
+struct TuneSpec {
+    const char* title;
+    const char* artist;
+    const char* genre;  // nullptr: no genre tag
+    const char* year;   // nullptr: no year tag
+};
+void FillImage(LibraryImage& image, const std::vector<TuneSpec>& tunes);
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void TearDown() override;
+
+    // Creates the main window; `image` is in AppState before the panel initialises.
+    void CreateShell(const std::vector<TuneSpec>& tunes = {});
+    // The same with an image made by `fill`.
+    void CreateShellWith(void (*fill)(LibraryImage& image));
+    // Handles every queued message, including those posted meanwhile.
+    void Pump();
+
+    HWND Panel() const { return state->panelWindow; }
+    HWND Item(int id) const { return GetDlgItem(state->panelWindow, id); }
+    std::string ItemText(int id) const;
+    void SetItemText(int id, const std::string& text);
+    // A real click through BM_CLICK, then the messages it caused.
+    void Click(int id);
+    std::string StatusText(int part) const;
+
+    // Rows as the list control shows them.
+    std::string CellText(HWND list, int row, int column) const;
+    std::vector<std::string> Column(HWND list, int column) const;
+    bool RowBoxTicked(HWND list, int row) const;
+    // Clicks the check box of `row` with the mouse.
+    void ClickBox(HWND list, int row);
+    void SelectRows(HWND list, const std::vector<int>& rows);
+    // Clicks the header of `column` with the mouse.
+    void ClickHeader(HWND list, int column);
+    int HeaderFormat(HWND list, int column) const;
+    int RowOf(HWND list, int column, const std::string& text) const;
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<MessageBoxHook> boxes;
+};
+
+// A thread that runs until Finish(), standing in for the update worker.
+class StandInWorker {
+public:
+    StandInWorker();
+    ~StandInWorker();
+    HANDLE Handle() const { return thread_; }
+    void Finish();
+
+private:
+    HANDLE release_;
+    HANDLE thread_;
+};
+
+}  // namespace testing_support
