@@ -30,6 +30,14 @@ void ShowAboutDialog(AppState& state);
 void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst);
 // Adds files dropped on the main window to the image; the caller releases the drop.
 void AddDroppedFiles(AppState& state, HDROP drop);
+// Plays the selected rows of the tunes list through the scratch playlist.
+void PlaySelectedTunes(AppState& state);
+// The audio information report of one tune (dialog 114), modal, owned by `owner`.
+void ShowAudioInfoDialog(AppState& state, HWND owner, const TuneRecord& tune);
+// "Genre(s) in Aggregate" (dialog 117), modal, owned by `owner`.
+void ShowAggregateDialog(AppState& state, HWND owner);
+// "Manually Selected Songs" (dialog 115), modal, owned by `owner`.
+void ShowManualSelectionsDialog(AppState& state, HWND owner);
 // The list commands 40003, 40006, 40008 to 40016, 40018, 40019 and 40025.
 void ListCommand(AppState& state, int command);
 // Right-click menus, the Delete key and the double-click of the lists; true when handled.
