@@ -118,6 +118,23 @@ TEST_F(OptionsSheet, AggregationOnWithSizeAndLabelFoldsOnce) {
     EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
 }
 
+TEST_F(OptionsSheet, AggregationOffReturnsTheMembers) {
+    CreateShell(kLibrary);
+    auto toggle = [](HWND sheet) {
+        ClickDialogButton(Page(sheet), IDC_ENABLE_AGGREGATION);
+        PressOk(sheet);
+    };
+    RunSheet({toggle});
+    ASSERT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Aggregate"}));
+    RunSheet({toggle});
+    EXPECT_EQ(state->settings.EnableAggregation, 0u);
+    EXPECT_TRUE(state->image.aggregateMembers.empty());
+    EXPECT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Jazz", "Polka"}));
+    EXPECT_EQ(Column(TunesList(*state), 6),
+              (std::vector<std::string>{"Rock", "Rock", "Rock", "Jazz", "Jazz", "Polka"}));
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 3 ");
+}
+
 struct UnitCase {
     int button;
     const char* shown;
