@@ -45,6 +45,14 @@ TEST(OptionsPage, ChangesWhileFillingDoNotCount) {
     EXPECT_TRUE(flags.changed);
 }
 
+TEST(OptionsPage, NumberEditsReadUnsignedDecimalsOrZero) {
+    const std::vector<std::pair<std::string, std::uint32_t>> cases = {
+        {"7", 7},          {" 30 ", 30}, {"", 0},   {"   ", 0}, {"12abc", 0}, {"-1", 0},
+        {"4294967295", 4294967295u}, {"4294967296", 0}, {"99999999999999999999", 0}, {"007", 7},
+    };
+    for (const auto& [text, number] : cases) EXPECT_EQ(ReadOptionNumber(text), number) << '"' << text << '"';
+}
+
 TEST(OptionsPage, UnchangedPagesApplyNothing) {
     Settings settings;
     Recorder recorder{settings, {}};

@@ -28,6 +28,20 @@ PlaylistOptionsValues PlaylistOptionsFrom(const Settings& s) {
     return {s.PromptForPlaylist, s.DefaultPlaylist, s.SizeMode, s.RandomizeManualSelections, s.AllowDuplicateEntries};
 }
 
+std::uint32_t ReadOptionNumber(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return 0;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFu) return 0;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t SelectedSizeMode(bool bytes, bool kilobytes, bool megabytes) {
     if (bytes) return kSizeModeBytes;
     if (kilobytes) return kSizeModeKilobytes;

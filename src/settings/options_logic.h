@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "library/aggregation.h"
 #include "library/library_model.h"
@@ -47,6 +48,11 @@ struct PlaylistOptionsValues {
 // What a page shows when it opens.
 GlobalOptionsValues GlobalOptionsFrom(const Settings& settings);
 PlaylistOptionsValues PlaylistOptionsFrom(const Settings& settings);
+
+// A number edit's text as an unsigned 32-bit decimal, blanks around it
+// allowed; text that is not such a number (empty, other characters, above
+// 4294967295) reads as 0.
+std::uint32_t ReadOptionNumber(std::string_view text);
 
 // The size unit of the radio group: the first selected of 1202, 1203, 1204,
 // else 1205.

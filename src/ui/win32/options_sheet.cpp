@@ -11,7 +11,6 @@
 #include "app/win32/app_state.h"
 #include "resource.h"
 #include "settings/options_logic.h"
-#include "ui/panel_logic.h"
 #include "ui/win32/aggregation_views.h"
 #include "ui/win32/pending_commands.h"
 
@@ -36,7 +35,7 @@ std::string Text(HWND page, int id) {
     return text;
 }
 
-std::uint32_t Number(HWND page, int id) { return ReadLimitNumber(Text(page, id)); }
+std::uint32_t Number(HWND page, int id) { return ReadOptionNumber(Text(page, id)); }
 
 void SetNumber(HWND page, int id, std::uint32_t value) { SetDlgItemTextA(page, id, std::to_string(value).c_str()); }
 
