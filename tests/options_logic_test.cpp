@@ -4,6 +4,10 @@
 
 #include "settings/options_logic.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Strings = std::vector<std::string>;

@@ -52,33 +52,31 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
     CreateShell();
     std::string version, home, mail;
     bool picture = false, survived = false, white = false, hand = false;
+    auto look = [&](HWND about) {
+        version = Text(about, IDC_ABOUT_VERSION);
+        home = Text(about, IDC_ABOUT_HOME);
+        mail = Text(about, IDC_ABOUT_MAIL);
+        picture = SendDlgItemMessageA(about, IDC_ABOUT_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+        HDC dc = GetDC(about);
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageA(about, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(about)));
+        ReleaseDC(about, dc);
+        LOGBRUSH colour{};
+        white = brush && GetObjectA(brush, sizeof colour, &colour) && colour.lbColor == RGB(255, 255, 255);
+        // The picture's top edge counts as inside it.
+        RECT r{};
+        GetWindowRect(GetDlgItem(about, IDC_ABOUT_PICTURE), &r);
+        MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&r), 2);
+        SendMessageA(about, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, r.top));
+        hand = GetCursor() == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+        TryToCancel(about);
+    };
+    auto close = [&](HWND about) {
+        survived = IsWindowVisible(about) != FALSE;
+        ClickDialogButton(about, IDOK);
+    };
     {
-        DialogDriver driver("About Corvinel...", {[&](HWND about) {
-                                                      version = Text(about, IDC_ABOUT_VERSION);
-                                                      home = Text(about, IDC_ABOUT_HOME);
-                                                      mail = Text(about, IDC_ABOUT_MAIL);
-                                                      picture = SendDlgItemMessageA(about, IDC_ABOUT_PICTURE,
-                                                                                    STM_GETIMAGE, IMAGE_BITMAP, 0);
-                                                      HDC dc = GetDC(about);
-                                                      auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
-                                                          about, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
-                                                          reinterpret_cast<LPARAM>(about)));
-                                                      ReleaseDC(about, dc);
-                                                      LOGBRUSH look{};
-                                                      white = brush && GetObjectA(brush, sizeof look, &look) &&
-                                                              look.lbColor == RGB(255, 255, 255);
-                                                      RECT r{};
-                                                      GetWindowRect(GetDlgItem(about, IDC_ABOUT_PICTURE), &r);
-                                                      MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&r), 2);
-                                                      SendMessageA(about, WM_MOUSEMOVE, 0,
-                                                                   MAKELPARAM((r.left + r.right) / 2, r.top));
-                                                      hand = GetCursor() == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-                                                      TryToCancel(about);
-                                                  },
-                                                  [&](HWND about) {
-                                                      survived = IsWindowVisible(about) != FALSE;
-                                                      ClickDialogButton(about, IDOK);
-                                                  }});
+        DialogDriver driver("About Corvinel...", {look, close});
         ShowAboutDialog(*state);
         EXPECT_TRUE(driver.Finished());
     }
@@ -98,15 +96,16 @@ TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
                     AggregationViews(*state));
     std::vector<std::string> lines;
     bool survived = false;
+    auto look = [&](HWND dialog) {
+        lines = Lines(GetDlgItem(dialog, IDC_AGGREGATE_LIST));
+        TryToCancel(dialog);
+    };
+    auto close = [&](HWND dialog) {
+        survived = IsWindowVisible(dialog) != FALSE;
+        ClickDialogButton(dialog, IDOK);
+    };
     {
-        DialogDriver driver("Genres in 'Aggregate'", {[&](HWND dialog) {
-                                                          lines = Lines(GetDlgItem(dialog, IDC_AGGREGATE_LIST));
-                                                          TryToCancel(dialog);
-                                                      },
-                                                      [&](HWND dialog) {
-                                                          survived = IsWindowVisible(dialog) != FALSE;
-                                                          ClickDialogButton(dialog, IDOK);
-                                                      }});
+        DialogDriver driver("Genres in 'Aggregate'", {look, close});
         ShowAggregateDialog(*state, Panel());
         EXPECT_TRUE(driver.Finished());
     }
@@ -125,20 +124,21 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
 
     std::vector<std::string> before, after;
     bool survived = false;
+    auto deleteTwo = [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_SELECTIONS_LIST);
+        before = Lines(list);
+        SendMessageA(list, LB_SETSEL, TRUE, 0);
+        SendMessageA(list, LB_SETSEL, TRUE, 1);
+        SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+        after = Lines(list);
+        TryToCancel(dialog);
+    };
+    auto close = [&](HWND dialog) {
+        survived = IsWindowVisible(dialog) != FALSE;
+        ClickDialogButton(dialog, IDOK);
+    };
     {
-        DialogDriver driver("Manually Selected Songs", {[&](HWND dialog) {
-                                                            HWND list = GetDlgItem(dialog, IDC_SELECTIONS_LIST);
-                                                            before = Lines(list);
-                                                            SendMessageA(list, LB_SETSEL, TRUE, 0);
-                                                            SendMessageA(list, LB_SETSEL, TRUE, 1);
-                                                            SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
-                                                            after = Lines(list);
-                                                            TryToCancel(dialog);
-                                                        },
-                                                        [&](HWND dialog) {
-                                                            survived = IsWindowVisible(dialog) != FALSE;
-                                                            ClickDialogButton(dialog, IDOK);
-                                                        }});
+        DialogDriver driver("Manually Selected Songs", {deleteTwo, close});
         ShowManualSelectionsDialog(*state, Panel());
         EXPECT_TRUE(driver.Finished());
     }
