@@ -13,13 +13,6 @@ void NotYet(AppState& state, const char* what) {
 
 }  // namespace
 
-DWORD WINAPI UpdateWorker(void* appState) {
-    auto& state = *static_cast<AppState*>(appState);
-    NotYet(state, "Updating the library image");
-    if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
-    return 0;
-}
-
 bool AskPlaylistName(AppState&, std::string&) { return true; }
 
 void GeneratePlaylist(AppState& state, HWND, const std::string&) { NotYet(state, "Generate"); }
@@ -29,8 +22,6 @@ void ViewPlaylist(AppState& state) { NotYet(state, "Viewing playlists"); }
 void ShowOptions(AppState& state) { NotYet(state, "Options"); }
 
 void ShowAboutDialog(AppState& state) { NotYet(state, "About"); }
-
-void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped files"); }
 
 void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
 
