@@ -194,7 +194,8 @@ DWORD WINAPI WaitForRelease(void* release) {
 
 StandInWorker::StandInWorker() {
     release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, WaitForRelease, release_, 0, nullptr);
+    // A small stack: under the emulator a 32-bit test process has few large holes left.
+    thread_ = CreateThread(nullptr, 64 * 1024, WaitForRelease, release_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
 }
 
 void StandInWorker::Finish() {

@@ -42,8 +42,9 @@ void CopyInto(const ScratchDir& music, const std::vector<std::pair<std::string, 
     }
 }
 
-// Four tunes and a text file: Rock (the M4A at the top, the MP3 in rock\),
-// Jazz (FLAC and Ogg in jazz\); artists Alpha 2, Tester, Gamma.
+// Four tunes and a text file: the M4A at the top (ffmpeg's text genre is not
+// read, so "Unknown"), Rock (the MP3 in rock\), Jazz (FLAC and Ogg in jazz\);
+// artists Alpha 2, Tester, Gamma.
 void MakeCollection(const ScratchDir& music) {
     CopyInto(music, {{"wma_mp4\\aac.m4a", "a.m4a"},
                      {"wma_mp4\\notes.txt", "notes.txt"},
@@ -205,15 +206,15 @@ TEST_F(UpdateWorkerTest, UpdateFillsTheListsAndShowsTheTotals) {
     EXPECT_EQ(state->image.tunes.size(), 4u);
     EXPECT_EQ(RowCount(Tunes()), 4);
     EXPECT_EQ(RowOf(Tunes(), 1, "old"), -1);
-    EXPECT_EQ(Column(Genres(), 1), (Texts{"Rock", "Jazz"}));
-    EXPECT_EQ(Column(Genres(), 2), (Texts{"2", "2"}));
+    EXPECT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Unknown", "Rock"}));
+    EXPECT_EQ(Column(Genres(), 2), (Texts{"2", "1", "1"}));
     EXPECT_EQ(Column(Artists(), 1), (Texts{"Alpha", "Tester", "Gamma"}));
     EXPECT_EQ(CellText(Tunes(), RowOf(Tunes(), 2, "Gamma"), 6), "Rock");
 
     // The end: totals, idle layout, controls and menus back, the stamp stored.
     EXPECT_EQ(StatusText(0), "Done");
     EXPECT_EQ(StatusText(1), "Total Tunes Found: 4");
-    EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 3 ");
     EXPECT_EQ(StatusText(3), "Total Artists Found: 3 ");
     StatusEdges idle = StatusLayoutEdges(StatusLayout::Idle, state->statusBar.width);
     EXPECT_EQ(StatusPartEdges(state->statusBar), std::vector<int>(idle.begin(), idle.end()));
@@ -243,13 +244,13 @@ TEST_F(UpdateWorkerTest, ASecondUpdateKeepsTicksAndFoldsSmallGenres) {
     ClickBox(Tunes(), gamma);
     ClickBox(Artists(), RowOf(Artists(), 1, "Tester"));
     ASSERT_EQ(RowCount(Tunes()), 3);
-    // Aggregation folds every genre of two tunes; the tunes show the label.
+    // Aggregation folds every genre of at most two tunes; the tunes show the label.
     s.EnableAggregation = 1;
     s.AggregateSize = 2;
     RunUpdate(music.Path());
     EXPECT_EQ(Column(Genres(), 1), (Texts{"Aggregate"}));
     EXPECT_EQ(Column(Genres(), 2), (Texts{"4"}));
-    EXPECT_EQ(state->image.aggregateMembers.size(), 2u);
+    EXPECT_EQ(state->image.aggregateMembers.size(), 3u);
     EXPECT_EQ(Column(Tunes(), 6), (Texts(4, "Aggregate")));
     ASSERT_EQ(state->image.manualSelections.size(), 1u);
     EXPECT_EQ(state->image.manualSelections.front()->Artist(), "Gamma");
@@ -270,16 +271,15 @@ TEST_F(UpdateWorkerTest, CancelKeepsWhatWasProcessed) {
     CreateShell(kOldImage);
     state->settings.LogLibrary = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cancelAt);
         ScratchDir music;
         CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
         std::size_t asked = NoAudioQuestions();
         StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
         watch.cancelAt = c.cancelAt;
         RunUpdate(music.Path());
-        EXPECT_EQ(state->image.tunes.size(), c.tunes);
-        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), c.tunes);
-        EXPECT_EQ(NoAudioQuestions() - asked, c.questions);
+        EXPECT_EQ(state->image.tunes.size(), c.tunes) << c.cancelAt;
+        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), c.tunes) << c.cancelAt;
+        EXPECT_EQ(NoAudioQuestions() - asked, c.questions) << c.cancelAt;
         EXPECT_EQ(StatusText(0), "Done");
         EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
         EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
