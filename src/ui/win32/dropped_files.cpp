@@ -11,9 +11,7 @@
 #include "library/image_editing.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
-#include "resource.h"
 #include "ui/win32/image_views.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
 #include "ui/win32/pending_commands.h"
 
@@ -25,10 +23,12 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
     UINT count = DragQueryFileA(drop, kAllDroppedItems, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
+        // A longer path would come back cut short; Corvinel keeps paths of at most 259 characters.
+        UINT needed = DragQueryFileA(drop, i, nullptr, 0);
+        if (needed == 0 || needed >= MAX_PATH) continue;
         char path[MAX_PATH] = {};
         UINT length = DragQueryFileA(drop, i, path, sizeof path);
-        // A path that did not fit is not a path Corvinel can keep.
-        if (length > 0 && length < sizeof path) paths.emplace_back(path, length);
+        if (length > 0) paths.emplace_back(path, length);
     }
     return paths;
 }

@@ -3,7 +3,6 @@
 // the settings store. The worker itself never touches a window: everything
 // it asks of one runs on the user-interface thread, which it waits for.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "app/error_box.h"
 #include "app/win32/ui_thread.h"
