@@ -19,7 +19,7 @@
 #include "resource.h"
 #include "shell_fixture.h"
 #include "test_support.h"
-#include "ui/win32/image_views.h"
+#include "ui/win32/aggregation_views.h"
 #include "ui/win32/list_views.h"
 
 namespace testing_support {
@@ -337,7 +337,9 @@ TEST_F(UpdateWorkerTest, BoxesHeadersAndDropsWaitWhileAnUpdateRuns) {
 TEST_F(UpdateWorkerTest, ADropAddsTunesAndKeepsTheGenreColumnInStep) {
     CreateShell(kTwoGenres);
     // Rock's two tunes fold into the aggregate.
-    AggregateGenres(state->image, ShellAggregationSettings(*state), 1, 2, "Aggregate", ShellImageViews(*state));
+    Settings& s = state->settings;
+    AggregateGenres(state->image, AggregationSettings{s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, 1,
+                    2, "Aggregate", AggregationViews(*state));
     Pump();
     ASSERT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Aggregate"}));
     ASSERT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 6), "Aggregate");

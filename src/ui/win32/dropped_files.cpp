@@ -11,13 +11,17 @@
 #include "library/image_editing.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
-#include "ui/win32/image_views.h"
+#include "ui/win32/aggregation_views.h"
 #include "ui/win32/main_panel.h"
 #include "ui/win32/pending_commands.h"
 
 namespace {
 
 constexpr UINT kAllDroppedItems = 0xFFFFFFFF;
+
+AggregationSettings AggregationSettingsOf(Settings& s) {
+    return AggregationSettings{s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName};
+}
 
 std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
@@ -37,12 +41,12 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 
 void AddDroppedFiles(AppState& state, HDROP drop) {
     if (UpdateRunning(state)) return;
-    ImageViews views = ShellImageViews(state);
+    ImageViews views = AggregationViews(state);
     HWND owner = state.mainWindow;
     Recogniser recognise = [owner](platform::FileHandle file, TuneRecord& record) {
         return ReadAnyKind(file, record, owner);
     };
-    AddDroppedFiles(state.image, ShellAggregationSettings(state), DroppedPaths(drop), recognise, views);
+    AddDroppedFiles(state.image, AggregationSettingsOf(state.settings), DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kUpdateDoneText);
     ShowTotals(state);

@@ -164,10 +164,7 @@ void StartUpdate(AppState& state) {
     if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || UpdateRunning(state)) return;
     state.settings.MusicDirectory = ItemText(panel, IDC_MUSIC_DIRECTORY, kMaxSettingText);
     // Started suspended so that workerThread is set before the worker can clear it.
-    // It needs little stack; a small reservation leaves the address space to the image.
-    constexpr SIZE_T kWorkerStackReserve = 1 << 20;
-    HANDLE worker = CreateThread(nullptr, kWorkerStackReserve, UpdateWorker, &state,
-                                 CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    HANDLE worker = CreateThread(nullptr, 0, UpdateWorker, &state, CREATE_SUSPENDED, nullptr);
     if (!worker) {
         ShowSystemError(panel);
         return;

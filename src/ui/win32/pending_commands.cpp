@@ -19,17 +19,9 @@ void GeneratePlaylist(AppState& state, HWND, const std::string&) { NotYet(state,
 
 void ViewPlaylist(AppState& state) { NotYet(state, "Viewing playlists"); }
 
-void ShowOptions(AppState& state) { NotYet(state, "Options"); }
-
-void ShowAboutDialog(AppState& state) { NotYet(state, "About"); }
-
 void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
 
 void ShowAudioInfoDialog(AppState& state, HWND, const TuneRecord&) { NotYet(state, "Audio File Information"); }
-
-void ShowAggregateDialog(AppState& state, HWND) { NotYet(state, "Genre(s) in Aggregate"); }
-
-void ShowManualSelectionsDialog(AppState& state, HWND) { NotYet(state, "Manually Selected Songs"); }
 
 void ListCommand(AppState&, int) {}
 

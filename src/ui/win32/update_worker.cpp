@@ -10,7 +10,7 @@
 #include "readers/reader_dispatch.h"
 #include "resource.h"
 #include "settings/settings.h"
-#include "ui/win32/image_views.h"
+#include "ui/win32/aggregation_views.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
 #include "ui/win32/pending_commands.h"
@@ -73,7 +73,7 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
     };
     callbacks.stopTimer = [s] { RunOnUiThread(s->mainWindow, [s] { KillTimer(s->panelWindow, kElapsedTimer); }); };
     callbacks.fillTunesList = [s] { FillTunesList(*s); };
-    callbacks.views = ShellImageViews(state);
+    callbacks.views = AggregationViews(state);
     callbacks.showSystemError = [s] {
         DWORD error = GetLastError();
         RunOnUiThread(s->mainWindow, [&] {
