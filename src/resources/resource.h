@@ -51,6 +51,7 @@
 
 #define IDS_PANEL_HELP 5000
 #define IDS_EMPTY_IMAGE 40022
+#define IDS_NO_AUDIO_FILES 40021
 
 // "Global Options" (dialog 107). The static texts carry ids of their own so
 // that a message-box answering hook never takes a dialog for a message box.

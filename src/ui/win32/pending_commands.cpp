@@ -13,20 +13,11 @@ void NotYet(AppState& state, const char* what) {
 
 }  // namespace
 
-DWORD WINAPI UpdateWorker(void* appState) {
-    auto& state = *static_cast<AppState*>(appState);
-    NotYet(state, "Updating the library image");
-    if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
-    return 0;
-}
-
 bool AskPlaylistName(AppState&, std::string&) { return true; }
 
 void GeneratePlaylist(AppState& state, HWND, const std::string&) { NotYet(state, "Generate"); }
 
 void ViewPlaylist(AppState& state) { NotYet(state, "Viewing playlists"); }
-
-void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped files"); }
 
 void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
 
