@@ -39,6 +39,26 @@ add_dependencies(corvinel_tests corvinel)
 target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest GTest::gmock)
 add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
 set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
-add_test(NAME windows_tests COMMAND corvinel_tests)
-set_tests_properties(windows_tests PROPERTIES ENVIRONMENT "WINE_RUN_SECONDS=600")
-set_tests_properties(windows_tests PROPERTIES FIXTURES_REQUIRED testdata)
+# The test program runs in a few groups, each in a Wine run of its own with
+# its own time limit: a run that Wine under emulation stalls costs one group,
+# not the whole suite, and a second run repeats only that group. Suites not
+# named here run in windows_tests.
+set(WINDOWS_TEST_GROUPS
+  "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
+  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*"
+  "windows_update_tests=UpdateWorkerTest.*"
+  "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*")
+set(grouped_filters "")
+foreach(group ${WINDOWS_TEST_GROUPS})
+  string(REPLACE "=" ";" parts "${group}")
+  list(GET parts 0 name)
+  list(GET parts 1 filter)
+  add_test(NAME ${name} COMMAND corvinel_tests --gtest_filter=${filter})
+  list(APPEND grouped_filters ${filter})
+endforeach()
+list(JOIN grouped_filters ":" grouped_filters)
+add_test(NAME windows_tests COMMAND corvinel_tests "--gtest_filter=*-${grouped_filters}")
+get_property(windows_test_names DIRECTORY PROPERTY TESTS)
+list(REMOVE_ITEM windows_test_names generate_testdata)
+set_tests_properties(${windows_test_names} PROPERTIES
+  ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED testdata TIMEOUT 400)
