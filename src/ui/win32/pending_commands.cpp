@@ -20,19 +20,11 @@ DWORD WINAPI UpdateWorker(void* appState) {
     return 0;
 }
 
-bool AskPlaylistName(AppState&, std::string&) { return true; }
-
-void GeneratePlaylist(AppState& state, HWND, const std::string&) { NotYet(state, "Generate"); }
-
-void ViewPlaylist(AppState& state) { NotYet(state, "Viewing playlists"); }
-
 void ShowOptions(AppState& state) { NotYet(state, "Options"); }
 
 void ShowAboutDialog(AppState& state) { NotYet(state, "About"); }
 
 void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped files"); }
-
-void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
 
 void ShowAudioInfoDialog(AppState& state, HWND, const TuneRecord&) { NotYet(state, "Audio File Information"); }
 
