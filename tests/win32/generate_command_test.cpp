@@ -271,7 +271,7 @@ TEST_F(GenerateCommand, AsksBeforeCreatingTheDirectoryAndOverwriting) {
     boxes->SetAnswer(IDYES);
     Click(IDC_GENERATE);
     EXPECT_EQ(ReadFileBytes(playlist), M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{createText, overwriteText, overwriteText}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{createText, createText, overwriteText, overwriteText}));
     for (const SeenBox& box : boxes->Seen()) EXPECT_EQ(box.caption, "Corvinel");
 }
 
