@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,66 @@ void CALLBACK DriveNameDialog(HWND, UINT, UINT_PTR, DWORD) {
     GetDlgItemTextA(d.dialog, IDC_PLAYLIST_NAME, shown, sizeof shown);
     d.shownName = shown;
     SetDlgItemTextA(d.dialog, IDC_PLAYLIST_NAME, d.typed.c_str());
+    PostMessageA(d.dialog, WM_COMMAND, MAKEWPARAM(d.button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(d.dialog, d.button)));
+}
+
+// Drives the open-file dialog of View Playlist the same way: types `typed`
+// into the file name box and presses `button`. A dialog that does not close
+// is cancelled after a while, with what was on the screen kept for the report.
+struct OpenDriver {
+    int button = IDOK;
+    std::string typed;
+    HWND dialog = nullptr;
+    std::vector<std::string> filters;
+    int ticks = 0;
+    std::vector<std::string> stuckWith;
+    std::vector<std::string> boxes;
+};
+OpenDriver* openDriver = nullptr;
+
+BOOL CALLBACK FindOpenDialog(HWND window, LPARAM) {
+    char caption[128] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) != "Open Playlist" || !IsWindowVisible(window)) return TRUE;
+    openDriver->dialog = window;
+    return FALSE;
+}
+
+BOOL CALLBACK CloseStuckWindow(HWND window, LPARAM mainWindow) {
+    if (!IsWindowVisible(window) || window == reinterpret_cast<HWND>(mainWindow)) return TRUE;
+    char caption[128] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    openDriver->stuckWith.push_back(caption);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
+
+HWND drivenMainWindow = nullptr;
+
+void CALLBACK DriveOpenDialog(HWND, UINT, UINT_PTR, DWORD) {
+    OpenDriver& d = *openDriver;
+    if (++d.ticks % 400 == 0)
+        EnumThreadWindows(GetCurrentThreadId(), CloseStuckWindow, reinterpret_cast<LPARAM>(drivenMainWindow));
+    if (d.dialog) return;
+    EnumThreadWindows(GetCurrentThreadId(), FindOpenDialog, 0);
+    if (!d.dialog) return;
+    HWND types = GetDlgItem(d.dialog, cmb1);
+    int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        d.filters.push_back(text);
+    }
+    // The file name box is a combo box on Windows and an edit under Wine.
+    for (int id : {cmb13, edt1}) {
+        if (HWND box = GetDlgItem(d.dialog, id)) {
+            SetWindowTextA(box, d.typed.c_str());
+            char text[300] = {};
+            GetWindowTextA(box, text, sizeof text);
+            d.boxes.push_back(std::to_string(id) + "=" + text);
+        }
+    }
     PostMessageA(d.dialog, WM_COMMAND, MAKEWPARAM(d.button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(d.dialog, d.button)));
 }
@@ -397,6 +458,34 @@ TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
     EXPECT_EQ(launched.opened.size(), 2u);
     EXPECT_TRUE(launched.programs.empty());
     EXPECT_TRUE(boxes->Seen().empty());
+}
+
+TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
+    RecordLaunches();
+    boxes->SetAnswer(IDOK);
+    WriteFileBytes(dir.File("my list.m3u"), M3u({"C:\\music\\a.mp3"}));
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        OpenDriver d;
+        d.button = button;
+        d.typed = dir.File("my list.m3u");
+        openDriver = &d;
+        drivenMainWindow = state->mainWindow;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveOpenDialog);
+        SendMessageA(state->mainWindow, WM_COMMAND, MAKEWPARAM(IDM_VIEW_PLAYLIST, 0), 0);
+        Pump();
+        KillTimer(nullptr, timer);
+        openDriver = nullptr;
+        ASSERT_NE(d.dialog, nullptr) << "the open-file dialog was not shown";
+        EXPECT_TRUE(d.stuckWith.empty()) << "still open: " << ::testing::PrintToString(d.stuckWith)
+                                         << ::testing::PrintToString(d.boxes);
+        EXPECT_EQ(d.filters, (std::vector<std::string>{"Playlist files (*.m3u)", "All files (*.*)"}));
+    }
+    // Cancel started nothing; OK started Notepad once, by full path.
+    EXPECT_EQ(launched.programs, std::vector<std::string>{NotepadPath()});
+    EXPECT_EQ(launched.commandLines, std::vector<std::string>{"notepad.exe \"" + dir.File("my list.m3u") + "\""});
+    EXPECT_TRUE(launched.opened.empty());
+    EXPECT_TRUE(boxes->Seen().empty()) << boxes->Seen()[0].text;
 }
 
 TEST(ViewPlaylistLaunch, NotepadByFullPathWithTheFileQuoted) {
