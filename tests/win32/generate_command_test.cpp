@@ -481,21 +481,13 @@ TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
                                          << ::testing::PrintToString(d.boxes);
         EXPECT_EQ(d.filters, (std::vector<std::string>{"Playlist files (*.m3u)", "All files (*.*)"}));
     }
-    // Cancel started nothing; OK started Notepad once, by full path.
-    EXPECT_EQ(launched.programs, std::vector<std::string>{NotepadPath()});
+    // Cancel started nothing; OK started Notepad once, by its full path in the Windows directory.
+    char windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    EXPECT_EQ(launched.programs, std::vector<std::string>{std::string(windows) + "\\notepad.exe"});
     EXPECT_EQ(launched.commandLines, std::vector<std::string>{"notepad.exe \"" + dir.File("my list.m3u") + "\""});
     EXPECT_TRUE(launched.opened.empty());
     EXPECT_TRUE(boxes->Seen().empty()) << boxes->Seen()[0].text;
-}
-
-TEST(ViewPlaylistLaunch, NotepadByFullPathWithTheFileQuoted) {
-    char windows[MAX_PATH] = {};
-    UINT n = GetWindowsDirectoryA(windows, sizeof windows);
-    ASSERT_GT(n, 0u);
-    std::string expected = windows;
-    if (expected.back() != '\\') expected += '\\';
-    EXPECT_EQ(NotepadPath(), expected + "notepad.exe");
-    EXPECT_EQ(NotepadCommandLine("C:\\My Lists\\road trip.m3u"), "notepad.exe \"C:\\My Lists\\road trip.m3u\"");
 }
 
 }  // namespace
