@@ -8,6 +8,9 @@ list(FILTER SHELL_SOURCES EXCLUDE REGEX "/src/app/win32/main\\.cpp$")
 add_library(corvinel_logic STATIC ${LOGIC_SOURCES} ${SHELL_SOURCES})
 target_include_directories(corvinel_logic PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/resources)
 target_compile_definitions(corvinel_logic PUBLIC ${CORVINEL_DEFINITIONS})
+# Both programs may use the upper gigabyte where the system offers it: a
+# library image of 100,000 tunes and its list rows need room.
+target_link_options(corvinel_logic INTERFACE -Wl,--large-address-aware)
 target_link_libraries(corvinel_logic PUBLIC comctl32 comdlg32 shell32 shlwapi ole32 uuid gdi32 user32
   advapi32 version ws2_32 kernel32)
 
@@ -33,8 +36,9 @@ target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR_WINE}" CORVINEL_SOURCE_DIR="${SOURCE_DIR_WINE}"
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
 add_dependencies(corvinel_tests corvinel)
-target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest_main GTest::gmock)
+target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest GTest::gmock)
 add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
 set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 add_test(NAME windows_tests COMMAND corvinel_tests)
+set_tests_properties(windows_tests PROPERTIES ENVIRONMENT "WINE_RUN_SECONDS=600")
 set_tests_properties(windows_tests PROPERTIES FIXTURES_REQUIRED testdata)

@@ -54,3 +54,44 @@
 
 #define IDS_PANEL_HELP 5000
 #define IDS_EMPTY_IMAGE 40022
+#define IDS_NO_AUDIO_FILES 40021
+
+// "Global Options" (dialog 107). The static texts carry ids of their own so
+// that a message-box answering hook never takes a dialog for a message box.
+#define IDC_UPDATE_REMINDER 1100
+#define IDC_NUMBER_OF_DAYS 1101
+#define IDC_LOG_LIBRARY 1102
+#define IDC_ENABLE_AGGREGATION 1103
+#define IDC_AGGREGATE_SIZE 1104
+#define IDC_AGGREGATE_NAME 1105
+#define IDC_MAINTAIN_SELECTIONS 1106
+#define IDC_UPDATED_VERSION 1107
+#define IDC_VERSION_DAYS 1108
+#define IDC_GLOBAL_TEXT_FIRST 1110
+#define IDC_GLOBAL_TEXT_LAST 1119
+
+// "Playlist Options" (dialog 113).
+#define IDC_PROMPT_FOR_PLAYLIST 1200
+#define IDC_DEFAULT_PLAYLIST 1201
+#define IDC_SIZE_BYTES 1202
+#define IDC_SIZE_KB 1203
+#define IDC_SIZE_MB 1204
+#define IDC_SIZE_GB 1205
+#define IDC_RANDOMIZE_SELECTIONS 1206
+#define IDC_ALLOW_DUPLICATES 1207
+#define IDC_PLAYLIST_TEXT_FIRST 1210
+#define IDC_PLAYLIST_TEXT_LAST 1219
+
+// About (dialog 105).
+#define IDC_ABOUT_HOME 1300
+#define IDC_ABOUT_PICTURE 1301
+#define IDC_ABOUT_MAIL 1302
+#define IDC_ABOUT_LINE 1303
+#define IDC_ABOUT_VERSION 1304
+#define IDC_ABOUT_TEXT_FIRST 1310
+#define IDC_ABOUT_TEXT_LAST 1319
+
+// "Manually Selected Songs" (dialog 115) and "Genre(s) in Aggregate" (dialog 117).
+#define IDC_SELECTIONS_LIST 1000
+#define IDC_AGGREGATE_LIST 1001
+#define IDC_DIALOG_EXPLANATION 1320

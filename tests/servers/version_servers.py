@@ -98,8 +98,18 @@ def start_raw(mode):
     return listener.getsockname()[1]
 
 
+def detach_from_output():
+    """Lets go of the test runner's output pipe, which the servers inherit
+    through Wine: a runner waits for every holder of its pipe to close."""
+    devnull = os.open(os.devnull, os.O_RDWR)
+    for fd in (0, 1, 2):
+        os.dup2(devnull, fd)
+    os.close(devnull)
+
+
 def main():
     port_file = sys.argv[1]
+    detach_from_output()
     roots = []
     ports = {}
     for name, version in VERSIONS.items():

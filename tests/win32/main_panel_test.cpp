@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
+#include "test_support.h"
 #include "ui/win32/list_views.h"
 
 namespace testing_support {
@@ -98,12 +99,13 @@ TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
     EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
 
     // The button starts the update's thread with the field's directory.
-    SetItemText(IDC_MUSIC_DIRECTORY, windows);
+    ScratchDir empty;
+    SetItemText(IDC_MUSIC_DIRECTORY, empty.Path());
     Click(IDC_UPDATE_LIBRARY);
-    for (int i = 0; i < 200 && state->workerThread.load(); ++i) Pump();
+    for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
     EXPECT_EQ(state->workerThread.load(), nullptr);
-    EXPECT_EQ(state->settings.MusicDirectory, windows);
-    EXPECT_EQ(StatusText(0), "Updating the library image is not available yet");
+    EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
+    EXPECT_EQ(StatusText(0), "Done");
 }
 
 TEST_F(MainPanel, LimitUnits) {
@@ -260,15 +262,19 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     ASSERT_EQ(browser.opened, 2);
     EXPECT_EQ(ItemText(IDC_MUSIC_DIRECTORY), "C:\\windows");
     EXPECT_EQ(state->settings.MusicDirectory, "C:\\windows");
-    EXPECT_NE(StatusText(0), "Updating the library image is not available yet");
+    EXPECT_NE(StatusText(0), "Done");
 
-    // Yes and a chosen folder start the update.
+    // Yes and a chosen folder start the update (of an empty folder, whose
+    // offer to browse again is answered No).
+    ScratchDir empty;
+    browser.Choose(empty.Path());
+    boxes->QueueAnswers({IDYES, IDNO});
     SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
     Pump();
-    for (int i = 0; i < 200 && state->workerThread.load(); ++i) Pump();
+    for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
     EXPECT_EQ(browser.opened, 3);
     EXPECT_EQ(state->browseThenUpdate, 0);
-    EXPECT_EQ(StatusText(0), "Updating the library image is not available yet");
+    EXPECT_EQ(StatusText(0), "Done");
 }
 
 TEST_F(MainPanel, ReminderElapsedTimeAndHelpTexts) {

@@ -133,6 +133,7 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     std::size_t boxesBefore = boxes->Seen().size();  // start-up questions, if any
     {
         StandInWorker worker;
+        ASSERT_NE(worker.Handle(), nullptr);
         state->workerThread = worker.Handle();
         boxes->SetAnswer(IDOK);
         PostMessageA(state->mainWindow, WM_CLOSE, 0, 0);  // the close box goes through Exit

@@ -47,12 +47,14 @@ void ShellTest::CreateShell(const std::vector<TuneSpec>& tunes) {
 }
 
 void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
-    // No start-up reminders, and the default window position, whatever an
-    // earlier run stored.
+    // The default settings without start-up reminders and no image file,
+    // whatever an earlier test or run stored.
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+    platform::RegistryDeleteTree(kSettingsKey);
+    platform::RegistryCreateKey(kSettingsKey);
     std::uint32_t off = 0;
     platform::RegistryWrite(kSettingsKey, "UpdateReminder", platform::RegType::Dword, &off, 4);
     platform::RegistryWrite(kSettingsKey, "UpdatedVersion", platform::RegType::Dword, &off, 4);
-    platform::RegistryDeleteTree(std::string(kSettingsKey) + "\\" + kPositionSubkey);
 
     state = std::make_unique<AppState>();
     state->instance = GetModuleHandleA(nullptr);

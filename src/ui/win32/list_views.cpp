@@ -531,6 +531,9 @@ void RemoveArtistRows(AppState& state, const std::string& name) {
 }
 
 void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
+    // The update replaces the image's lists without a lock: a box keeps its
+    // state until the update has ended.
+    if (UpdateRunning(state)) return;
     ListData* data = DataOf(list);
     if (!data || row < 0 || row >= RowCountOf(data->rows)) return;
     ListRows& rows = data->rows;
@@ -561,6 +564,9 @@ void ApplySortState(AppState& state, HWND list) {
 }
 
 void SortByColumn(AppState& state, HWND list, int column) {
+    // Sorting reads the records behind the rows, which the update may be
+    // destroying: a header click does nothing until the update has ended.
+    if (UpdateRunning(state)) return;
     ListData* data = DataOf(list);
     if (!data || RowCountOf(data->rows) == 0) return;
     SortState sort = SortStateOf(state, data->rows.kind);

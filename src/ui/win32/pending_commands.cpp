@@ -13,24 +13,7 @@ void NotYet(AppState& state, const char* what) {
 
 }  // namespace
 
-DWORD WINAPI UpdateWorker(void* appState) {
-    auto& state = *static_cast<AppState*>(appState);
-    NotYet(state, "Updating the library image");
-    if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
-    return 0;
-}
-
-void ShowOptions(AppState& state) { NotYet(state, "Options"); }
-
-void ShowAboutDialog(AppState& state) { NotYet(state, "About"); }
-
-void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped files"); }
-
 void ShowAudioInfoDialog(AppState& state, HWND, const TuneRecord&) { NotYet(state, "Audio File Information"); }
-
-void ShowAggregateDialog(AppState& state, HWND) { NotYet(state, "Genre(s) in Aggregate"); }
-
-void ShowManualSelectionsDialog(AppState& state, HWND) { NotYet(state, "Manually Selected Songs"); }
 
 void ListCommand(AppState&, int) {}
 

@@ -1,0 +1,111 @@
+// The two dialogs of the list menus: "Genre(s) in Aggregate" (dialog 117),
+// the genres folded into the aggregate, and "Manually Selected Songs"
+// (dialog 115), whose Delete key unticks tunes. Only OK closes them.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/win32/app_state.h"
+#include "resource.h"
+#include "ui/list_logic.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/pending_commands.h"
+
+namespace {
+
+AppState* StateOf(HWND dialog) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(dialog, GWLP_USERDATA)); }
+
+// Escape and the close box arrive as IDCANCEL and are ignored.
+bool EndOnOk(HWND dialog, WPARAM wParam) {
+    if (LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED) return false;
+    EndDialog(dialog, IDOK);
+    return true;
+}
+
+void InitAggregateDialog(HWND dialog, AppState& state) {
+    std::string caption = "Genres in '" + state.settings.DefaultAggregateName + "'";
+    SetWindowTextA(dialog, caption.c_str());
+    for (const IndexEntry& member : state.image.aggregateMembers)
+        SendDlgItemMessageA(dialog, IDC_AGGREGATE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(member.name.c_str()));
+    SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+}
+
+INT_PTR CALLBACK AggregateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: InitAggregateDialog(dialog, *reinterpret_cast<AppState*>(lParam)); return TRUE;
+        case WM_COMMAND: EndOnOk(dialog, wParam); return TRUE;
+    }
+    return FALSE;
+}
+
+void InitSelectionsDialog(HWND dialog, AppState& state) {
+    HWND list = GetDlgItem(dialog, IDC_SELECTIONS_LIST);
+    for (TuneRecord* tune : state.image.manualSelections) {
+        std::string shown = tune->Title().value_or("");
+        LRESULT line = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        if (line >= 0) SendMessageA(list, LB_SETITEMDATA, line, reinterpret_cast<LPARAM>(tune));
+    }
+    SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+}
+
+int FirstSelectedLine(HWND list) {
+    if (SendMessageA(list, LB_GETSELCOUNT, 0, 0) <= 0) return -1;
+    int line = -1;
+    if (SendMessageA(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&line)) != 1) return -1;
+    return line;
+}
+
+int FirstTunesRowOf(AppState& state, const TuneRecord* tune) {
+    ListRows* rows = RowsOf(TunesList(state));
+    if (!rows) return -1;
+    auto found = std::find_if(rows->tunes.begin(), rows->tunes.end(), [&](const TuneRow& r) { return r.tune == tune; });
+    return found == rows->tunes.end() ? -1 : static_cast<int>(found - rows->tunes.begin());
+}
+
+// Delete: every selected line's tune stops being a manual selection, its line
+// goes and the first tunes list row of the tune gets an unticked box.
+void DeleteSelectedLines(AppState& state, HWND list) {
+    for (int line = FirstSelectedLine(list); line >= 0; line = FirstSelectedLine(list)) {
+        auto* tune = reinterpret_cast<TuneRecord*>(SendMessageA(list, LB_GETITEMDATA, line, 0));
+        if (tune && tune != reinterpret_cast<TuneRecord*>(LB_ERR)) SetTuneSelected(state.image, *tune, false);
+        if (SendMessageA(list, LB_DELETESTRING, line, 0) == LB_ERR) return;
+        int row = tune ? FirstTunesRowOf(state, tune) : -1;
+        if (row < 0) continue;
+        // The untick concerns this row alone: the rows highlighted in the
+        // tunes list are no part of it, so it is not spread over them.
+        std::uint8_t propagating = state.propagatingCheck;
+        state.propagatingCheck = 1;
+        SetRowCheck(state, TunesList(state), row, false);
+        state.propagatingCheck = propagating;
+    }
+}
+
+INT_PTR CALLBACK SelectionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: InitSelectionsDialog(dialog, *reinterpret_cast<AppState*>(lParam)); return TRUE;
+        case WM_VKEYTOITEM: {
+            AppState* state = StateOf(dialog);
+            HWND list = reinterpret_cast<HWND>(lParam);
+            if (!state || LOWORD(wParam) != VK_DELETE || GetDlgCtrlID(list) != IDC_SELECTIONS_LIST)
+                return -1;  // the list box's own handling
+            DeleteSelectedLines(*state, list);
+            return -2;  // handled
+        }
+        case WM_COMMAND: EndOnOk(dialog, wParam); return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void ShowAggregateDialog(AppState& state, HWND owner) {
+    DialogBoxParamA(state.instance, MAKEINTRESOURCEA(IDD_AGGREGATE_GENRES), owner, AggregateProc,
+                    reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowManualSelectionsDialog(AppState& state, HWND owner) {
+    DialogBoxParamA(state.instance, MAKEINTRESOURCEA(IDD_MANUAL_SELECTIONS), owner, SelectionsProc,
+                    reinterpret_cast<LPARAM>(&state));
+}

@@ -1,0 +1,171 @@
+// The update's thread: frames the library update with the panel's controls
+// and menus, and gives the update the status bar, timer 1, the list views and
+// the settings store. The worker itself never touches a window: everything
+// it asks of one runs on the user-interface thread, which it waits for.
+#include <windows.h>
+
+#include "app/error_box.h"
+#include "app/win32/ui_thread.h"
+#include "library/library_update.h"
+#include "readers/reader_dispatch.h"
+#include "resource.h"
+#include "settings/settings.h"
+#include "ui/win32/aggregation_views.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/main_panel.h"
+#include "ui/win32/pending_commands.h"
+
+namespace {
+
+constexpr UINT_PTR kElapsedTimer = 1;
+constexpr UINT kElapsedPeriod = 1000;
+
+// The main menu's "File" and "Options", by position.
+constexpr UINT kFileMenuPosition = 0;
+constexpr UINT kOptionsMenuPosition = 1;
+
+void Enable(HWND panel, int id, bool enabled) { EnableWindow(GetDlgItem(panel, id), enabled ? TRUE : FALSE); }
+
+void SetUpdateMenus(HWND mainWindow, UINT state) {
+    HMENU menu = GetMenu(mainWindow);
+    if (!menu) return;
+    EnableMenuItem(menu, kFileMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, kOptionsMenuPosition, MF_BYPOSITION | state);
+    DrawMenuBar(mainWindow);
+}
+
+UpdateSettings CopyUpdateSettings(const Settings& s) {
+    UpdateSettings settings;
+    settings.MusicDirectory = s.MusicDirectory;
+    settings.LogLibrary = s.LogLibrary;
+    settings.MaintainSelections = s.MaintainSelections;
+    settings.EnableAggregation = s.EnableAggregation;
+    settings.AggregateSize = s.AggregateSize;
+    settings.DefaultAggregateName = s.DefaultAggregateName;
+    return settings;
+}
+
+StatusLayout ShellLayout(UpdateLayout layout) {
+    switch (layout) {
+        case UpdateLayout::Scan: return StatusLayout::Scan;
+        case UpdateLayout::Read: return StatusLayout::Read;
+        case UpdateLayout::Settle: break;
+    }
+    return StatusLayout::Settle;
+}
+
+UpdateCallbacks ShellCallbacks(AppState& state) {
+    AppState* s = &state;
+    UpdateCallbacks callbacks;
+    callbacks.setStatusText = [s](int part, const std::string& text) {
+        SetStatusText(s->statusBar, part, text.c_str());
+    };
+    callbacks.setStatusParts = [s](UpdateLayout layout) { ApplyStatusLayout(s->statusBar, ShellLayout(layout)); };
+    callbacks.showProgressBar = [s](UpdateLayout layout, std::uint32_t range) {
+        ApplyStatusLayout(s->statusBar, ShellLayout(layout), range);
+    };
+    callbacks.setProgressPos = [s](std::uint32_t position) { SetProgressPos(s->statusBar, position); };
+    callbacks.hideProgressBar = [s](UpdateLayout layout) { ApplyStatusLayout(s->statusBar, ShellLayout(layout)); };
+    // A timer belongs to the thread of its window.
+    callbacks.startTimer = [s](std::uint32_t startTick) {
+        s->updateStartTick = startTick;
+        RunOnUiThread(s->mainWindow, [s] { SetTimer(s->panelWindow, kElapsedTimer, kElapsedPeriod, nullptr); });
+    };
+    callbacks.stopTimer = [s] { RunOnUiThread(s->mainWindow, [s] { KillTimer(s->panelWindow, kElapsedTimer); }); };
+    callbacks.fillTunesList = [s] { FillTunesList(*s); };
+    callbacks.views = AggregationViews(state);
+    callbacks.showSystemError = [s] {
+        DWORD error = GetLastError();
+        RunOnUiThread(s->mainWindow, [&] {
+            SetLastError(error);
+            ShowSystemError(s->mainWindow);
+        });
+    };
+    callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
+        RunOnUiThread(s->mainWindow, [&] {
+            s->settings.LastUpdated = time;
+            WriteSettingTime(name, time, s->mainWindow);
+        });
+    };
+    callbacks.recognise = [s](platform::FileHandle file, TuneRecord& record) {
+        return ReadByExtension(file, record, s->mainWindow);
+    };
+    return callbacks;
+}
+
+// Step 1: the update-bound controls and menus, and the settings the update reads.
+UpdateSettings BeginUpdate(AppState& state) {
+    UpdateSettings settings;
+    RunOnUiThread(state.mainWindow, [&] {
+        HWND panel = state.panelWindow;
+        Enable(panel, IDC_CANCEL_UPDATE, true);
+        state.cancelRequested = 0;
+        Enable(panel, IDC_BROWSE_MUSIC, false);
+        Enable(panel, IDC_UPDATE_LIBRARY, false);
+        Enable(panel, IDC_GENERATE, false);
+        SetUpdateMenus(state.mainWindow, MF_GRAYED);
+        settings = CopyUpdateSettings(state.settings);
+    });
+    return settings;
+}
+
+// Steps 3 to 5: the idle layout, the totals, the controls and menus back.
+void EndUpdate(AppState& state) {
+    RunOnUiThread(state.mainWindow, [&] {
+        HWND panel = state.panelWindow;
+        ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
+        SendMessageA(panel, UM_SHOW_TOTALS, 0, 0);
+        Enable(panel, IDC_CANCEL_UPDATE, false);
+        Enable(panel, IDC_BROWSE_MUSIC, true);
+        Enable(panel, IDC_UPDATE_LIBRARY, true);
+        SetUpdateMenus(state.mainWindow, MF_ENABLED);
+        // The thread still runs, so the panel's own rule would keep Generate off.
+        Enable(panel, IDC_GENERATE, GenerateEnabled(state));
+    });
+}
+
+// Step 6: nothing was found; offer to browse for another directory.
+void OfferAnotherDirectory(AppState& state) {
+    RunOnUiThread(state.mainWindow, [&] {
+        if (!state.image.tunes.empty()) return;
+        char text[1024] = {};
+        LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
+        if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
+            PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(browse));
+        }
+    });
+}
+
+// Step 7: a minimised window flashes until it comes to the foreground.
+void FlashIfMinimised(AppState& state) {
+    RunOnUiThread(state.mainWindow, [&] {
+        if (!state.mainWindow || !IsIconic(state.mainWindow)) return;
+        FLASHWINFO flash{};
+        flash.cbSize = sizeof flash;
+        flash.hwnd = state.mainWindow;
+        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+        flash.uCount = 0;
+        flash.dwTimeout = 0;
+        FlashWindowEx(&flash);
+    });
+}
+
+}  // namespace
+
+DWORD WINAPI UpdateWorker(void* appState) {
+    AppState& state = *static_cast<AppState*>(appState);
+    UpdateSettings settings = BeginUpdate(state);
+    UpdateCallbacks callbacks = ShellCallbacks(state);
+    try {
+        UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks, platform::ExecutableDirectory());
+    } catch (...) {
+        callbacks.stopTimer();
+    }
+    EndUpdate(state);
+    OfferAnotherDirectory(state);
+    FlashIfMinimised(state);
+    if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
+    return 0;
+}

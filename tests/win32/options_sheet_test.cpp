@@ -1,0 +1,195 @@
+// The real options sheet driven from inside its modal loop: nothing applied
+// on an untouched OK, aggregation switched on with a new size and label in
+// one go, and the size unit switches reaching the panel.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <utility>
+
+#include "dialog_driver.h"
+#include "platform/platform.h"
+#include "resource.h"
+#include "settings/settings.h"
+#include "shell_fixture.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/pending_commands.h"
+
+namespace testing_support {
+namespace {
+
+constexpr int kApplyButton = 0x3021;
+
+const std::vector<TuneSpec> kLibrary = {
+    {"a", "Ann", "Rock", nullptr}, {"b", "Ann", "Rock", nullptr}, {"c", "Bob", "Rock", nullptr},
+    {"d", "Bob", "Jazz", nullptr}, {"e", "Cy", "Jazz", nullptr},  {"f", "Cy", "Polka", nullptr},
+};
+
+HWND Page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+
+std::string Text(HWND page, int id) {
+    char text[300] = {};
+    GetDlgItemTextA(page, id, text, sizeof text);
+    return text;
+}
+
+void PressOk(HWND sheet) { PropSheet_PressButton(sheet, PSBTN_OK); }
+
+class OptionsSheet : public ShellTest {
+protected:
+    // The settings these tests start from, whatever an earlier run stored.
+    void SetUp() override {
+        const std::pair<const char*, std::uint32_t> numbers[] = {
+            {"EnableAggregation", 0}, {"AggregateSize", 2}, {"NumberOfDays", 7}};
+        for (auto [name, value] : numbers) platform::RegistryWrite(kSettingsKey, name, platform::RegType::Dword, &value, 4);
+        std::string label = "Aggregate";
+        platform::RegistryWrite(kSettingsKey, "DefaultAggregateName", platform::RegType::String, label.data(),
+                                static_cast<std::uint32_t>(label.size()));
+    }
+    // Shows the sheet with `steps` run on it; the last step must close it.
+    void RunSheet(std::vector<DialogDriver::Step> steps) {
+        DialogDriver driver("Corvinel Options", std::move(steps));
+        ShowOptions(*state);
+        EXPECT_TRUE(driver.Finished());
+        Pump();
+    }
+};
+
+TEST_F(OptionsSheet, UntouchedOkAppliesNothing) {
+    CreateShell(kLibrary);
+    const std::string totals = StatusText(2);
+    bool applyEnabled = true;
+    std::string days, label;
+    POINT sheetCentre{}, panelCentre{};
+    LONG exStyle = 0;
+    RunSheet({[&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  days = Text(page, IDC_NUMBER_OF_DAYS);
+                  label = Text(page, IDC_AGGREGATE_NAME);
+                  applyEnabled = IsWindowEnabled(GetDlgItem(sheet, kApplyButton)) != FALSE;
+                  exStyle = GetWindowLongA(sheet, GWL_EXSTYLE);
+                  RECT s{}, p{};
+                  GetWindowRect(sheet, &s);
+                  GetWindowRect(Panel(), &p);
+                  sheetCentre = {(s.left + s.right) / 2, (s.top + s.bottom) / 2};
+                  panelCentre = {(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+                  // Behind the page's back: an applying page would undo both.
+                  state->settings.NumberOfDays = 99;
+                  state->settings.EnableAggregation = 1;
+                  PressOk(sheet);
+              }});
+    EXPECT_EQ(days, "7");
+    EXPECT_EQ(label, "Aggregate");
+    EXPECT_FALSE(applyEnabled);
+    EXPECT_FALSE(exStyle & WS_EX_CONTEXTHELP);
+    EXPECT_NEAR(sheetCentre.x, panelCentre.x, 1);
+    EXPECT_NEAR(sheetCentre.y, panelCentre.y, 1);
+    EXPECT_EQ(state->settings.NumberOfDays, 99u);
+    EXPECT_EQ(state->settings.EnableAggregation, 1u);
+    EXPECT_TRUE(state->image.aggregateMembers.empty());
+    EXPECT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Jazz", "Polka"}));
+    EXPECT_EQ(StatusText(2), totals);
+}
+
+TEST_F(OptionsSheet, AggregationOnWithSizeAndLabelFoldsOnce) {
+    CreateShell(kLibrary);
+    bool applyEnabled = false;
+    RunSheet({[&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  ClickDialogButton(page, IDC_ENABLE_AGGREGATION);
+                  SetDlgItemTextA(page, IDC_AGGREGATE_SIZE, "2");
+                  SetDlgItemTextA(page, IDC_AGGREGATE_NAME, "Few");
+              },
+              [&](HWND sheet) {
+                  applyEnabled = IsWindowEnabled(GetDlgItem(sheet, kApplyButton)) != FALSE;
+                  PressOk(sheet);
+              }});
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(state->settings.EnableAggregation, 1u);
+    EXPECT_EQ(state->settings.AggregateSize, 2u);
+    EXPECT_EQ(state->settings.DefaultAggregateName, "Few");
+    EXPECT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Few"}));
+    EXPECT_EQ(Column(GenresList(*state), 2), (std::vector<std::string>{"3", "3"}));
+    std::vector<std::string> members;
+    for (const IndexEntry& e : state->image.aggregateMembers) members.push_back(e.name);
+    EXPECT_EQ(members, (std::vector<std::string>{"Jazz", "Polka"}));
+    EXPECT_EQ(Column(TunesList(*state), 6), (std::vector<std::string>{"Rock", "Rock", "Rock", "Few", "Few", "Few"}));
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
+}
+
+TEST_F(OptionsSheet, AggregationOffReturnsTheMembers) {
+    CreateShell(kLibrary);
+    auto toggle = [](HWND sheet) {
+        ClickDialogButton(Page(sheet), IDC_ENABLE_AGGREGATION);
+        PressOk(sheet);
+    };
+    RunSheet({toggle});
+    ASSERT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Aggregate"}));
+    RunSheet({toggle});
+    EXPECT_EQ(state->settings.EnableAggregation, 0u);
+    EXPECT_TRUE(state->image.aggregateMembers.empty());
+    EXPECT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Jazz", "Polka"}));
+    EXPECT_EQ(Column(TunesList(*state), 6),
+              (std::vector<std::string>{"Rock", "Rock", "Rock", "Jazz", "Jazz", "Polka"}));
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 3 ");
+}
+
+struct UnitCase {
+    int button;
+    const char* shown;
+    const char* unit;
+    std::uint64_t maxSize;
+    bool generate;
+};
+
+TEST_F(OptionsSheet, SizeUnitSwitchesReachThePanelInSizeMode) {
+    const std::vector<UnitCase> cases = {
+        {IDC_SIZE_KB, "102400", "KB", 104857600, true},
+        {IDC_SIZE_GB, "0", "GB", 0, false},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.unit);
+        CreateShell(kLibrary);
+        state->settings.SizeMode = kSizeModeMegabytes;
+        state->settings.MaxSize = 104857600;
+        Click(IDC_MODE_SIZE);
+        ASSERT_EQ(ItemText(IDC_LIMIT), "100");
+        ASSERT_EQ(ItemText(IDC_LIMIT_UNIT), "MB");
+        RunSheet({[](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); },
+                  [&](HWND sheet) { ClickDialogButton(Page(sheet), c.button); },
+                  [](HWND sheet) { PressOk(sheet); }});
+        EXPECT_EQ(state->settings.SizeMode, static_cast<std::uint32_t>(c.button));
+        EXPECT_EQ(ItemText(IDC_LIMIT), c.shown);
+        EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), c.unit);
+        EXPECT_EQ(state->settings.MaxSize, c.maxSize);
+        EXPECT_EQ(IsWindowEnabled(Item(IDC_GENERATE)) != FALSE, c.generate);
+        TearDown();
+    }
+}
+
+TEST_F(OptionsSheet, AppliedValuesStayAfterCancel) {
+    CreateShell(kLibrary);
+    state->settings.PlaylistMode = kPlaylistModeSongs;
+    Click(IDC_MODE_SONGS);
+    std::string shownUnit;
+    RunSheet({[](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); },
+              [&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  ClickDialogButton(page, IDC_SIZE_BYTES);
+                  ClickDialogButton(page, IDC_PROMPT_FOR_PLAYLIST);
+                  SetDlgItemTextA(page, IDC_DEFAULT_PLAYLIST, "");
+                  PropSheet_PressButton(sheet, PSBTN_APPLYNOW);
+              },
+              [&](HWND sheet) {
+                  SetDlgItemTextA(Page(sheet), IDC_DEFAULT_PLAYLIST, "Never.m3u");
+                  PropSheet_PressButton(sheet, PSBTN_CANCEL);
+              }});
+    EXPECT_EQ(state->settings.SizeMode, kSizeModeBytes);
+    EXPECT_EQ(state->settings.PromptForPlaylist, 0u);
+    EXPECT_EQ(state->settings.DefaultPlaylist, "");
+    EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "Songs");  // songs mode: only SizeMode changed
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,373 @@
+// The library update run from the real window: the worker's thread with the
+// status bar, the controls, the list views and the totals; cancelling; the
+// offer to browse when nothing was found; the boxes and header clicks that
+// wait for the update; and files dropped on the main window.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/status_layouts.h"
+#include "library/aggregation.h"
+#include "resource.h"
+#include "shell_fixture.h"
+#include "test_support.h"
+#include "ui/win32/aggregation_views.h"
+#include "ui/win32/list_views.h"
+
+namespace testing_support {
+namespace {
+
+using Texts = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const char kNoAudioText[] =
+    "No audio files (MP3, WMA, M4A, etc.) were detected.\n\nWould you like to browse for another directory?";
+
+std::string Data(const std::string& name) { return TestDataDir() + "\\" + name; }
+
+// Copies test-data files into the music folder: {source, target relative to the folder}.
+void CopyInto(const ScratchDir& music, const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [source, target] : files) {
+        fs::path to = music.root / target;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(fs::path(Data(source)), to, fs::copy_options::overwrite_existing);
+    }
+}
+
+// Four tunes and a text file: the M4A at the top (ffmpeg's text genre is not
+// read, so "Unknown"), Rock (the MP3 in rock\), Jazz (FLAC and Ogg in jazz\);
+// artists Alpha 2, Tester, Gamma.
+void MakeCollection(const ScratchDir& music) {
+    CopyInto(music, {{"wma_mp4\\aac.m4a", "a.m4a"},
+                     {"wma_mp4\\notes.txt", "notes.txt"},
+                     {"mp3_id3v1.mp3", "rock\\b.mp3"},
+                     {"flac_tagged.flac", "jazz\\c.flac"},
+                     {"ogg_tagged.ogg", "jazz\\d.ogg"}});
+}
+
+// Records what the update shows on the status bar, and can press Cancel
+// when a chosen text appears there (the worker sends every text, so the
+// press lands at a known point of the update).
+struct StatusWatch {
+    HWND status = nullptr;
+    HWND cancel = nullptr;
+    std::string cancelAt;  // a text of any part; empty: never
+    Texts texts;
+    bool cancelEnabledAtStart = false;
+    bool updateDisabledAtStart = false;
+    bool fileMenuGrayedAtStart = false;
+    HWND mainWindow = nullptr;
+
+    StatusWatch(HWND statusWindow, HWND panel, HWND main)
+        : status(statusWindow), cancel(GetDlgItem(panel, IDC_CANCEL_UPDATE)), mainWindow(main) {
+        SetWindowSubclass(status, OnMessage, 1, reinterpret_cast<DWORD_PTR>(this));
+        update = GetDlgItem(panel, IDC_UPDATE_LIBRARY);
+    }
+    ~StatusWatch() { RemoveWindowSubclass(status, OnMessage, 1); }
+    bool Saw(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+
+private:
+    HWND update = nullptr;
+    static LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self) {
+        auto& watch = *reinterpret_cast<StatusWatch*>(self);
+        if (message == SB_SETTEXTA && lParam) {
+            std::string text = reinterpret_cast<const char*>(lParam);
+            watch.texts.push_back(text);
+            if (text == "\nDetermining number of audio files in directory\n") {
+                watch.cancelEnabledAtStart = IsWindowEnabled(watch.cancel) != FALSE;
+                watch.updateDisabledAtStart = IsWindowEnabled(watch.update) == FALSE;
+                UINT menuState = GetMenuState(GetMenu(watch.mainWindow), 0, MF_BYPOSITION);
+                watch.fileMenuGrayedAtStart = (menuState & MF_GRAYED) != 0;
+            }
+            if (!watch.cancelAt.empty() && text == watch.cancelAt) {
+                LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+                SendMessageA(watch.cancel, BM_CLICK, 0, 0);
+                return result;
+            }
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+};
+
+// Cancels the folder browser that a Yes to the offer opens, counting it.
+class BrowserCanceller {
+public:
+    BrowserCanceller() {
+        current = this;
+        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    }
+    ~BrowserCanceller() {
+        UnhookWindowsHookEx(hook_);
+        current = nullptr;
+    }
+    int opened = 0;
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE && current) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            char className[64] = {};
+            GetClassNameA(window, className, sizeof className);
+            // A dialog without a message box's text is the browser.
+            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF))
+                SetTimer(window, 0x4343, 50, OnTimer);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+        KillTimer(window, id);
+        ++current->opened;
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+    static inline BrowserCanceller* current = nullptr;
+    HHOOK hook_ = nullptr;
+};
+
+// A drop of `paths` as the shell hands it over; the window releases it.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    std::size_t bytes = sizeof(DROPFILES) + 1;
+    for (const std::string& p : paths) bytes += p.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    char* out = reinterpret_cast<char*>(drop) + sizeof(DROPFILES);
+    for (const std::string& p : paths) {
+        std::copy(p.begin(), p.end(), out);
+        out += p.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class UpdateWorkerTest : public ShellTest {
+protected:
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    HWND Tunes() const { return TunesList(*state); }
+    HWND Genres() const { return GenresList(*state); }
+    HWND Artists() const { return ArtistsList(*state); }
+
+    // Points the music directory at `folder` and runs an update to its end.
+    void RunUpdate(const std::string& folder) {
+        SetItemText(IDC_MUSIC_DIRECTORY, folder);
+        ASSERT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+        Click(IDC_UPDATE_LIBRARY);
+        WaitForWorker();
+    }
+    void WaitForWorker() {
+        DWORD start = GetTickCount();
+        while (state->workerThread.load() && GetTickCount() - start < 180000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_EQ(state->workerThread.load(), nullptr) << "the update did not end";
+        Pump();
+    }
+    void Drop(const std::vector<std::string>& paths) {
+        SendMessageA(state->mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+        Pump();
+    }
+    std::size_t NoAudioQuestions() const {
+        std::size_t n = 0;
+        for (const SeenBox& box : boxes->Seen()) n += box.text == kNoAudioText && box.caption == "Corvinel";
+        return n;
+    }
+};
+
+const std::vector<TuneSpec> kOldImage = {{"old", "Olga", "Polka", nullptr}};
+
+TEST_F(UpdateWorkerTest, UpdateFillsTheListsAndShowsTheTotals) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    ScratchDir music;
+    MakeCollection(music);
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    std::uint64_t before = state->settings.LastUpdated;
+    RunUpdate(music.Path());
+
+    // While it ran: Cancel on, Update off, "File" greyed; the update's texts.
+    EXPECT_TRUE(watch.cancelEnabledAtStart);
+    EXPECT_TRUE(watch.updateDisabledAtStart);
+    EXPECT_TRUE(watch.fileMenuGrayedAtStart);
+    for (const char* text : {"Elapsed time: 00:00:00", "Number of files in directory 5", "Processed 5 / 5",
+                             "Loading tunes", "Sorting genre", "Sorting artists"})
+        EXPECT_TRUE(watch.Saw(text)) << text;
+
+    // The image and the three lists hold the collection, the old tune is gone.
+    EXPECT_EQ(state->image.tunes.size(), 4u);
+    EXPECT_EQ(RowCount(Tunes()), 4);
+    EXPECT_EQ(RowOf(Tunes(), 1, "old"), -1);
+    EXPECT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Unknown", "Rock"}));
+    EXPECT_EQ(Column(Genres(), 2), (Texts{"2", "1", "1"}));
+    EXPECT_EQ(Column(Artists(), 1), (Texts{"Alpha", "Tester", "Gamma"}));
+    EXPECT_EQ(CellText(Tunes(), RowOf(Tunes(), 2, "Gamma"), 6), "Rock");
+
+    // The end: totals, idle layout, controls and menus back, the stamp stored.
+    EXPECT_EQ(StatusText(0), "Done");
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 4");
+    EXPECT_EQ(StatusText(2), "Total Genres Found: 3 ");
+    EXPECT_EQ(StatusText(3), "Total Artists Found: 3 ");
+    StatusEdges idle = StatusLayoutEdges(StatusLayout::Idle, state->statusBar.width);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), std::vector<int>(idle.begin(), idle.end()));
+    EXPECT_EQ(state->statusBar.progressWindow, nullptr);
+    EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
+    EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+    EXPECT_TRUE(Enabled(IDC_BROWSE_MUSIC));
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_GT(state->settings.LastUpdated, before);
+    EXPECT_EQ(NoAudioQuestions(), 0u);
+}
+
+TEST_F(UpdateWorkerTest, ASecondUpdateKeepsTicksAndFoldsSmallGenres) {
+    CreateShell(kOldImage);
+    ScratchDir music;
+    MakeCollection(music);
+    Settings& s = state->settings;
+    s.LogLibrary = 0;
+    RunUpdate(music.Path());
+    ASSERT_EQ(RowCount(Tunes()), 4);
+
+    // A ticked tune and an unticked artist survive an update that keeps selections.
+    s.MaintainSelections = 1;
+    int gamma = RowOf(Tunes(), 2, "Gamma");
+    ClickBox(Tunes(), gamma);
+    ClickBox(Artists(), RowOf(Artists(), 1, "Tester"));
+    ASSERT_EQ(RowCount(Tunes()), 3);
+    // Aggregation folds every genre of at most two tunes; the tunes show the label.
+    s.EnableAggregation = 1;
+    s.AggregateSize = 2;
+    RunUpdate(music.Path());
+    EXPECT_EQ(Column(Genres(), 1), (Texts{"Aggregate"}));
+    EXPECT_EQ(Column(Genres(), 2), (Texts{"4"}));
+    EXPECT_EQ(state->image.aggregateMembers.size(), 3u);
+    EXPECT_EQ(Column(Tunes(), 6), (Texts(4, "Aggregate")));
+    ASSERT_EQ(state->image.manualSelections.size(), 1u);
+    EXPECT_EQ(state->image.manualSelections.front()->Artist(), "Gamma");
+    EXPECT_TRUE(RowBoxTicked(Tunes(), RowOf(Tunes(), 2, "Gamma")));
+    EXPECT_FALSE(RowBoxTicked(Artists(), RowOf(Artists(), 1, "Tester")));
+}
+
+TEST_F(UpdateWorkerTest, CancelKeepsWhatWasProcessed) {
+    struct Case {
+        const char* cancelAt;
+        std::size_t tunes;
+        std::size_t questions;  // the offer to browse comes when nothing was kept
+    };
+    const Case cases[] = {
+        {"\nDetermining number of audio files in directory\n", 0, 1},  // during the walk
+        {"Processed 1 / 2", 1, 0},                                    // after the first file
+    };
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    for (const Case& c : cases) {
+        ScratchDir music;
+        CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
+        std::size_t asked = NoAudioQuestions();
+        StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+        watch.cancelAt = c.cancelAt;
+        RunUpdate(music.Path());
+        EXPECT_EQ(state->image.tunes.size(), c.tunes) << c.cancelAt;
+        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), c.tunes) << c.cancelAt;
+        EXPECT_EQ(NoAudioQuestions() - asked, c.questions) << c.cancelAt;
+        EXPECT_EQ(StatusText(0), "Done");
+        EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
+        EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+    }
+}
+
+TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    ScratchDir music;
+    BrowserCanceller browser;
+    boxes->SetAnswer(IDYES);
+    RunUpdate(music.Path());
+    EXPECT_EQ(NoAudioQuestions(), 1u);
+    EXPECT_EQ(browser.opened, 1);  // Yes clicked Browse
+    EXPECT_TRUE(state->image.tunes.empty());
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 0");
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+}
+
+const std::vector<TuneSpec> kTwoGenres = {{"a", "Ann", "Rock", nullptr},
+                                          {"b", "Bob", "Rock", nullptr},
+                                          {"c", "Cid", "Jazz", nullptr},
+                                          {"d", "Cid", "Jazz", nullptr},
+                                          {"e", "Cid", "Jazz", nullptr}};
+
+TEST_F(UpdateWorkerTest, BoxesHeadersAndDropsWaitWhileAnUpdateRuns) {
+    CreateShell(kTwoGenres);
+    {
+        StandInWorker worker;
+        state->workerThread = worker.Handle();
+        ClickBox(Tunes(), 0);
+        EXPECT_FALSE(RowBoxTicked(Tunes(), 0));
+        EXPECT_TRUE(state->image.manualSelections.empty());
+        ClickBox(Genres(), 0);
+        EXPECT_TRUE(RowBoxTicked(Genres(), 0));
+        EXPECT_EQ(state->image.genres.front().ticked, 1);
+        EXPECT_EQ(RowCount(Tunes()), 5);
+        int arrows = HeaderFormat(Tunes(), 2);
+        Texts titles = Column(Tunes(), 1);
+        ClickHeader(Tunes(), 2);
+        EXPECT_EQ(HeaderFormat(Tunes(), 2), arrows);
+        EXPECT_EQ(Column(Tunes(), 1), titles);
+        Drop({Data("mp3_id3v1.mp3")});
+        EXPECT_EQ(state->image.tunes.size(), 5u);
+        EXPECT_EQ(RowCount(Tunes()), 5);
+        worker.Finish();
+        state->workerThread = nullptr;
+    }
+    ClickBox(Tunes(), 0);
+    EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+    EXPECT_EQ(state->image.manualSelections.size(), 1u);
+}
+
+TEST_F(UpdateWorkerTest, ADropAddsTunesAndKeepsTheGenreColumnInStep) {
+    CreateShell(kTwoGenres);
+    // Rock's two tunes fold into the aggregate.
+    Settings& s = state->settings;
+    AggregateGenres(state->image, AggregationSettings{s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, 1,
+                    2, "Aggregate", AggregationViews(*state));
+    Pump();
+    ASSERT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Aggregate"}));
+    ASSERT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 6), "Aggregate");
+
+    // A third Rock tune (an ID3v1 genre 17) takes Rock out of the aggregate,
+    // which is left empty; a text file and a folder are passed over.
+    ScratchDir folder;
+    CopyInto(folder, {{"wma_mp4\\notes.txt", "notes.txt"}});
+    Drop({Data("mp3_id3v1.mp3"), folder.File("notes.txt"), folder.Path()});
+    EXPECT_EQ(state->image.tunes.size(), 6u);
+    EXPECT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Rock"}));
+    EXPECT_EQ(Column(Genres(), 2), (Texts{"3", "3"}));
+    EXPECT_TRUE(state->image.aggregateMembers.empty());
+    EXPECT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 6), "Rock");
+    int dropped = RowOf(Tunes(), 2, "Gamma");
+    ASSERT_GE(dropped, 0);
+    EXPECT_EQ(CellText(Tunes(), dropped, 6), "Rock");
+    EXPECT_EQ(RowOf(Artists(), 1, "Gamma") >= 0, true);
+    EXPECT_EQ(StatusText(0), "Done");
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 6");
+    EXPECT_EQ(StatusText(3), "Total Artists Found: 4 ");
+
+    // The same file again is a second tune.
+    Drop({Data("mp3_id3v1.mp3")});
+    EXPECT_EQ(state->image.tunes.size(), 7u);
+    EXPECT_EQ(Column(Genres(), 1), (Texts{"Rock", "Jazz"}));
+    EXPECT_EQ(Column(Artists(), 2)[static_cast<std::size_t>(RowOf(Artists(), 1, "Gamma"))], "2");
+}
+
+}  // namespace
+}  // namespace testing_support
