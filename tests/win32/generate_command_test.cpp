@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/status_layouts.h"
+#include "dialog_driver.h"
 #include "platform/platform.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
@@ -75,98 +76,6 @@ struct Launches {
     std::vector<std::string> commandLines;
 };
 Launches* launches = nullptr;
-
-// Drives the "Enter Playlist Name" dialog from a thread timer, which its modal loop runs.
-struct NameDriver {
-    int button = IDOK;
-    std::string typed;
-    HWND dialog = nullptr;
-    HWND owner = nullptr;
-    std::string shownName;
-};
-NameDriver* nameDriver = nullptr;
-
-BOOL CALLBACK FindNameDialog(HWND window, LPARAM) {
-    char caption[128] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) != "Enter Playlist Name" || !IsWindowVisible(window)) return TRUE;
-    nameDriver->dialog = window;
-    return FALSE;
-}
-
-void CALLBACK DriveNameDialog(HWND, UINT, UINT_PTR, DWORD) {
-    NameDriver& d = *nameDriver;
-    if (d.dialog) return;
-    EnumThreadWindows(GetCurrentThreadId(), FindNameDialog, 0);
-    if (!d.dialog) return;
-    d.owner = GetWindow(d.dialog, GW_OWNER);
-    char shown[300] = {};
-    GetDlgItemTextA(d.dialog, IDC_PLAYLIST_NAME, shown, sizeof shown);
-    d.shownName = shown;
-    SetDlgItemTextA(d.dialog, IDC_PLAYLIST_NAME, d.typed.c_str());
-    PostMessageA(d.dialog, WM_COMMAND, MAKEWPARAM(d.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(d.dialog, d.button)));
-}
-
-// Drives the open-file dialog of View Playlist the same way: types `typed`
-// into the file name box and presses `button`. A dialog that does not close
-// is cancelled after a while, with what was on the screen kept for the report.
-struct OpenDriver {
-    int button = IDOK;
-    std::string typed;
-    HWND dialog = nullptr;
-    std::vector<std::string> filters;
-    int ticks = 0;
-    std::vector<std::string> stuckWith;
-    std::vector<std::string> boxes;
-};
-OpenDriver* openDriver = nullptr;
-
-BOOL CALLBACK FindOpenDialog(HWND window, LPARAM) {
-    char caption[128] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) != "Open Playlist" || !IsWindowVisible(window)) return TRUE;
-    openDriver->dialog = window;
-    return FALSE;
-}
-
-BOOL CALLBACK CloseStuckWindow(HWND window, LPARAM mainWindow) {
-    if (!IsWindowVisible(window) || window == reinterpret_cast<HWND>(mainWindow)) return TRUE;
-    char caption[128] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    openDriver->stuckWith.push_back(caption);
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return TRUE;
-}
-
-HWND drivenMainWindow = nullptr;
-
-void CALLBACK DriveOpenDialog(HWND, UINT, UINT_PTR, DWORD) {
-    OpenDriver& d = *openDriver;
-    if (++d.ticks % 400 == 0)
-        EnumThreadWindows(GetCurrentThreadId(), CloseStuckWindow, reinterpret_cast<LPARAM>(drivenMainWindow));
-    if (d.dialog) return;
-    EnumThreadWindows(GetCurrentThreadId(), FindOpenDialog, 0);
-    if (!d.dialog) return;
-    HWND types = GetDlgItem(d.dialog, cmb1);
-    int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[128] = {};
-        SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        d.filters.push_back(text);
-    }
-    // The file name box is a combo box on Windows and an edit under Wine.
-    for (int id : {cmb13, edt1}) {
-        if (HWND box = GetDlgItem(d.dialog, id)) {
-            SetWindowTextA(box, d.typed.c_str());
-            char text[300] = {};
-            GetWindowTextA(box, text, sizeof text);
-            d.boxes.push_back(std::to_string(id) + "=" + text);
-        }
-    }
-    PostMessageA(d.dialog, WM_COMMAND, MAKEWPARAM(d.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(d.dialog, d.button)));
-}
 
 class GenerateCommand : public ShellTest {
 protected:
@@ -281,19 +190,28 @@ TEST_F(GenerateCommand, NameDialogTakesTheTypedNameOrCancels) {
     state->settings.DefaultPlaylist = "Default.m3u";
     for (int button : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
-        NameDriver d;
-        d.button = button;
-        d.typed = "Road trip.m3u";
-        nameDriver = &d;
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveNameDialog);
+        HWND owner = nullptr;
+        std::string shown;
+        bool stuck = false;
+        DialogDriver driver("Enter Playlist Name",
+                            {[&](HWND dialog) {
+                                 owner = GetWindow(dialog, GW_OWNER);
+                                 char text[300] = {};
+                                 GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
+                                 shown = text;
+                                 SetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, "Road trip.m3u");
+                                 ClickDialogButton(dialog, button);
+                             },
+                             [&](HWND dialog) {
+                                 stuck = true;
+                                 ClickDialogButton(dialog, IDCANCEL);
+                             }});
         Click(IDC_GENERATE);
-        KillTimer(nullptr, timer);
-        nameDriver = nullptr;
 
-        ASSERT_NE(d.dialog, nullptr) << "the name dialog was not shown";
-        EXPECT_EQ(d.owner, state->mainWindow);
-        EXPECT_EQ(d.shownName, "Default.m3u");
-        EXPECT_FALSE(IsWindow(d.dialog));
+        EXPECT_NE(owner, nullptr) << "the name dialog was not shown";
+        EXPECT_FALSE(stuck) << "the dialog stayed open";
+        EXPECT_EQ(owner, state->mainWindow);
+        EXPECT_EQ(shown, "Default.m3u");
         EXPECT_FALSE(platform::FileExists(dir.File("Default.m3u")));
         EXPECT_EQ(platform::FileExists(dir.File("Road trip.m3u")), button == IDOK);
         EXPECT_EQ(ItemText(IDC_SUMMARY).empty(), button == IDCANCEL);
@@ -466,20 +384,33 @@ TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
     WriteFileBytes(dir.File("my list.m3u"), M3u({"C:\\music\\a.mp3"}));
     for (int button : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
-        OpenDriver d;
-        d.button = button;
-        d.typed = dir.File("my list.m3u");
-        openDriver = &d;
-        drivenMainWindow = state->mainWindow;
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveOpenDialog);
+        std::vector<std::string> filters;
+        bool shown = false, stuck = false;
+        DialogDriver driver("Open Playlist",
+                            {[&](HWND dialog) {
+                                 shown = true;
+                                 HWND types = GetDlgItem(dialog, cmb1);
+                                 int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+                                 for (int i = 0; i < count; ++i) {
+                                     char text[128] = {};
+                                     SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                                     filters.push_back(text);
+                                 }
+                                 // The file name box is a combo box on Windows and an edit under Wine.
+                                 for (int id : {cmb13, edt1})
+                                     if (HWND box = GetDlgItem(dialog, id))
+                                         SetWindowTextA(box, dir.File("my list.m3u").c_str());
+                             },
+                             [&](HWND dialog) { ClickDialogButton(dialog, button); },
+                             [&](HWND dialog) {
+                                 stuck = true;
+                                 ClickDialogButton(dialog, IDCANCEL);
+                             }});
         SendMessageA(state->mainWindow, WM_COMMAND, MAKEWPARAM(IDM_VIEW_PLAYLIST, 0), 0);
         Pump();
-        KillTimer(nullptr, timer);
-        openDriver = nullptr;
-        ASSERT_NE(d.dialog, nullptr) << "the open-file dialog was not shown";
-        EXPECT_TRUE(d.stuckWith.empty()) << "still open: " << ::testing::PrintToString(d.stuckWith)
-                                         << ::testing::PrintToString(d.boxes);
-        EXPECT_EQ(d.filters, (std::vector<std::string>{"Playlist files (*.m3u)", "All files (*.*)"}));
+        EXPECT_TRUE(shown) << "the open-file dialog was not shown";
+        EXPECT_FALSE(stuck) << "the dialog stayed open";
+        EXPECT_EQ(filters, (std::vector<std::string>{"Playlist files (*.m3u)", "All files (*.*)"}));
     }
     // Cancel started nothing; OK started Notepad once, by its full path in the Windows directory.
     char windows[MAX_PATH] = {};
