@@ -42,6 +42,9 @@
 #define IDC_HELP_LINE 1020
 #define IDC_LOGO 1301
 
+// The "Enter Playlist Name" dialog (111).
+#define IDC_PLAYLIST_NAME 1015
+
 // Commands of menu 101; their help texts are the strings of the same numbers.
 #define IDM_EXIT 40001
 #define IDM_ABOUT 40002

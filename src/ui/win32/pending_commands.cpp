@@ -13,14 +13,6 @@ void NotYet(AppState& state, const char* what) {
 
 }  // namespace
 
-bool AskPlaylistName(AppState&, std::string&) { return true; }
-
-void GeneratePlaylist(AppState& state, HWND, const std::string&) { NotYet(state, "Generate"); }
-
-void ViewPlaylist(AppState& state) { NotYet(state, "Viewing playlists"); }
-
-void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
-
 void ShowAudioInfoDialog(AppState& state, HWND, const TuneRecord&) { NotYet(state, "Audio File Information"); }
 
 void ListCommand(AppState&, int) {}

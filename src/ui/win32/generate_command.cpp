@@ -1,0 +1,98 @@
+// The Generate button's Windows side: the "Enter Playlist Name" dialog, and
+// the playlist driver run with the panel's tunes list, the settings, message
+// boxes owned by the right windows, the status bar's copy progress and the
+// summary in the panel.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win32/app_state.h"
+#include "playlist/playlist_output.h"
+#include "resource.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/pending_commands.h"
+
+namespace {
+
+// The name travels in through the dialog's creation parameter.
+INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            SetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, reinterpret_cast<std::string*>(lParam)->c_str());
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                char text[kMaxPathLength + 1] = {};
+                int n = GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
+                auto* name = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
+                name->assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
+    }
+    return FALSE;
+}
+
+// The candidate rows in the order the tunes list shows them.
+std::vector<const TuneRecord*> CandidateRows(const AppState& state) {
+    std::vector<const TuneRecord*> rows;
+    if (const ListRows* listed = RowsOf(TunesList(state))) {
+        rows.reserve(listed->tunes.size());
+        for (const TuneRow& row : listed->tunes)
+            if (row.tune) rows.push_back(row.tune);
+    }
+    return rows;
+}
+
+PlaylistSettings PlaylistSettingsOf(const Settings& s) {
+    PlaylistSettings settings;
+    settings.MusicDirectory = s.MusicDirectory;
+    settings.PlaylistDirectory = s.PlaylistDirectory;
+    settings.CopyTunes = s.CopyTunes;
+    settings.RelativePaths = s.RelativePaths;
+    settings.selection.PlaylistMode = s.PlaylistMode;
+    settings.selection.MaxTunes = s.MaxTunes;
+    settings.selection.MaxSize = s.MaxSize;
+    settings.selection.MaxDuration = s.MaxDuration;
+    settings.selection.AllowDuplicateEntries = s.AllowDuplicateEntries;
+    settings.selection.RandomizeManualSelections = s.RandomizeManualSelections;
+    return settings;
+}
+
+PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
+    PlaylistCallbacks callbacks;
+    StatusBar& bar = state.statusBar;
+    callbacks.setStatusText = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
+    callbacks.showProgressBar = [&bar](std::uint32_t range) { ApplyStatusLayout(bar, StatusLayout::Copy, range); };
+    callbacks.setProgressPos = [&bar](std::uint32_t position) { SetProgressPos(bar, position); };
+    callbacks.hideProgressBar = [&bar] { ApplyStatusLayout(bar, StatusLayout::Idle); };
+    callbacks.showTotals = [panel] { PostMessageA(panel, UM_SHOW_TOTALS, 0, 0); };
+    callbacks.showSummary = [panel](const std::string& summary) {
+        SetDlgItemTextA(panel, IDC_SUMMARY, summary.c_str());
+    };
+    return callbacks;
+}
+
+}  // namespace
+
+bool AskPlaylistName(AppState& state, std::string& name) {
+    INT_PTR answer = DialogBoxParamA(state.instance, MAKEINTRESOURCEA(IDD_PLAYLIST_NAME), state.mainWindow,
+                                     PlaylistNameProc, reinterpret_cast<LPARAM>(&name));
+    return answer == IDOK;
+}
+
+void GeneratePlaylist(AppState& state, HWND panel, const std::string& name) {
+    PlaylistSettings settings = PlaylistSettingsOf(state.settings);
+    PlaylistWindows windows{panel, state.mainWindow};
+    GeneratePlaylist(windows, name, CandidateRows(state), state.image.manualSelections, settings,
+                     StatusBarCallbacks(state, panel));
+    // A Yes to a duplicates prompt stays on for later playlists and the options page.
+    state.settings.AllowDuplicateEntries = settings.selection.AllowDuplicateEntries;
+}

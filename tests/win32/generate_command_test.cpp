@@ -1,0 +1,425 @@
+// Generate, Play Selected Songs and View Playlist in the real main window:
+// the M3U bytes in the three path forms, the name dialog, the directory and
+// overwrite questions, the duplicates answer kept in the settings, copying
+// with the copy layout and its failure, the summary, the scratch playlist
+// and what would be started (recorded, never launched).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <string>
+#include <vector>
+
+#include "app/status_layouts.h"
+#include "dialog_driver.h"
+#include "platform/platform.h"
+#include "playlist/playlist_output.h"
+#include "resource.h"
+#include "shell_fixture.h"
+#include "test_support.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/pending_commands.h"
+#include "ui/win32/playlist_handoff.h"
+
+namespace testing_support {
+namespace {
+
+const std::vector<TuneSpec> kThreeTunes = {
+    {"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Pop", nullptr}};
+
+std::string M3u(const std::vector<std::string>& lines) {
+    std::string text = "#EXTM3U\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// What the status window was told while a playlist was written.
+struct StatusRecord {
+    std::vector<std::vector<int>> layouts;  // every SB_SETPARTS
+    std::vector<std::string> texts;         // "part:text" of every SB_SETTEXT
+    // At each "Processed" text: whether a progress bar was there, its range's top and position.
+    struct Progress {
+        bool shown;
+        int top;
+        int position;
+    };
+    std::vector<Progress> progress;
+};
+StatusRecord* recording = nullptr;
+StatusBar* recordedBar = nullptr;
+WNDPROC statusProc = nullptr;
+
+LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (recording && message == SB_SETPARTS) {
+        const int* edges = reinterpret_cast<const int*>(lParam);
+        recording->layouts.emplace_back(edges, edges + wParam);
+    }
+    if (recording && message == SB_SETTEXTA) {
+        std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        recording->texts.push_back(std::to_string(LOBYTE(LOWORD(wParam))) + ":" + text);
+        if (text.rfind("Processed", 0) == 0) {
+            HWND bar = recordedBar->progressWindow;
+            PBRANGE range{};
+            if (bar) SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+            int position = bar ? static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)) : -1;
+            recording->progress.push_back({bar != nullptr && IsWindowVisible(bar) != FALSE, range.iHigh, position});
+        }
+    }
+    return CallWindowProcA(statusProc, window, message, wParam, lParam);
+}
+
+// What the hand-off commands would have started.
+struct Launches {
+    std::vector<std::string> opened;
+    std::vector<std::string> programs;
+    std::vector<std::string> commandLines;
+};
+Launches* launches = nullptr;
+
+class GenerateCommand : public ShellTest {
+protected:
+    void SetUp() override {
+        CreateShell(kThreeTunes);
+        // A known start whatever an earlier run stored in the registry.
+        Settings& s = state->settings;
+        s.PromptForPlaylist = 0;
+        s.DefaultPlaylist = "mix";
+        s.CopyTunes = s.RelativePaths = 0;
+        s.AllowDuplicateEntries = s.RandomizeManualSelections = 0;
+        s.MaxTunes = 3;
+        SetItemText(IDC_PLAYLIST_DIRECTORY, dir.Path());
+        ASSERT_EQ(s.PlaylistDirectory, dir.Path());
+        Click(IDC_MODE_SONGS);
+        SetItemText(IDC_LIMIT, "3");
+        ASSERT_TRUE(IsWindowEnabled(Item(IDC_GENERATE)));
+    }
+
+    void TearDown() override {
+        StopRecordingStatus();
+        PlaylistLaunch() = RealPlaylistLaunchers();
+        launches = nullptr;
+        ShellTest::TearDown();
+    }
+
+    // The image's tunes get these paths, and are ticked by hand in this
+    // order so that they are written in it.
+    void UseTunes(const std::vector<std::string>& paths) {
+        auto tune = state->image.tunes.begin();
+        for (const std::string& path : paths) {
+            tune->path = path;
+            tune->size = static_cast<std::uint32_t>(platform::FileExists(path) ? ReadFileBytes(path).size() : 1000);
+            tune->selected = true;
+            state->image.manualSelections.push_back(&*tune);
+            ++tune;
+        }
+    }
+
+    void StartRecordingStatus() {
+        recording = &status;
+        recordedBar = &state->statusBar;
+        statusProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            state->statusBar.statusWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordStatus)));
+    }
+
+    void StopRecordingStatus() {
+        if (!statusProc) return;
+        if (state && IsWindow(state->statusBar.statusWindow))
+            SetWindowLongPtrA(state->statusBar.statusWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusProc));
+        statusProc = nullptr;
+        recording = nullptr;
+    }
+
+    void RecordLaunches() {
+        launches = &launched;
+        PlaylistLaunch().openDocument = [](const std::string& path) { launches->opened.push_back(path); };
+        PlaylistLaunch().startProcess = [](const std::string& program, const std::string& commandLine) {
+            launches->programs.push_back(program);
+            launches->commandLines.push_back(commandLine);
+        };
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const SeenBox& box : boxes->Seen()) texts.push_back(box.text);
+        return texts;
+    }
+
+    static std::vector<int> Edges(StatusLayout layout, int width) {
+        StatusEdges edges = StatusLayoutEdges(layout, width);
+        return {edges.begin(), edges.end()};
+    }
+
+    ScratchDir dir;
+    StatusRecord status;
+    Launches launched;
+};
+
+TEST_F(GenerateCommand, WritesTheThreePathForms) {
+    UseTunes({"C:\\music\\Rock\\a.mp3", "C:\\music\\b.mp3", "D:\\elsewhere\\c.mp3"});
+    struct FormCase {
+        const char* name;
+        std::uint32_t relative;
+        const char* musicDirectory;
+        std::vector<std::string> lines;
+    };
+    const std::vector<FormCase> cases = {
+        {"full", 0, "C:\\music", {"C:\\music\\Rock\\a.mp3", "C:\\music\\b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {"relative", 1, "C:\\music", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {"relative.m3u", 1, "C:\\music\\", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->settings.DefaultPlaylist = c.name;
+        state->settings.RelativePaths = c.relative;
+        state->settings.MusicDirectory = c.musicDirectory;
+        Click(IDC_GENERATE);
+        // Used as entered: no extension is added.
+        EXPECT_EQ(ReadFileBytes(dir.File(c.name)), M3u(c.lines));
+        EXPECT_EQ(ItemText(IDC_SUMMARY), std::string("Last Playlist Created: ") + c.name +
+                                             "\r\n\nPlaylist Contained:\r\n3 Songs\r\n3000 (Bytes) Total Size\r\n"
+                                             "Duration 00:03:00\r\n\n");
+    }
+    EXPECT_TRUE(boxes->Seen().empty());
+    EXPECT_FALSE(platform::FileExists(dir.File("full.m3u")));
+}
+
+TEST_F(GenerateCommand, NameDialogTakesTheTypedNameOrCancels) {
+    UseTunes({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"});
+    state->settings.PromptForPlaylist = 1;
+    state->settings.DefaultPlaylist = "Default.m3u";
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        HWND owner = nullptr;
+        std::string shown;
+        bool stuck = false;
+        DialogDriver driver("Enter Playlist Name",
+                            {[&](HWND dialog) {
+                                 owner = GetWindow(dialog, GW_OWNER);
+                                 char text[300] = {};
+                                 GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
+                                 shown = text;
+                                 SetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, "Road trip.m3u");
+                                 ClickDialogButton(dialog, button);
+                             },
+                             [&](HWND dialog) {
+                                 stuck = true;
+                                 ClickDialogButton(dialog, IDCANCEL);
+                             }});
+        Click(IDC_GENERATE);
+
+        EXPECT_NE(owner, nullptr) << "the name dialog was not shown";
+        EXPECT_FALSE(stuck) << "the dialog stayed open";
+        EXPECT_EQ(owner, state->mainWindow);
+        EXPECT_EQ(shown, "Default.m3u");
+        EXPECT_FALSE(platform::FileExists(dir.File("Default.m3u")));
+        EXPECT_EQ(platform::FileExists(dir.File("Road trip.m3u")), button == IDOK);
+        EXPECT_EQ(ItemText(IDC_SUMMARY).empty(), button == IDCANCEL);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("Road trip.m3u")),
+              M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
+    EXPECT_TRUE(boxes->Seen().empty());
+    EXPECT_EQ(state->settings.DefaultPlaylist, "Default.m3u");
+}
+
+TEST_F(GenerateCommand, AsksBeforeCreatingTheDirectoryAndOverwriting) {
+    UseTunes({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"});
+    const std::string fresh = dir.File("new lists");
+    SetItemText(IDC_PLAYLIST_DIRECTORY, fresh);
+    const std::string createText =
+        "The specified path '" + fresh + "' does not exist.\n\nWould you like to create it?";
+
+    boxes->SetAnswer(IDNO);
+    Click(IDC_GENERATE);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{createText});
+    EXPECT_FALSE(platform::IsDirectory(fresh));
+
+    boxes->SetAnswer(IDYES);
+    Click(IDC_GENERATE);
+    ASSERT_TRUE(platform::IsDirectory(fresh));
+    const std::string playlist = fresh + "\\mix";
+    EXPECT_EQ(ReadFileBytes(playlist), M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
+
+    // Now the file exists: No leaves it as it was, Yes writes it again.
+    const std::string overwriteText =
+        "The playlist file '" + playlist + "' already exists.\n\nWould you like to overwrite this file?";
+    WriteFileBytes(playlist, "old");
+    boxes->SetAnswer(IDNO);
+    Click(IDC_GENERATE);
+    EXPECT_EQ(ReadFileBytes(playlist), "old");
+    boxes->SetAnswer(IDYES);
+    Click(IDC_GENERATE);
+    EXPECT_EQ(ReadFileBytes(playlist), M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{createText, createText, overwriteText, overwriteText}));
+    for (const SeenBox& box : boxes->Seen()) EXPECT_EQ(box.caption, "Corvinel");
+}
+
+TEST_F(GenerateCommand, DuplicatesAnswerStaysInTheSettings) {
+    SetItemText(IDC_LIMIT, "5");
+    const std::string prompt =
+        "The number of songs available for inclusion in the playlist (3)\nis less than the number of tunes "
+        "requested for the playlist (5).\n\nWould you like to allow duplicate entries in the playlist to satisfy "
+        "the request?";
+    struct AnswerCase {
+        const char* name;
+        int answer;
+        std::size_t lines;
+        std::uint32_t allowed;
+    };
+    for (const AnswerCase& c : {AnswerCase{"no", IDNO, 3, 0}, AnswerCase{"yes", IDYES, 5, 1}}) {
+        SCOPED_TRACE(c.name);
+        state->settings.DefaultPlaylist = c.name;
+        boxes->SetAnswer(c.answer);
+        Click(IDC_GENERATE);
+        std::string text = ReadFileBytes(dir.File(c.name));
+        std::size_t lines = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+        EXPECT_EQ(lines, c.lines + 1);
+        EXPECT_EQ(state->settings.AllowDuplicateEntries, c.allowed);
+    }
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{prompt, prompt}));
+    // Once allowed, no more questions.
+    state->settings.DefaultPlaylist = "again";
+    Click(IDC_GENERATE);
+    EXPECT_EQ(boxes->Seen().size(), 2u);
+}
+
+TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
+    const std::string data = TestDataDir();
+    const std::vector<std::string> sources = {data + "\\mp3_cbr128.mp3", data + "\\flac_tagged.flac",
+                                              data + "\\ogg_tagged.ogg"};
+    for (const std::string& source : sources) ASSERT_TRUE(platform::FileExists(source)) << source;
+    UseTunes(sources);
+    state->settings.CopyTunes = 1;
+    StartRecordingStatus();
+    Click(IDC_GENERATE);
+    StopRecordingStatus();
+
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
+    for (const std::string& source : sources)
+        EXPECT_EQ(ReadFileBytes(dir.File(FileNameOf(source))), ReadFileBytes(source)) << source;
+
+    const int width = state->statusBar.width;
+    EXPECT_EQ(status.layouts,
+              (std::vector<std::vector<int>>{Edges(StatusLayout::Copy, width), Edges(StatusLayout::Idle, width)}));
+    EXPECT_EQ(status.texts, (std::vector<std::string>{
+                                "0:Preparing to create playlist and copy files", "1:", "2:", "3:",
+                                "0:Copying 'mp3_cbr128.mp3'", "3:Processed 1 / 3",
+                                "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",
+                                "0:Copying 'ogg_tagged.ogg'", "3:Processed 3 / 3",
+                                "0:Ready", "3:",
+                                // UM_SHOW_TOTALS, posted
+                                "1:Total Tunes Found: 3", "2:Total Genres Found: 3 ", "3:Total Artists Found: 3 "}));
+    ASSERT_EQ(status.progress.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(status.progress[i].shown);
+        EXPECT_EQ(status.progress[i].top, 3);
+        EXPECT_EQ(status.progress[i].position, i);  // set just after the text
+    }
+    EXPECT_EQ(state->statusBar.progressWindow, nullptr);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, width));
+    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
+              0u);
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
+TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
+    const std::string data = TestDataDir();
+    UseTunes({data + "\\mp3_cbr128.mp3", data + "\\ogg_tagged.ogg", data + "\\no such tune.mp3"});
+    state->settings.CopyTunes = 1;
+    boxes->SetAnswer(IDOK);
+    Click(IDC_GENERATE);
+
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel Error");
+    EXPECT_NE(boxes->Seen()[0].text.find("The operating system returned the following error"), std::string::npos);
+    // The failed tune's line is in before its copy is tried.
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg", "no such tune.mp3"}));
+    EXPECT_TRUE(platform::FileExists(dir.File("ogg_tagged.ogg")));
+    EXPECT_FALSE(platform::FileExists(dir.File("no such tune.mp3")));
+    EXPECT_EQ(state->statusBar.progressWindow, nullptr);
+    EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, state->statusBar.width));
+    EXPECT_EQ(StatusText(0), "Ready");
+    EXPECT_EQ(StatusText(3), "Total Artists Found: 3 ");
+    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
+              0u);
+}
+
+TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
+    UseTunes({"C:\\music\\Rock\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c d.mp3"});
+    state->image.manualSelections.clear();
+    // Neither path form of the playlists applies to the scratch playlist.
+    state->settings.RelativePaths = 1;
+    state->settings.MusicDirectory = "C:\\music";
+    RecordLaunches();
+    HWND tunes = TunesList(*state);
+    const ListRows* rows = RowsOf(tunes);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->tunes.size(), 3u);
+    const std::string scratch = platform::ExecutableDirectory() + "\\corvinel.m3u";
+
+    SelectRows(tunes, {0, 2});
+    PlaySelectedTunes(*state);
+    EXPECT_EQ(ReadFileBytes(scratch), M3u({rows->tunes[0].tune->path, rows->tunes[2].tune->path}));
+    EXPECT_EQ(launched.opened, std::vector<std::string>{scratch});
+
+    state->settings.RelativePaths = 0;
+    state->settings.CopyTunes = 1;
+    SelectRows(tunes, {1});
+    PlaySelectedTunes(*state);
+    EXPECT_EQ(ReadFileBytes(scratch), M3u({rows->tunes[1].tune->path}));
+
+    // Nothing highlighted: the header alone, and nothing opened.
+    SelectRows(tunes, {});
+    PlaySelectedTunes(*state);
+    EXPECT_EQ(ReadFileBytes(scratch), M3u({}));
+    EXPECT_EQ(launched.opened.size(), 2u);
+    EXPECT_TRUE(launched.programs.empty());
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
+TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
+    RecordLaunches();
+    boxes->SetAnswer(IDOK);
+    WriteFileBytes(dir.File("my list.m3u"), M3u({"C:\\music\\a.mp3"}));
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        std::vector<std::string> filters;
+        bool shown = false, stuck = false;
+        DialogDriver driver("Open Playlist",
+                            {[&](HWND dialog) {
+                                 shown = true;
+                                 HWND types = GetDlgItem(dialog, cmb1);
+                                 int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+                                 for (int i = 0; i < count; ++i) {
+                                     char text[128] = {};
+                                     SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                                     filters.push_back(text);
+                                 }
+                                 // The file name box is a combo box on Windows and an edit under Wine.
+                                 for (int id : {cmb13, edt1})
+                                     if (HWND box = GetDlgItem(dialog, id))
+                                         SetWindowTextA(box, dir.File("my list.m3u").c_str());
+                             },
+                             [&](HWND dialog) { ClickDialogButton(dialog, button); },
+                             [&](HWND dialog) {
+                                 stuck = true;
+                                 ClickDialogButton(dialog, IDCANCEL);
+                             }});
+        SendMessageA(state->mainWindow, WM_COMMAND, MAKEWPARAM(IDM_VIEW_PLAYLIST, 0), 0);
+        Pump();
+        EXPECT_TRUE(shown) << "the open-file dialog was not shown";
+        EXPECT_FALSE(stuck) << "the dialog stayed open";
+        EXPECT_EQ(filters, (std::vector<std::string>{"Playlist files (*.m3u)", "All files (*.*)"}));
+    }
+    // Cancel started nothing; OK started Notepad once, by its full path in the Windows directory.
+    char windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    EXPECT_EQ(launched.programs, std::vector<std::string>{std::string(windows) + "\\notepad.exe"});
+    EXPECT_EQ(launched.commandLines, std::vector<std::string>{"notepad.exe \"" + dir.File("my list.m3u") + "\""});
+    EXPECT_TRUE(launched.opened.empty());
+    EXPECT_TRUE(boxes->Seen().empty()) << boxes->Seen()[0].text;
+}
+
+}  // namespace
+}  // namespace testing_support
