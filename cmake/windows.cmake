@@ -47,7 +47,8 @@ set(WINDOWS_TEST_GROUPS
   "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
   "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*"
   "windows_update_tests=UpdateWorkerTest.*"
-  "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*")
+  "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*"
+  "windows_playlist_tests=GenerateCommand.*")
 set(grouped_filters "")
 foreach(group ${WINDOWS_TEST_GROUPS})
   string(REPLACE "=" ";" parts "${group}")
