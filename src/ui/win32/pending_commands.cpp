@@ -34,14 +34,6 @@ void AddDroppedFiles(AppState& state, HDROP) { NotYet(state, "Adding dropped fil
 
 void PlaySelectedTunes(AppState& state) { NotYet(state, "Playing songs"); }
 
-void ShowAudioInfoDialog(AppState& state, HWND, const TuneRecord&) { NotYet(state, "Audio File Information"); }
-
 void ShowAggregateDialog(AppState& state, HWND) { NotYet(state, "Genre(s) in Aggregate"); }
 
 void ShowManualSelectionsDialog(AppState& state, HWND) { NotYet(state, "Manually Selected Songs"); }
-
-void ListCommand(AppState&, int) {}
-
-bool ListContextNotify(AppState&, NMHDR*, LRESULT*) { return false; }
-
-void PanelContextMenu(AppState&, POINT) {}
