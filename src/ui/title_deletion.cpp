@@ -1,6 +1,7 @@
 // Deleting titles: one pass over the rows, then one removal per tune.
 #include "ui/title_deletion.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "library/image_editing.h"
@@ -37,6 +38,13 @@ bool DeleteSelectedTitles(std::vector<TuneRow>& rows, const std::vector<int>& se
     }
     // Every row of such a tune goes, the selected ones and any other listing.
     std::erase_if(rows, [&](const TuneRow& row) { return row.tune && seen.count(row.tune) != 0; });
-    for (const TuneRecord* tune : doomed) RemoveTune(image, aggregateLabel, tune);
+    // Found in one walk of the image, so that each removal needs no search.
+    std::unordered_map<const TuneRecord*, TuneList::iterator> places;
+    for (auto at = image.tunes.begin(); at != image.tunes.end(); ++at)
+        if (seen.count(&*at) != 0) places.emplace(&*at, at);
+    for (const TuneRecord* tune : doomed) {
+        auto place = places.find(tune);
+        if (place != places.end()) RemoveTune(image, aggregateLabel, place->second);
+    }
     return false;
 }
