@@ -34,6 +34,9 @@ target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
 add_dependencies(corvinel_tests corvinel)
 target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest_main GTest::gmock)
+# Wine under emulation maps the whole image, debug sections included; a test
+# program of some 60 MB leaves too little room for the threads of later tests.
+target_link_options(corvinel_tests PRIVATE -Wl,--strip-debug)
 add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
 set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 add_test(NAME windows_tests COMMAND corvinel_tests)
