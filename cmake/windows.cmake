@@ -37,6 +37,9 @@ target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
 add_dependencies(corvinel_tests corvinel)
 target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest GTest::gmock)
+# Wine maps the whole image, debug sections included: a smaller test program
+# loads faster and leaves more room for the tests' own memory.
+target_link_options(corvinel_tests PRIVATE -Wl,--strip-debug)
 add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
 set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 # The test program runs in a few groups, each in a Wine run of its own with
@@ -47,7 +50,7 @@ set(WINDOWS_TEST_GROUPS
   "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
   "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*"
   "windows_update_tests=UpdateWorkerTest.*"
-  "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*"
+  "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*:ListCommands.*"
   "windows_playlist_tests=GenerateCommand.*")
 set(grouped_filters "")
 foreach(group ${WINDOWS_TEST_GROUPS})

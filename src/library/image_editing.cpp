@@ -82,8 +82,11 @@ void CountDroppedGenre(LibraryImage& image, const AggregationSettings& settings,
 void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, const TuneRecord* tune) {
     auto at = image.tunes.begin();
     while (at != image.tunes.end() && &*at != tune) ++at;
-    if (at == image.tunes.end()) return;
+    if (at != image.tunes.end()) RemoveTune(image, aggregateLabel, at);
+}
 
+void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList::iterator at) {
+    const TuneRecord* tune = &*at;
     image.manualSelections.remove(&*at);
     if (std::optional<std::string> genre = tune->Genre()) {
         auto entry = FindEntryAt(image.genres, *genre);

@@ -22,6 +22,8 @@ inline constexpr const char* kSortingArtistsText = "Sorting artists";
 // counts; `aggregateLabel` is DefaultAggregateName. The caller sorts the
 // genres and artists afterwards.
 void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, const TuneRecord* tune);
+// The same for a tune already found in image.tunes: many removals need no search each.
+void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList::iterator tune);
 
 // Adds the file at `path` when it opens and `recognise` (all readers in the
 // fixed order) takes it, counts its genre and artist, and lists it through

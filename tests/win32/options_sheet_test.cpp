@@ -14,7 +14,7 @@
 #include "settings/settings.h"
 #include "shell_fixture.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace testing_support {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/error_box.h"
 #include "app/win32/app_state.h"
 #include "resource.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
 
 namespace {

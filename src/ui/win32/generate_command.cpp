@@ -11,7 +11,7 @@
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace {
 

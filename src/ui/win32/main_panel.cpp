@@ -15,7 +15,7 @@
 #include "settings/settings.h"
 #include "ui/panel_logic.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace {
 

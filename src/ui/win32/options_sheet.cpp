@@ -12,7 +12,7 @@
 #include "resource.h"
 #include "settings/options_logic.h"
 #include "ui/win32/aggregation_views.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/win32/app_state.h"
 #include "playlist/scratch_playlist.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace {
 

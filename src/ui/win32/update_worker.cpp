@@ -13,7 +13,7 @@
 #include "ui/win32/aggregation_views.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 
 namespace {
 

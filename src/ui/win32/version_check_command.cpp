@@ -4,7 +4,7 @@
 
 #include "app/win32/app_state.h"
 #include "settings/settings.h"
-#include "ui/win32/pending_commands.h"
+#include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
 
 namespace {

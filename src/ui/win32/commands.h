@@ -1,7 +1,10 @@
-// Commands of the panel and the main window whose work other parts of the
-// program provide: the library update, Generate's name dialog and writer,
-// viewing playlists, options, About, the version check, dropped files and
-// the list context menus. Until those land they are stand-ins.
+// The commands that the panel and the main window start and that live in
+// files of their own: the library update (update_worker.cpp), Generate
+// (generate_command.cpp), playing and viewing playlists
+// (playlist_handoff.cpp), options (options_sheet.cpp), About and the list
+// dialogs (about_dialog.cpp, list_dialogs.cpp), the audio information dialog
+// (audio_info_dialog.cpp), the version check (version_check_command.cpp),
+// dropped files (dropped_files.cpp) and the list menus (list_commands.cpp).
 #pragma once
 
 #include <windows.h>

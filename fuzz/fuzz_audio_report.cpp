@@ -1,0 +1,47 @@
+// Fuzzes the audio information report: the bytes become a real file that is
+// reported as each audio kind in turn, so every file object reads what it
+// would never have recognised, with the record's size both right and wrong.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "readers/audio_report.h"
+
+namespace {
+
+std::string ScratchFile() {
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    static std::string path = std::string(base) + "/fuzz_audio_report." + std::to_string(getpid());
+    std::atexit([] { std::remove(path.c_str()); });
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = ScratchFile();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    const std::size_t recordLines = RecordReportLines(TuneRecord{}).size();
+    for (AudioType type = kAudioUnknown; type <= kAudioM4a + 1; ++type) {
+        // A stale record: the size the image holds may exceed the file now.
+        for (std::uint32_t recorded : {static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size) + 4096u}) {
+            TuneRecord tune;
+            tune.path = path;
+            tune.size = recorded;
+            tune.type = type;
+            ReportLines lines = AudioReportLines(tune);
+            if (lines.size() < recordLines) __builtin_trap();
+            // A section is all or nothing: a heading, its rule and a blank line, then fields.
+            if (lines.size() > recordLines && (lines.size() < recordLines + 5 || lines[recordLines + 1] != "----------"))
+                __builtin_trap();
+        }
+    }
+    return 0;
+}

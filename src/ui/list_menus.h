@@ -1,0 +1,60 @@
+// The pop-up menus of the three lists and of the panel's background: their
+// items in order and which are available, decided from a snapshot of the
+// state at the right-click. Also the rules for the Delete key and the
+// double-click of the tunes list. The shell turns the items into menus.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The list commands, as the panel receives them.
+enum : int {
+    kCommandViewAggregate = 40003,
+    kCommandDeleteTitles = 40006,
+    kCommandViewPlaylist = 40007,
+    kCommandCheckTunes = 40008,
+    kCommandUncheckTunes = 40009,
+    kCommandSelectAllTunes = 40010,
+    kCommandCheckGenres = 40011,
+    kCommandUncheckGenres = 40012,
+    kCommandSelectAllGenres = 40013,
+    kCommandCheckArtists = 40014,
+    kCommandUncheckArtists = 40015,
+    kCommandSelectAllArtists = 40016,
+    kCommandAudioInfo = 40018,
+    kCommandViewManualSelections = 40019,
+    kCommandPlaySelected = 40025,
+};
+
+// One menu item; a command of 0 is a separator.
+struct MenuItem {
+    const char* text = "";
+    int command = 0;
+    bool greyed = false;
+};
+
+enum class MenuList { Tunes, Genres, Artists };
+
+// What the menus depend on, taken when the menu is built.
+struct MenuState {
+    bool updateRunning = false;
+    std::size_t rows = 0;          // of the list clicked (the tunes list for the panel menu)
+    std::size_t selectedRows = 0;  // of the list clicked
+    bool manualSelectionsEmpty = true;
+    bool aggregationOn = false;     // EnableAggregation is 1
+    bool playlistOpenable = false;  // the panel's "playlist.m3u" opens for reading and writing
+};
+
+std::vector<MenuItem> ListMenuItems(MenuList list, const MenuState& state);
+std::vector<MenuItem> PanelMenuItems(const MenuState& state);
+
+// The file the panel menu's "View playlist" depends on: "%s\playlist.m3u".
+std::string PanelPlaylistPath(const std::string& playlistDirectory);
+
+// The Delete key of the tunes list deletes the selected titles unless an update runs.
+inline bool DeleteKeyDeletes(bool updateRunning) { return !updateRunning; }
+// A double-click opens the audio information of the one selected row.
+inline bool DoubleClickShowsInfo(bool updateRunning, std::size_t selectedRows) {
+    return !updateRunning && selectedRows == 1;
+}

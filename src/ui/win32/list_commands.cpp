@@ -1,0 +1,187 @@
+// The right-click menus of the three lists and of the panel, the Delete key
+// and the double-click of the tunes list, and the list commands the panel
+// passes on: ticking, selecting and deleting rows, and the dialogs and
+// players of other parts.
+#include "ui/win32/list_commands.h"
+
+#include <commctrl.h>
+
+#include "ui/list_menus.h"
+#include "ui/title_deletion.h"
+#include "ui/win32/list_views.h"
+#include "ui/win32/main_panel.h"
+#include "ui/win32/commands.h"
+
+namespace {
+
+HMENU MakeMenu(const std::vector<MenuItem>& items) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    for (const MenuItem& item : items) {
+        if (item.command == 0)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING | (item.greyed ? MF_GRAYED : 0), item.command, item.text);
+    }
+    return menu;
+}
+
+void ShowMenu(AppState& state, HMENU menu, POINT at) {
+    if (!menu) return;
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, at.x, at.y, 0, state.panelWindow, nullptr);
+    DestroyMenu(menu);
+}
+
+MenuState ListState(AppState& state, HWND list) {
+    MenuState s;
+    s.updateRunning = UpdateRunning(state);
+    s.rows = static_cast<std::size_t>(RowCount(list));
+    s.selectedRows = static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0));
+    s.manualSelectionsEmpty = state.image.manualSelections.empty();
+    s.aggregationOn = state.settings.EnableAggregation == 1;
+    return s;
+}
+
+// The panel's playlist file exists and opens for reading and writing while
+// others may read it.
+bool PlaylistOpenable(const AppState& state) {
+    std::string path = PanelPlaylistPath(state.settings.PlaylistDirectory);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+void PostCommand(AppState& state, int command) {
+    PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void SetSelection(HWND list, UINT selected) {
+    LVITEMA item{};
+    item.state = selected;
+    item.stateMask = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
+// Every selected row, from the first, gets the box `ticked`; each change is
+// the user's (Ticking), the first on several rows also posting UM_APPLY_CHECK.
+void TickSelected(AppState& state, HWND list, bool ticked) {
+    for (int row : SelectedRows(list)) SetRowCheck(state, list, row, ticked);
+}
+
+void ShowInfoOfFirstSelected(AppState& state) {
+    HWND list = TunesList(state);
+    ListRows* rows = RowsOf(list);
+    std::vector<int> selected = SelectedRows(list);
+    if (!rows || selected.empty() || static_cast<std::size_t>(selected.front()) >= rows->tunes.size()) return;
+    if (const TuneRecord* tune = rows->tunes[static_cast<std::size_t>(selected.front())].tune)
+        ShowAudioInfoDialog(state, state.panelWindow, *tune);
+}
+
+void ClearIndexList(HWND list) {
+    if (ListRows* rows = RowsOf(list)) rows->entries.clear();
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void DeleteTitles(AppState& state) {
+    HWND tunes = TunesList(state);
+    ListRows* rows = RowsOf(tunes);
+    if (!rows) return;
+    const HWND lists[] = {tunes, GenresList(state), ArtistsList(state)};
+    for (HWND list : lists) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+
+    std::vector<int> selected = SelectedRows(tunes);
+    bool emptied = DeleteSelectedTitles(rows->tunes, selected, state.image, state.settings.DefaultAggregateName);
+    // Every selected row is gone; the rows left were not selected.
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(tunes, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageA(tunes, LVM_SETITEMCOUNT, rows->tunes.size(), LVSICF_NOSCROLL);
+    SendMessageA(tunes, LVM_SETSELECTIONMARK, 0, -1);
+    if (emptied) {
+        ClearIndexList(lists[1]);
+        ClearIndexList(lists[2]);
+    } else {
+        SortGenres(state.image, GenresRefill(state));
+        SortArtists(state.image, ArtistsRefill(state));
+    }
+
+    for (HWND list : lists) {
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    UpdateGenerateButton(state);
+    ShowTotals(state);
+    WidenLastColumn(tunes);
+}
+
+}  // namespace
+
+HMENU BuildListMenu(AppState& state, HWND list) {
+    MenuList kind;
+    if (list == TunesList(state))
+        kind = MenuList::Tunes;
+    else if (list == GenresList(state))
+        kind = MenuList::Genres;
+    else if (list == ArtistsList(state))
+        kind = MenuList::Artists;
+    else
+        return nullptr;
+    return MakeMenu(ListMenuItems(kind, ListState(state, list)));
+}
+
+HMENU BuildPanelMenu(AppState& state) {
+    MenuState s = ListState(state, TunesList(state));
+    s.playlistOpenable = !s.updateRunning && PlaylistOpenable(state);
+    return MakeMenu(PanelMenuItems(s));
+}
+
+void ListCommand(AppState& state, int command) {
+    switch (command) {
+        case kCommandViewAggregate: ShowAggregateDialog(state, state.panelWindow); return;
+        case kCommandDeleteTitles: DeleteTitles(state); return;
+        case kCommandViewPlaylist: ViewPlaylist(state); return;
+        case kCommandCheckTunes:
+        case kCommandUncheckTunes: TickSelected(state, TunesList(state), command == kCommandCheckTunes); return;
+        case kCommandCheckGenres:
+        case kCommandUncheckGenres: TickSelected(state, GenresList(state), command == kCommandCheckGenres); return;
+        case kCommandCheckArtists:
+        case kCommandUncheckArtists: TickSelected(state, ArtistsList(state), command == kCommandCheckArtists); return;
+        case kCommandSelectAllTunes: SetSelection(TunesList(state), LVIS_SELECTED); return;
+        case kCommandSelectAllGenres: SetSelection(GenresList(state), LVIS_SELECTED); return;
+        case kCommandSelectAllArtists: SetSelection(ArtistsList(state), LVIS_SELECTED); return;
+        case kCommandAudioInfo: ShowInfoOfFirstSelected(state); return;
+        case kCommandViewManualSelections: ShowManualSelectionsDialog(state, state.panelWindow); return;
+        case kCommandPlaySelected: PlaySelectedTunes(state); return;
+    }
+}
+
+bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
+    HWND list = header->hwndFrom;
+    if (list != TunesList(state) && list != GenresList(state) && list != ArtistsList(state)) return false;
+    switch (header->code) {
+        case NM_RCLICK: {
+            POINT at{};
+            GetCursorPos(&at);
+            ShowMenu(state, BuildListMenu(state, list), at);
+            *result = 0;
+            return true;
+        }
+        case LVN_KEYDOWN:
+            if (list != TunesList(state) || reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_DELETE) return false;
+            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, kCommandDeleteTitles);
+            *result = 0;
+            return true;
+        case NM_DBLCLK:
+            if (list != TunesList(state)) return false;
+            if (DoubleClickShowsInfo(UpdateRunning(state),
+                                     static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
+                PostCommand(state, kCommandAudioInfo);
+            *result = 0;
+            return true;
+    }
+    return false;
+}
+
+void PanelContextMenu(AppState& state, POINT screenPoint) { ShowMenu(state, BuildPanelMenu(state), screenPoint); }

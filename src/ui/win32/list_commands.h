@@ -1,0 +1,14 @@
+// The lists' pop-up menus and commands (ListCommand, ListContextNotify and
+// PanelContextMenu are declared with the panel's commands). The menus are
+// built here afresh at each right-click; tests inspect them through these.
+#pragma once
+
+#include <windows.h>
+
+#include "app/win32/app_state.h"
+
+// The pop-up menu of `list` (tunes, genres or artists) as it stands now;
+// the caller destroys it.
+HMENU BuildListMenu(AppState& state, HWND list);
+// The pop-up menu of the panel's background; the caller destroys it.
+HMENU BuildPanelMenu(AppState& state);
