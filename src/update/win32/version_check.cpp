@@ -39,20 +39,36 @@ struct Check {
     }
 };
 
-// Waits until the socket has something to read (or the peer closed it): 1,
-// 0 when the time ran out, SOCKET_ERROR on failure.
-int WaitReadable(SOCKET socket, std::uint32_t timeoutMs) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
-    return select(0, &readable, nullptr, nullptr, &limit);
+// Waits until the socket is ready: readable (or closed by the peer), or for
+// a connection, writable or failed (`*failed` says which). 1 when ready, 0
+// when the time ran out, SOCKET_ERROR on failure. It asks select without
+// waiting every few milliseconds instead of waiting inside select: the limit
+// then holds even where the system loses a readiness notification, which
+// 32-bit Wine under emulation has been seen to do, leaving a wait in select
+// (and the window) stuck for good.
+int WaitReady(SOCKET socket, bool connecting, std::uint32_t timeoutMs, bool* failed = nullptr) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        fd_set ready, failure;
+        FD_ZERO(&ready);
+        FD_SET(socket, &ready);
+        FD_ZERO(&failure);
+        FD_SET(socket, &failure);
+        timeval now{0, 0};
+        int count = connecting ? select(0, nullptr, &ready, &failure, &now) : select(0, &ready, nullptr, nullptr, &now);
+        if (count != 0) {
+            if (failed) *failed = count > 0 && connecting && FD_ISSET(socket, &failure);
+            return count;
+        }
+        if (GetTickCount() - start >= timeoutMs) return 0;
+        Sleep(10);
+    }
 }
 
 // recv within the time limit; SOCKET_ERROR with `*error` set on failure,
 // WSAETIMEDOUT when nothing came in time.
 int ReceiveWithin(SOCKET socket, char* buffer, int capacity, std::uint32_t timeoutMs, int* error) {
-    int ready = WaitReadable(socket, timeoutMs);
+    int ready = WaitReady(socket, false, timeoutMs);
     if (ready == 0) {
         *error = WSAETIMEDOUT;
         return SOCKET_ERROR;
@@ -74,13 +90,8 @@ bool ConnectWithin(SOCKET socket, const sockaddr_in& remote, std::uint32_t timeo
     if (connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == SOCKET_ERROR) {
         *error = WSAGetLastError();
         if (*error == WSAEWOULDBLOCK) {
-            fd_set writable, failed;
-            FD_ZERO(&writable);
-            FD_SET(socket, &writable);
-            FD_ZERO(&failed);
-            FD_SET(socket, &failed);
-            timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
-            int ready = select(0, nullptr, &writable, &failed, &limit);
+            bool failed = false;
+            int ready = WaitReady(socket, true, timeoutMs, &failed);
             if (ready == 0) {
                 *error = WSAETIMEDOUT;
             } else if (ready == SOCKET_ERROR) {
@@ -89,7 +100,7 @@ bool ConnectWithin(SOCKET socket, const sockaddr_in& remote, std::uint32_t timeo
                 int socketError = 0;
                 int length = sizeof socketError;
                 getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length);
-                *error = socketError != 0 ? socketError : FD_ISSET(socket, &failed) ? WSAECONNREFUSED : 0;
+                *error = socketError != 0 ? socketError : failed ? WSAECONNREFUSED : 0;
             }
         }
     }
