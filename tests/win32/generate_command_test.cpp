@@ -25,7 +25,7 @@
 namespace testing_support {
 namespace {
 
-const std::vector<TuneSpec> kThreeTunes = {
+const std::vector<SampleTune> kThreeTunes = {
     {"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Pop", nullptr}};
 
 std::string M3u(const std::vector<std::string>& lines) {

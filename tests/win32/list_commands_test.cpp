@@ -23,7 +23,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Genres by count: Rock 2, Jazz 2, Polka. Artists: Ann 2, Bob 2, Cid.
-const std::vector<TuneSpec> kLibrary = {
+const std::vector<SampleTune> kLibrary = {
     {"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Rock", nullptr}, {"c", "Ann", "Jazz", nullptr},
     {"d", "Bob", "Jazz", nullptr}, {"e", "Cid", "Polka", nullptr},
 };

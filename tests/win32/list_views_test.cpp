@@ -18,7 +18,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Genres by count: Jazz 2, Rock, rock, Polka, Samba. Artists: Ann 2, Bob 2, Cid, Dee.
-const std::vector<TuneSpec> kLibrary = {
+const std::vector<SampleTune> kLibrary = {
     {"a", "Ann", "Rock", "1999"}, {"b", "Bob", "rock", "10"}, {"c", "Ann", "Jazz", "9"},
     {"d", "Cid", "Jazz", nullptr}, {"e", "Bob", "Polka", nullptr}, {"f", "Dee", "Samba", nullptr},
 };

@@ -17,7 +17,7 @@
 namespace testing_support {
 namespace {
 
-const std::vector<TuneSpec> kTwoTunes = {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}};
+const std::vector<SampleTune> kTwoTunes = {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}};
 
 class MainPanel : public ShellTest {
 protected:

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kApplyButton = 0x3021;
 
-const std::vector<TuneSpec> kLibrary = {
+const std::vector<SampleTune> kLibrary = {
     {"a", "Ann", "Rock", nullptr}, {"b", "Ann", "Rock", nullptr}, {"c", "Bob", "Rock", nullptr},
     {"d", "Bob", "Jazz", nullptr}, {"e", "Cy", "Jazz", nullptr},  {"f", "Cy", "Polka", nullptr},
 };

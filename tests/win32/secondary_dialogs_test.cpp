@@ -16,7 +16,7 @@
 namespace testing_support {
 namespace {
 
-const std::vector<TuneSpec> kLibrary = {
+const std::vector<SampleTune> kLibrary = {
     {"a", "Ann", "Rock", nullptr}, {"b", "Ann", "Rock", nullptr}, {"c", "Bob", "Rock", nullptr},
     {"d", "Bob", "Ska", nullptr},  {"e", "Cy", "Ska", nullptr},   {"f", "Cy", "Jazz", nullptr},
     {"g", "Cy", "Blues", nullptr},

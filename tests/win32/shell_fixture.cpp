@@ -11,22 +11,22 @@
 
 namespace testing_support {
 
-void FillImage(LibraryImage& image, const std::vector<TuneSpec>& tunes) {
+void FillImage(LibraryImage& image, const std::vector<SampleTune>& tunes) {
     std::vector<std::string> genreOrder, artistOrder;
     std::map<std::string, std::uint32_t> genreCounts, artistCounts;
-    for (const TuneSpec& spec : tunes) {
+    for (const SampleTune& tune : tunes) {
         TuneRecord t;
-        t.path = std::string("C:\\music\\") + spec.title + ".mp3";
+        t.path = std::string("C:\\music\\") + tune.title + ".mp3";
         t.size = 1000;
         t.type = kAudioMp3;
         t.duration = 60;
-        FileTag(t.tags, kTagTitle, spec.title);
-        FileTag(t.tags, kTagArtist, spec.artist);
-        if (spec.genre) FileTag(t.tags, kTagGenre, spec.genre);
-        if (spec.year) FileTag(t.tags, kTagYear, spec.year);
+        FileTag(t.tags, kTagTitle, tune.title);
+        FileTag(t.tags, kTagArtist, tune.artist);
+        if (tune.genre) FileTag(t.tags, kTagGenre, tune.genre);
+        if (tune.year) FileTag(t.tags, kTagYear, tune.year);
         image.tunes.push_back(std::move(t));
-        if (spec.genre && genreCounts[spec.genre]++ == 0) genreOrder.push_back(spec.genre);
-        if (artistCounts[spec.artist]++ == 0) artistOrder.push_back(spec.artist);
+        if (tune.genre && genreCounts[tune.genre]++ == 0) genreOrder.push_back(tune.genre);
+        if (artistCounts[tune.artist]++ == 0) artistOrder.push_back(tune.artist);
     }
     for (const std::string& g : genreOrder) image.genres.push_back({g, genreCounts[g], 1});
     for (const std::string& a : artistOrder) image.artists.push_back({a, artistCounts[a], 1});
@@ -40,8 +40,8 @@ void ShellTest::SetUpTestSuite() {
     InitCommonControlsEx(&controls);
 }
 
-void ShellTest::CreateShell(const std::vector<TuneSpec>& tunes) {
-    static const std::vector<TuneSpec>* pending;
+void ShellTest::CreateShell(const std::vector<SampleTune>& tunes) {
+    static const std::vector<SampleTune>* pending;
     pending = &tunes;
     CreateShellWith([](LibraryImage& image) { FillImage(image, *pending); });
 }

@@ -17,13 +17,13 @@ namespace testing_support {
 
 // A small library: tunes with title, artist, genre (and year), and the
 // genre and artist entries counted from them, every entry ticked.
-struct TuneSpec {
+struct SampleTune {
     const char* title;
     const char* artist;
     const char* genre;  // nullptr: no genre tag
     const char* year;   // nullptr: no year tag
 };
-void FillImage(LibraryImage& image, const std::vector<TuneSpec>& tunes);
+void FillImage(LibraryImage& image, const std::vector<SampleTune>& tunes);
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
     void TearDown() override;
 
     // Creates the main window; `image` is in AppState before the panel initialises.
-    void CreateShell(const std::vector<TuneSpec>& tunes = {});
+    void CreateShell(const std::vector<SampleTune>& tunes = {});
     // The same with an image made by `fill`.
     void CreateShellWith(void (*fill)(LibraryImage& image));
     // Handles every queued message, including those posted meanwhile.

@@ -183,7 +183,7 @@ protected:
     }
 };
 
-const std::vector<TuneSpec> kOldImage = {{"old", "Olga", "Polka", nullptr}};
+const std::vector<SampleTune> kOldImage = {{"old", "Olga", "Polka", nullptr}};
 
 TEST_F(UpdateWorkerTest, UpdateFillsTheListsAndShowsTheTotals) {
     CreateShell(kOldImage);
@@ -300,7 +300,7 @@ TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
     EXPECT_FALSE(Enabled(IDC_GENERATE));
 }
 
-const std::vector<TuneSpec> kTwoGenres = {{"a", "Ann", "Rock", nullptr},
+const std::vector<SampleTune> kTwoGenres = {{"a", "Ann", "Rock", nullptr},
                                           {"b", "Bob", "Rock", nullptr},
                                           {"c", "Cid", "Jazz", nullptr},
                                           {"d", "Cid", "Jazz", nullptr},
