@@ -18,8 +18,8 @@
 #include "resource.h"
 #include "shell_fixture.h"
 #include "test_support.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 #include "ui/win32/playlist_handoff.h"
 
 namespace testing_support {

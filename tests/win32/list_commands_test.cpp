@@ -13,9 +13,9 @@
 #include "resource.h"
 #include "shell_fixture.h"
 #include "test_support.h"
+#include "ui/win32/commands.h"
 #include "ui/win32/list_commands.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/commands.h"
 
 namespace testing_support {
 namespace {

@@ -13,8 +13,8 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 
 namespace testing_support {
 namespace {

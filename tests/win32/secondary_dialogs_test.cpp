@@ -10,8 +10,8 @@
 #include "resource.h"
 #include "shell_fixture.h"
 #include "ui/win32/aggregation_views.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 
 namespace testing_support {
 namespace {

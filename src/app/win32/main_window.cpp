@@ -10,9 +10,9 @@
 #include "app/win32/ui_thread.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
-#include "ui/win32/commands.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
 #include "ui/win32/aggregation_views.h"
-#include "ui/win32/main_panel.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/main_panel.h"
 
 namespace {
 

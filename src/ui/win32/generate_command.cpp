@@ -10,8 +10,8 @@
 #include "app/win32/app_state.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 
 namespace {
 

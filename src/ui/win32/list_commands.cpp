@@ -8,9 +8,9 @@
 
 #include "ui/list_menus.h"
 #include "ui/title_deletion.h"
+#include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
-#include "ui/win32/commands.h"
 
 namespace {
 

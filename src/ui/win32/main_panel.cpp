@@ -14,8 +14,8 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/panel_logic.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 
 namespace {
 

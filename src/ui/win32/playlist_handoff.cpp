@@ -9,8 +9,8 @@
 
 #include "app/win32/app_state.h"
 #include "playlist/scratch_playlist.h"
-#include "ui/win32/list_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 
 namespace {
 

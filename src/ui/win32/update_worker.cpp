@@ -11,9 +11,9 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/aggregation_views.h"
+#include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
-#include "ui/win32/commands.h"
 
 namespace {
 
