@@ -216,54 +216,26 @@ private:
             HWND window = reinterpret_cast<HWND>(wParam);
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
-            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF)) {
-                current->ticks_ = 0;
-                current->lastCount_ = 0;
-                SetTimer(window, 0x4343, 50, OnTimer);
-            }
+            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF)) SetTimer(window, 0x4343, 50, OnTimer);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-    static BOOL CALLBACK FindTree(HWND child, LPARAM found) {
-        char className[64] = {};
-        GetClassNameA(child, className, sizeof className);
-        if (std::string(className) != WC_TREEVIEWA) return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-    }
-    static UINT FolderCount(HWND window) {
-        HWND tree = nullptr;
-        EnumChildWindows(window, FindTree, reinterpret_cast<LPARAM>(&tree));
-        return tree ? TreeView_GetCount(tree) : 0;
-    }
-    // Under emulation the browser fills its folder tree a while after it
-    // opens, and a selection made before that is lost: choose once the tree
-    // has stopped growing.
     static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-        BrowserHook& self = *current;
-        if (self.ticks_++ == 0) {
-            char text[128] = {};
-            GetWindowTextA(window, text, sizeof text);
-            self.caption = text;
-            ++self.opened;
-        }
-        UINT count = FolderCount(window);
-        bool settled = count > 1 && count == self.lastCount_;
-        self.lastCount_ = count;
-        if (!self.path_.empty() && !settled && self.ticks_ < 200) return;
         KillTimer(window, id);
-        if (self.path_.empty()) {
+        char text[128] = {};
+        GetWindowTextA(window, text, sizeof text);
+        current->caption = text;
+        ++current->opened;
+        if (current->path_.empty()) {
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
         } else {
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(self.path_.c_str()));
+            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(current->path_.c_str()));
             PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
     }
     static inline BrowserHook* current = nullptr;
     HHOOK hook_;
     std::string path_;
-    int ticks_ = 0;
-    UINT lastCount_ = 0;
 };
 
 TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
