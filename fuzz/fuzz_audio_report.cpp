@@ -8,25 +8,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "scratch_input.h"
 #include "readers/audio_report.h"
 
-namespace {
-
-std::string ScratchFile() {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static std::string path = std::string(base) + "/fuzz_audio_report." + std::to_string(getpid());
-    std::atexit([] { std::remove(path.c_str()); });
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string& path = ScratchInputPath("fuzz_audio_report");
+    if (!WriteScratchInput(path, data, size)) return 0;
 
     const std::size_t recordLines = RecordReportLines(TuneRecord{}).size();
     for (AudioType type = kAudioUnknown; type <= kAudioM4a + 1; ++type) {

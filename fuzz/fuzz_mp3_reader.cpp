@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "scratch_input.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mp3_reader.h"
@@ -16,19 +17,9 @@
 
 namespace {
 
-std::string ScratchFile() {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static std::string path = std::string(base) + "/fuzz_mp3_reader." + std::to_string(getpid()) + ".mp3";
-    std::atexit([] { std::remove(path.c_str()); });
-    return path;
-}
-
 void ThroughFile(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string& path = ScratchInputPath("fuzz_mp3_reader", ".mp3");
+    if (!WriteScratchInput(path, data, size)) return;
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) return;
     TuneRecord tune;

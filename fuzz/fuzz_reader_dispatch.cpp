@@ -8,16 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "scratch_input.h"
 #include "readers/reader_dispatch.h"
 
 namespace {
-
-std::string ScratchFile() {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static std::string path = std::string(base) + "/fuzz_reader_dispatch." + std::to_string(getpid());
-    std::atexit([] { std::remove(path.c_str()); });
-    return path;
-}
 
 struct Named {
     const char* path;
@@ -39,11 +33,8 @@ bool Filled(const TuneRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = ScratchFile();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string& path = ScratchInputPath("fuzz_reader_dispatch");
+    if (!WriteScratchInput(path, data, size)) return 0;
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) return 0;
 
