@@ -66,3 +66,9 @@ get_property(windows_test_names DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM windows_test_names generate_testdata)
 set_tests_properties(${windows_test_names} PROPERTIES
   ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED testdata TIMEOUT 400)
+# A failed check must end as a reported failure, never as a crash of the whole
+# run: the test program must reach its summary after one.
+add_test(NAME windows_failed_check_reported COMMAND corvinel_tests --gtest_also_run_disabled_tests
+  "--gtest_filter=TestProgram.DISABLED_*")
+set_tests_properties(windows_failed_check_reported PROPERTIES ENVIRONMENT "WINE_RUN_SECONDS=300" TIMEOUT 400
+  PASS_REGULAR_EXPRESSION "OK \\] TestProgram\\.DISABLED_TheRunGoesOnAfterIt.*1 FAILED TEST")

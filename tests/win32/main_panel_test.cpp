@@ -158,40 +158,74 @@ TEST_F(MainPanel, CopySongsAndRelativePathsExcludeEachOther) {
     EXPECT_FALSE(Ticked(IDC_RELATIVE_PATHS));
 }
 
+// The splitter's limits leave room for a list's horizontal scroll bar, so
+// where they lie depends on the column widths, the font and the window size
+// the test finds. Each list gets columns that fit or that overflow.
+void FitOrOverflowColumns(HWND list, bool overflow) {
+    int count = Header_GetItemCount(ListView_GetHeader(list));
+    RECT client{};
+    GetClientRect(list, &client);
+    for (int i = 0; i < count - 1; ++i) ListView_SetColumnWidth(list, i, overflow && i == 1 ? client.right + 100 : 20);
+    WidenLastColumn(list);
+}
+
+int HorizontalScrollBar(HWND list) {
+    return (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
 TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
     CreateShell(kTwoTunes);
     HWND tunes = TunesList(*state);
-    RECT t = ChildRect(tunes);
-    RECT g = ChildRect(GenresList(*state));
-    ASSERT_EQ(g.top, t.bottom + 5);
-    Mouse(WM_LBUTTONDOWN, t.left + 40, t.bottom + 2);
-    ASSERT_NE(state->splitterBar, nullptr);
-    RECT bar = ChildRect(state->splitterBar);
-    EXPECT_EQ(bar.top, t.bottom);
-    EXPECT_EQ(bar.bottom - bar.top, 5);
+    HWND genres = GenresList(*state);
+    for (bool overflow : {false, true}) {
+        SCOPED_TRACE(overflow ? "lists with horizontal scroll bars" : "lists without horizontal scroll bars");
+        for (HWND list : {tunes, genres}) {
+            FitOrOverflowColumns(list, overflow);
+            ASSERT_EQ(HorizontalScrollBar(list) != 0, overflow);
+        }
+        RECT t = ChildRect(tunes);
+        RECT client{};
+        GetClientRect(Panel(), &client);
+        int x = t.left + 40;
+        int top = t.top + 45 + HorizontalScrollBar(tunes);  // the highest y the pointer may drag to
+        int bottom = client.bottom - 45 - HorizontalScrollBar(genres);
+        ASSERT_LT(top + 20, t.bottom);
+        ASSERT_EQ(ChildRect(genres).top, t.bottom + 5);
 
-    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 60);
-    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 58);
-    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 44);  // above the tunes list's top + 45
-    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 58);
-    Mouse(WM_MOUSEMOVE, t.left + 40, t.top + 45);
-    EXPECT_EQ(ChildRect(state->splitterBar).top, t.top + 43);
-    Mouse(WM_LBUTTONUP, t.left + 40, t.top + 20);
-    EXPECT_EQ(state->splitterBar, nullptr);
-    EXPECT_EQ(state->settings.SplitterPos, static_cast<std::uint32_t>(t.top + 43));
-    EXPECT_EQ(ChildRect(tunes).bottom, t.top + 43);
-    RECT client{};
-    GetClientRect(Panel(), &client);
-    for (HWND list : {GenresList(*state), ArtistsList(*state)}) {
-        EXPECT_EQ(ChildRect(list).top, t.top + 48);
-        EXPECT_EQ(ChildRect(list).bottom, client.bottom - 3);
+        Mouse(WM_LBUTTONDOWN, x, t.bottom + 2);
+        ASSERT_NE(state->splitterBar, nullptr);
+        RECT bar = ChildRect(state->splitterBar);
+        EXPECT_EQ(bar.top, t.bottom);
+        EXPECT_EQ(bar.bottom - bar.top, 5);
+        Mouse(WM_MOUSEMOVE, x, top + 15);
+        EXPECT_EQ(ChildRect(state->splitterBar).top, top + 13);
+        Mouse(WM_MOUSEMOVE, x, top - 1);  // beyond the limit: the bar stays
+        EXPECT_EQ(ChildRect(state->splitterBar).top, top + 13);
+        Mouse(WM_MOUSEMOVE, x, top);
+        EXPECT_EQ(ChildRect(state->splitterBar).top, top - 2);
+        Mouse(WM_LBUTTONUP, x, t.top + 20);
+        EXPECT_EQ(state->splitterBar, nullptr);
+        EXPECT_EQ(state->settings.SplitterPos, static_cast<std::uint32_t>(top - 2));
+        EXPECT_EQ(ChildRect(tunes).bottom, top - 2);
+        for (HWND list : {genres, ArtistsList(*state)}) {
+            EXPECT_EQ(ChildRect(list).top, top + 3);
+            EXPECT_EQ(ChildRect(list).bottom, client.bottom - 3);
+        }
+
+        // Downwards the bottom limit holds the same way.
+        Mouse(WM_LBUTTONDOWN, x, top);
+        ASSERT_NE(state->splitterBar, nullptr);
+        Mouse(WM_MOUSEMOVE, x, bottom + 1);
+        EXPECT_EQ(ChildRect(state->splitterBar).top, top - 2);
+        Mouse(WM_MOUSEMOVE, x, bottom);
+        EXPECT_EQ(ChildRect(state->splitterBar).top, bottom - 2);
+        // Back to where it was, for the next round.
+        Mouse(WM_MOUSEMOVE, x, t.bottom + 2);
+        Mouse(WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(state->splitterBar, nullptr);
+        EXPECT_EQ(ChildRect(tunes).bottom, t.bottom);
+        Pump();
     }
-    // Below: the panel's client height - 45 is the lowest place.
-    Mouse(WM_LBUTTONDOWN, t.left + 40, t.top + 45);
-    Mouse(WM_MOUSEMOVE, t.left + 40, client.bottom - 44);
-    Mouse(WM_MOUSEMOVE, t.left + 40, client.bottom - 45);
-    EXPECT_EQ(ChildRect(state->splitterBar).top, client.bottom - 47);
-    Mouse(WM_LBUTTONUP, 0, 0);
 }
 
 // Answers the folder browser: cancels it, or chooses `path`.
