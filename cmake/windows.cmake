@@ -20,6 +20,13 @@ include_directories(${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/src/resour
 
 add_executable(corvinel WIN32 ${CMAKE_SOURCE_DIR}/src/app/win32/main.cpp ${CMAKE_SOURCE_DIR}/src/resources/corvinel.rc)
 target_link_libraries(corvinel PRIVATE corvinel_logic)
+# The shipped program carries no debug sections; they go to corvinel.debug
+# beside it, which a debugger finds through the program's debug link.
+add_custom_command(TARGET corvinel POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:corvinel> ${CMAKE_BINARY_DIR}/corvinel.debug
+  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=corvinel.debug $<TARGET_FILE:corvinel>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/corvinel.debug)
 
 enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

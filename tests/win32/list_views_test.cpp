@@ -43,6 +43,13 @@ protected:
         GetClientRect(list, &r);
         return r.right;
     }
+    // The last column fills what the others leave of the list; when they
+    // leave less than 20 pixels (wide fonts), it stays 20 wide.
+    void ExpectLastColumnFills(HWND list) const {
+        std::vector<int> widths = ColumnWidths(list);
+        int others = SumOfWidths(list) - widths.back();
+        EXPECT_EQ(widths.back(), std::max(ClientWidth(list) - others, 20)) << "other columns: " << others;
+    }
     HWND tunes = nullptr, genres = nullptr, artists = nullptr;
 };
 
@@ -75,7 +82,7 @@ TEST_F(ListViews, BulkFillShowsTheImage) {
     EXPECT_NE(SendMessageA(header, HDM_GETIMAGELIST, 0, 0), 0);
     for (HWND list : {tunes, genres, artists}) {
         EXPECT_EQ(ColumnWidths(list)[0], 28);
-        EXPECT_EQ(SumOfWidths(list), ClientWidth(list));
+        ExpectLastColumnFills(list);
         EXPECT_TRUE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
     }
 }
@@ -220,16 +227,26 @@ TEST_F(ListViews, ColumnWidthsKeepTheListFilled) {
     EXPECT_TRUE(beginTrack(7));
     EXPECT_FALSE(beginTrack(3));
 
+    // Columns narrow enough to leave room, whatever the font: widening one
+    // takes its width from the last.
+    for (int c = 1; c < 7; ++c) SendMessageA(tunes, LVM_SETCOLUMNWIDTH, c, 60);
+    Pump();
     std::vector<int> before = ColumnWidths(tunes);
+    ASSERT_EQ(SumOfWidths(tunes), ClientWidth(tunes));
+    ASSERT_GT(before[7], 60);
     SendMessageA(tunes, LVM_SETCOLUMNWIDTH, 3, before[3] + 40);  // widen "Album"
     Pump();
     std::vector<int> after = ColumnWidths(tunes);
     EXPECT_EQ(after[7], before[7] - 40);
     EXPECT_EQ(SumOfWidths(tunes), ClientWidth(tunes));
+    // Wider than the list: the last column stays visible.
+    SendMessageA(tunes, LVM_SETCOLUMNWIDTH, 3, ClientWidth(tunes));
+    Pump();
+    EXPECT_EQ(ColumnWidths(tunes)[7], 20);
 
     SetWindowPos(state->mainWindow, nullptr, 0, 0, 1100, 760, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
-    for (HWND list : {tunes, genres, artists}) EXPECT_EQ(SumOfWidths(list), ClientWidth(list));
+    for (HWND list : {tunes, genres, artists}) ExpectLastColumnFills(list);
     RECT g{}, a{};
     GetWindowRect(genres, &g);
     GetWindowRect(artists, &a);
