@@ -294,13 +294,8 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     browser.Choose("C:\\windows");
     Click(IDC_BROWSE_MUSIC);
     ASSERT_EQ(browser.opened, 2);
-    // Under emulation a fresh Wine prefix's browser can lose the selection
-    // and answer its root, the Desktop; either way the field shows the answer.
-    char desktop[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop);
-    std::string chosen = ItemText(IDC_MUSIC_DIRECTORY);
-    EXPECT_TRUE(chosen == "C:\\windows" || chosen == desktop) << chosen;
-    EXPECT_EQ(state->settings.MusicDirectory, chosen);
+    EXPECT_EQ(ItemText(IDC_MUSIC_DIRECTORY), "C:\\windows");
+    EXPECT_EQ(state->settings.MusicDirectory, "C:\\windows");
     EXPECT_NE(StatusText(0), "Done");
 
     // Yes and a chosen folder start the update (of an empty folder, whose
