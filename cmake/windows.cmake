@@ -72,10 +72,16 @@ add_test(NAME windows_tests COMMAND corvinel_tests "--gtest_filter=*-${grouped_f
 get_property(windows_test_names DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM windows_test_names generate_testdata)
 set_tests_properties(${windows_test_names} PROPERTIES
-  ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED testdata TIMEOUT 400)
+  ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED "testdata;wineprefix" TIMEOUT 400)
+# The prefix is made once, before the groups, so that its making (minutes
+# under emulation, with retries of a stalled boot) is not charged to the time
+# limit of whichever group happens to run first.
+add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run ${CMAKE_BINARY_DIR}/wineprefix cmd /c exit)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wineprefix TIMEOUT 1500 ENVIRONMENT "WINE_RUN_SECONDS=120")
 # A failed check must end as a reported failure, never as a crash of the whole
 # run: the test program must reach its summary after one.
 add_test(NAME windows_failed_check_reported COMMAND corvinel_tests --gtest_also_run_disabled_tests
   "--gtest_filter=TestProgram.DISABLED_*")
 set_tests_properties(windows_failed_check_reported PROPERTIES ENVIRONMENT "WINE_RUN_SECONDS=300" TIMEOUT 400
+  FIXTURES_REQUIRED wineprefix
   PASS_REGULAR_EXPRESSION "OK \\] TestProgram\\.DISABLED_TheRunGoesOnAfterIt.*1 FAILED TEST")
