@@ -112,7 +112,7 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
     ScratchDir dir;
     Settings loaded = Changed(dir.Path());
     LibraryImage image;
-    LoadSettings(loaded, image, nullptr, dir.Path());
+    LoadSettings(loaded, image, {}, dir.Path());
 
     Settings expected;
     expected.MusicDirectory = dir.Path();
@@ -153,12 +153,12 @@ TEST_F(SettingsStore, SaveThenLoadKeepsEverySavedField) {
     image.tunes.push_back(TuneRecord{"C:\\a.mp3", 1, 1, 1, 2, {{kTagGenre, "Rock"}}});
     image.manualSelections.push_back(&image.tunes.back());
     image.genres = {{"Rock", 1, 1}};
-    SaveSettings(saved, image, WindowSnapshot{}, nullptr, dir.Path());
+    SaveSettings(saved, image, WindowSnapshot{}, {}, dir.Path());
     EXPECT_TRUE(platform::FileExists(dir.File("Corvinel.dat")));  // the image is part of the save
 
     Settings loaded;
     LibraryImage loadedImage;
-    LoadSettings(loaded, loadedImage, nullptr, dir.Path());
+    LoadSettings(loaded, loadedImage, {}, dir.Path());
     Settings expected = saved;
     // The time stamps are written when they change, never at exit; the
     // genres' and artists' sort pairs are not stored.
@@ -173,7 +173,7 @@ TEST_F(SettingsStore, SaveThenLoadKeepsEverySavedField) {
 
     WriteSettingTime("LastUpdated", 0x01D9A1B2C3D4E5F6ULL);
     WriteSettingTime("LastUpdatedVersion", 42);
-    LoadSettings(loaded, loadedImage = LibraryImage{}, nullptr, dir.Path());
+    LoadSettings(loaded, loadedImage = LibraryImage{}, {}, dir.Path());
     EXPECT_EQ(loaded.LastUpdated, 0x01D9A1B2C3D4E5F6ULL);
     EXPECT_EQ(loaded.LastUpdatedVersion, 42u);
 }
@@ -190,7 +190,7 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
     windows.tunesColumnWidths = {100, 80, 80, 60, 40, 40, 50, 200};
     windows.genresColumnWidths = {120, 50, 30};
     windows.artistsColumnWidths = {121, 51, 31};
-    SaveSettings(s, LibraryImage{}, windows, nullptr, dir.Path());
+    SaveSettings(s, LibraryImage{}, windows, {}, dir.Path());
     WriteSettingTime("LastUpdated", 0x0102030405060708ULL);
 
     using T = platform::RegType;
@@ -263,7 +263,7 @@ TEST_F(SettingsStore, StoredValuesAreReadWithTheFieldsOwnSize) {
         Store(c.name, c.type, c.stored);
         Settings s;
         LibraryImage image;
-        LoadSettings(s, image, nullptr, dir.Path());
+        LoadSettings(s, image, {}, dir.Path());
         std::string actual = std::string(c.name) == "MusicDirectory"         ? s.MusicDirectory
                              : std::string(c.name) == "DefaultPlaylist"      ? s.DefaultPlaylist
                              : std::string(c.name) == "DefaultAggregateName" ? s.DefaultAggregateName
@@ -286,7 +286,7 @@ TEST_F(SettingsStore, WindowPosition) {
     WindowSnapshot maximised;
     maximised.rect = {5, 5, 5, 5};
     maximised.minimizedOrMaximized = true;
-    SaveSettings(Settings{}, LibraryImage{}, maximised, nullptr, dir.Path());
+    SaveSettings(Settings{}, LibraryImage{}, maximised, {}, dir.Path());
     LoadWindowPosition(rect);
     EXPECT_EQ(rect.x, -10);
     EXPECT_EQ(rect.y, 20);

@@ -1,8 +1,8 @@
 // Removing tunes and adding dropped files, outside an update.
 #include "library/image_editing.h"
 
-#include "library/scoped_file.h"
-#include "readers/reader_framework.h"
+#include "base/scoped_file.h"
+#include "base/title_from_path.h"
 
 namespace {
 

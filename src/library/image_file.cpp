@@ -63,8 +63,8 @@ bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     return false;
 }
 
-void LoadLibraryImage(LibraryImage& image, platform::WindowRef panel, const std::string& directory) {
+void LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
     ReadImageFiles(
         [&directory](const char* fileName, FileBytes& bytes) { return FetchFile(directory + fileName, bytes); },
-        image, panel);
+        image, user);
 }

@@ -7,9 +7,8 @@
 #include <new>
 #include <string>
 
-#include "app/error_box.h"
+#include "base/byte_order.h"
 #include "library/image_file.h"
-#include "readers/byte_order.h"
 
 namespace {
 
@@ -156,12 +155,12 @@ void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
     }
 }
 
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel) {
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
     {
         FileBytes current;
         FileFetch fetched = source(kImageFileName, current);
         if (fetched == FileFetch::Failed) {
-            ShowSystemError(panel);
+            ReportLastError(user);
             return;
         }
         if (fetched == FileFetch::Read) {
@@ -169,7 +168,7 @@ void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform
                 case ImageReadResult::Complete:
                     return;
                 case ImageReadResult::Short:
-                    ShowSystemError(panel);
+                    ReportLastError(user);
                     return;
                 case ImageReadResult::NotCurrentFormat:
                     ReadOlderImage(current.View(), image);

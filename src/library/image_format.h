@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 
@@ -61,8 +62,8 @@ enum class FileFetch { Missing, Read, Failed };
 using ImageFileSource = std::function<FileFetch(const char* fileName, FileBytes& bytes)>;
 
 // The load: the current-format file, else the older one and its companions.
-// A short current-format file shows the system error box for `panel`.
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel);
+// A short current-format file shows `user` the system error box.
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user);
 
 // Receives consecutive pieces of the encoded image; false stops the writing.
 using ImageSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/title_from_path.h"
 #include "library/diagnostic_log.h"
-#include "readers/reader_framework.h"
 
 namespace {
 

@@ -116,28 +116,6 @@ std::uint32_t TickCount();
 // Converts UTF-16 units to the ANSI code page; units it cannot map become '?'.
 std::string WideToAnsi(const char16_t* text, std::size_t count);
 
-// ---- Message boxes ---------------------------------------------------------------
-
-using WindowRef = void*;  // an HWND on Windows
-
-// Flags and answers with the values of the Win32 MB_ and ID constants.
-enum : std::uint32_t {
-    kMbOk = 0x0,
-    kMbOkCancel = 0x1,
-    kMbYesNoCancel = 0x3,
-    kMbYesNo = 0x4,
-    kMbIconError = 0x10,
-    kMbIconQuestion = 0x20,
-    kMbIconWarning = 0x30,
-    kMbIconInformation = 0x40,
-};
-enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
-
-// Shows a message box and returns the button pressed. On POSIX the box is
-// answered by the responder of platform/posix/message_box_responder.h.
-int ShowMessageBox(WindowRef owner, const std::string& text, const std::string& caption,
-                   std::uint32_t flags);
-
 // ---- Errors -----------------------------------------------------------------
 
 std::uint32_t LastError();

@@ -23,22 +23,22 @@ bool ContainsIgnoringCase(const std::string& text, const char* needle) {
 
 }  // namespace
 
-bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
-    return ReadMp3File(file, record, owner) || ReadMp4File(file, record) || ReadWmaFile(file, record) ||
+bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+    return ReadMp3File(file, record, user) || ReadMp4File(file, record) || ReadWmaFile(file, record) ||
            ReadOggFile(file, record) || ReadFlacFile(file, record);
 }
 
-bool ReadByExtension(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
+bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
     // The first dot of the whole path, which may lie in a directory name.
     std::size_t dot = record.path.find('.');
     if (dot != std::string::npos) {
         const std::string tail = record.path.substr(dot);
-        if (ContainsIgnoringCase(tail, ".mp3") && ReadMp3File(file, record, owner)) return true;
+        if (ContainsIgnoringCase(tail, ".mp3") && ReadMp3File(file, record, user)) return true;
         if ((ContainsIgnoringCase(tail, ".mp4") || ContainsIgnoringCase(tail, ".m4a")) && ReadMp4File(file, record))
             return true;
         if (ContainsIgnoringCase(tail, ".wma") && ReadWmaFile(file, record)) return true;
         if (ContainsIgnoringCase(tail, ".ogg") && ReadOggFile(file, record)) return true;
         if (ContainsIgnoringCase(tail, ".flac") && ReadFlacFile(file, record)) return true;
     }
-    return ReadAnyKind(file, record, owner);
+    return ReadAnyKind(file, record, user);
 }

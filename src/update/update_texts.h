@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/format_text.h"
+#include "base/format_text.h"
 
 #include "update/version_number.h"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "resource.h"
 #include "settings/settings.h"
@@ -181,7 +181,7 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    SaveSettings(state.settings, state.image, CollectWindowSnapshot(state), state.mainWindow);
+    SaveSettings(state.settings, state.image, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

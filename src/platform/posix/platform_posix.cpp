@@ -413,32 +413,3 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
 }
 
 }  // namespace platform
-
-#include "platform/posix/message_box_responder.h"
-
-namespace platform {
-namespace {
-std::mutex responderMutex;
-MessageBoxResponder& Responder() {
-    static MessageBoxResponder responder;
-    return responder;
-}
-}  // namespace
-
-void SetMessageBoxResponder(MessageBoxResponder responder) {
-    std::lock_guard<std::mutex> lock(responderMutex);
-    Responder() = std::move(responder);
-}
-
-int ShowMessageBox(WindowRef, const std::string& text, const std::string& caption, std::uint32_t flags) {
-    MessageBoxResponder responder;
-    {
-        std::lock_guard<std::mutex> lock(responderMutex);
-        responder = Responder();
-    }
-    if (responder) return responder({text, caption, flags});
-    std::uint32_t buttons = flags & 0xF;
-    return buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdNo : kIdOk;
-}
-
-}  // namespace platform

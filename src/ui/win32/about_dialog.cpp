@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/app_state.h"
 #include "resource.h"
 #include "ui/win32/commands.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/format_text.h"
+#include "base/format_text.h"
 #include "audio_info_resource.h"
 #include "readers/audio_report.h"
 #include "ui/win32/commands.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
+#include "app/win32/error_box.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "ui/win32/commands.h"
@@ -90,8 +91,8 @@ bool AskPlaylistName(AppState& state, std::string& name) {
 
 void GeneratePlaylist(AppState& state, HWND panel, const std::string& name) {
     PlaylistSettings settings = PlaylistSettingsOf(state.settings);
-    PlaylistWindows windows{panel, state.mainWindow};
-    GeneratePlaylist(windows, name, CandidateRows(state), state.image.manualSelections, settings,
+    PlaylistPrompts prompts{WindowPrompts(panel), WindowPrompts(state.mainWindow)};
+    GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, settings,
                      StatusBarCallbacks(state, panel));
     // A Yes to a duplicates prompt stays on for later playlists and the options page.
     state.settings.AllowDuplicateEntries = settings.selection.AllowDuplicateEntries;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "resource.h"
 

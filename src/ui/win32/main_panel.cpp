@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/panel_logic.h"
@@ -118,7 +118,7 @@ void OnInitDialog(HWND panel, AppState& state) {
     char help[1024];
     if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
     state.panelWindow = panel;
-    LoadSettings(state.settings, state.image, panel);
+    LoadSettings(state.settings, state.image, WindowPrompts(panel));
     Settings& s = state.settings;
 
     PrepareListViews(state);

@@ -4,7 +4,7 @@
 // it asks of one runs on the user-interface thread, which it waits for.
 #include <windows.h>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
@@ -84,11 +84,12 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
     callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
         RunOnUiThread(s->mainWindow, [&] {
             s->settings.LastUpdated = time;
-            WriteSettingTime(name, time, s->mainWindow);
+            WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
         });
     };
     callbacks.recognise = [s](platform::FileHandle file, TuneRecord& record) {
-        return ReadByExtension(file, record, s->mainWindow);
+        // The reader reports from this worker thread; the box is shown on the window's.
+        return ReadByExtension(file, record, WindowPrompts(s->mainWindow));
     };
     return callbacks;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/win32/app_state.h"
+#include "app/win32/error_box.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
@@ -22,7 +23,7 @@ void RecordNoticeAnswer(void* context, bool yes) {
 void RecordVersionRead(void* context, std::uint64_t now) {
     auto* state = static_cast<AppState*>(context);
     state->settings.LastUpdatedVersion = now;
-    WriteSettingTime("LastUpdatedVersion", now, state->panelWindow);
+    WriteSettingTime("LastUpdatedVersion", now, WindowPrompts(state->panelWindow));
 }
 
 }  // namespace
