@@ -5,8 +5,8 @@
 
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
-#include "ui/list_logic.h"
 #include "ui/win32/list_views.h"
+#include "views/list_logic.h"
 
 namespace {
 

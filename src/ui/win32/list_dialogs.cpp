@@ -9,9 +9,9 @@
 
 #include "app/win32/app_state.h"
 #include "resource.h"
-#include "ui/list_logic.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/list_logic.h"
 
 namespace {
 

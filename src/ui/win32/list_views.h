@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 enum class ListKind { Tunes, Genres, Artists };
 

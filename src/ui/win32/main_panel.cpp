@@ -13,9 +13,9 @@
 #include "app/win32/error_box.h"
 #include "resource.h"
 #include "settings/settings.h"
-#include "ui/panel_logic.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/panel_logic.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Rows of the list views: the genre rule, adding and removing the rows of a
 // genre or an artist, manual selections, and sorting by column.
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 #include <algorithm>
 #include <numeric>
