@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&](const char* name, FileBytes& bytes) {
             if (std::strcmp(name, kImageFileName) == 0) {
                 if (flags & 8) {
-                    platform::SetLastError(kErrorHandleEof);
+                    platform::SetLastError(platform::kErrorHandleEof);
                     return (flags & 1) ? FileFetch::Failed : FileFetch::Missing;
                 }
                 return Give(flags & 1, data, size, bytes);

@@ -211,7 +211,7 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         EXPECT_EQ(loaded.aggregateMembers.size(), c.members);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
-        EXPECT_EQ(boxes.Seen()[0].code, kErrorHandleEof);
+        EXPECT_EQ(boxes.Seen()[0].code, platform::kErrorHandleEof);
     }
 
     // What was read before the cut is intact, selections included.

@@ -291,7 +291,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         Recorder recorder;
         PromptRecorder boxes;
         EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The playlist path '" + dir.Path() + "\\nnn", 0), 0u);
@@ -307,7 +307,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         Recorder recorder;
         PromptRecorder boxes;
         EXPECT_EQ(GeneratePlaylist(Both(boxes), "rel.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The relative path 'rrr", 0), 0u);
         EXPECT_EQ(ReadFileBytes(dir.File("rel.m3u")), "#EXTM3U\r\na.mp3\r\n");
@@ -321,7 +321,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         Recorder recorder;
         PromptRecorder boxes;
         EXPECT_EQ(GeneratePlaylist(Both(boxes), "copy.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The copy destination '" + dir.Path() + "\\ccc", 0), 0u);
         EXPECT_EQ(ReadFileBytes(dir.File("copy.m3u")), "#EXTM3U\r\n" + fileName + "\r\n");

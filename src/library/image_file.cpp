@@ -33,7 +33,7 @@ FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
                 bytes.size += got;
             }
         } catch (const std::bad_alloc&) {
-            platform::SetLastError(kErrorNotEnoughMemory);
+            platform::SetLastError(platform::kErrorNotEnoughMemory);
             result = FileFetch::Failed;
         }
     }

@@ -79,7 +79,7 @@ ByteReader SkipOlderHeader(ByteView bytes, bool* present) {
     return {bytes.data + skip, bytes.size - skip};
 }
 
-ImageReadResult Short(std::uint32_t error = kErrorHandleEof) {
+ImageReadResult Short(std::uint32_t error = platform::kErrorHandleEof) {
     platform::SetLastError(error);
     return ImageReadResult::Short;
 }
@@ -115,7 +115,7 @@ ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
             !ReadIndexRecords(in, memberCount, image.aggregateMembers))
             return Short();
     } catch (const std::bad_alloc&) {
-        return Short(kErrorNotEnoughMemory);
+        return Short(platform::kErrorNotEnoughMemory);
     }
     return ImageReadResult::Complete;
 }

@@ -20,11 +20,6 @@ inline constexpr std::uint32_t kOlderMagic1 = 0x44332211;
 inline constexpr std::uint32_t kOlderMagic2 = 0x88776655;
 inline constexpr std::size_t kImageHeaderSize = 256;
 
-// Win32 ERROR_HANDLE_EOF: the error reported for a file that ends too early.
-inline constexpr std::uint32_t kErrorHandleEof = 38;
-// Win32 ERROR_NOT_ENOUGH_MEMORY.
-inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
-
 struct ByteView {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;

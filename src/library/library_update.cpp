@@ -170,7 +170,7 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 std::string path = directory + entry.name;
                 // Its listing pattern (path, "\" and "*.*") must fit, or the
                 // listing would fail and end the whole update.
-                if (path.size() + 4 > kMaxPathLength) {
+                if (path.size() + 4 > platform::kMaxPathLength) {
                     log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
                 } else {
                     queue.push_back(std::move(path));
@@ -185,7 +185,7 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             log.Write(")\n");
         } else {
             std::string path = directory + entry.name;
-            if (path.size() > kMaxPathLength) {
+            if (path.size() > platform::kMaxPathLength) {
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = 16;
@@ -356,7 +356,7 @@ void UpdateRun::RefreshViews() {
 }
 
 void UpdateRun::Finish() {
-    Status(0, kUpdateDoneText);
+    Status(0, kDoneText);
     log.Write("Updating the image last update time\n");
     const std::uint64_t now = callbacks.systemTime ? callbacks.systemTime() : platform::SystemTimeAsFileTime();
     if (callbacks.writeSettingTime) callbacks.writeSettingTime(kLastUpdatedName, now);

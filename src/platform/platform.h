@@ -15,6 +15,9 @@ namespace platform {
 
 // ---- Files ----------------------------------------------------------------
 
+// The longest path the system's 260-byte path buffers hold.
+inline constexpr std::size_t kMaxPathLength = 259;
+
 // A HANDLE on Windows, a descriptor on POSIX; nullptr means none.
 using FileHandle = void*;
 
@@ -117,6 +120,27 @@ std::uint32_t TickCount();
 std::string WideToAnsi(const char16_t* text, std::size_t count);
 
 // ---- Errors -----------------------------------------------------------------
+
+// The Win32 error codes the logic sets or tests, with the system's values; the
+// POSIX side maps its errno values onto them.
+enum : std::uint32_t {
+    kErrorSuccess = 0,
+    kErrorFileNotFound = 2,
+    kErrorPathNotFound = 3,
+    kErrorTooManyOpenFiles = 4,
+    kErrorAccessDenied = 5,
+    kErrorInvalidHandle = 6,
+    kErrorNotEnoughMemory = 8,
+    kErrorGenFailure = 31,
+    kErrorHandleEof = 38,
+    kErrorFileExists = 80,
+    kErrorInvalidParameter = 87,
+    kErrorDiskFull = 112,
+    kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorMoreData = 234,
+    kErrorFileInvalid = 1006,
+    kErrorIoDevice = 1117,
+};
 
 std::uint32_t LastError();
 void SetLastError(std::uint32_t code);

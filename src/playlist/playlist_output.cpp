@@ -4,14 +4,16 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/status_texts.h"
+
 namespace {
 
 // A refusal of a path that does not fit: told, and answered with the
 // system's code for a name that is too long.
 std::uint32_t RefuseLongPath(const UserPrompts& user, const std::string& text) {
     Warn(user, text);
-    platform::SetLastError(kErrorFilenameTooLong);
-    return kErrorFilenameTooLong;
+    platform::SetLastError(platform::kErrorFilenameTooLong);
+    return platform::kErrorFilenameTooLong;
 }
 
 void SetStatus(const PlaylistCallbacks& callbacks, int part, const std::string& text) {
@@ -73,7 +75,7 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
                            const std::string& fileName, const UserPrompts& user) {
     std::string destination = CopyDestination(playlistDirectory, fileName);
-    if (destination.size() > kMaxPathLength)
+    if (destination.size() > platform::kMaxPathLength)
         return RefuseLongPath(user, "The copy destination '" + destination +
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
@@ -94,7 +96,7 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
     }
     if (settings.RelativePaths == 1) {
         std::string line = RelativeLine(tune.path, settings.MusicDirectory);
-        if (line.size() > kMaxPathLength)
+        if (line.size() > platform::kMaxPathLength)
             return RefuseLongPath(prompts.panel, "The relative path '" + line +
                                                      "'\nis longer than 259 characters.\n\n"
                                                      "No further songs will be written to the playlist.");
@@ -119,7 +121,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     std::string path = PlaylistPath(directory, playlistName);
-    if (path.size() > kMaxPathLength)
+    if (path.size() > platform::kMaxPathLength)
         return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
                                                  "Please choose a shorter playlist name or playlist directory.");
@@ -164,7 +166,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
 
     if (copying) {
         if (callbacks.hideProgressBar) callbacks.hideProgressBar();
-        SetStatus(callbacks, 0, "Ready");
+        SetStatus(callbacks, 0, kReadyText);
         SetStatus(callbacks, 3, "");
         if (callbacks.showTotals) callbacks.showTotals();
     }

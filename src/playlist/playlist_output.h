@@ -16,10 +16,6 @@
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
 
-// Paths are built for buffers of 260 bytes: longer ones are refused.
-inline constexpr std::size_t kMaxPathLength = 259;
-// The system's code for a name that is too long, returned with a refusal.
-inline constexpr std::uint32_t kErrorFilenameTooLong = 206;
 
 // The settings a Generate reads, named as in the settings store.
 struct PlaylistSettings {

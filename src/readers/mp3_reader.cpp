@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorNotEnoughMemory = 8;
-constexpr std::uint32_t kErrorHandleEof = 38;
 
 using Head = std::array<std::uint8_t, kId3v2HeaderSize>;
 
@@ -40,18 +38,18 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
     bool read = false;
     if (platform::GetFileSize64(file, &fileSize)) {
         if (total > fileSize) {
-            platform::SetLastError(kErrorHandleEof);
+            platform::SetLastError(platform::kErrorHandleEof);
         } else {
             try {
                 tag.resize(static_cast<std::size_t>(total));
                 std::uint32_t got = 0;
                 read = platform::ReadAt(file, 0, tag.data(), static_cast<std::uint32_t>(total), &got);
                 if (read && got != total) {
-                    platform::SetLastError(kErrorHandleEof);  // the file shrank since its size was taken
+                    platform::SetLastError(platform::kErrorHandleEof);  // the file shrank since its size was taken
                     read = false;
                 }
             } catch (const std::bad_alloc&) {
-                platform::SetLastError(kErrorNotEnoughMemory);
+                platform::SetLastError(platform::kErrorNotEnoughMemory);
             }
         }
     }

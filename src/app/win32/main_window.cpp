@@ -8,6 +8,7 @@
 
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
+#include "base/status_texts.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -26,7 +27,7 @@ AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLon
 void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
     state.mainWindow = window;
     CreateStatusBar(state.statusBar, window, create.cx);
-    SetStatusText(state.statusBar, 0, "Ready");
+    SetStatusText(state.statusBar, 0, kReadyText);
     HWND panel = CreateMainPanel(state);
     if (panel) state.panelWindow = panel;
 }
@@ -57,7 +58,7 @@ void OnMenuSelect(AppState& state, WPARAM wParam, LPARAM lParam) {
     UINT item = LOWORD(wParam);
     UINT flags = HIWORD(wParam);
     if (flags == 0xFFFF && lParam == 0) {
-        SetStatusText(state.statusBar, 0, "Ready");
+        SetStatusText(state.statusBar, 0, kReadyText);
         return;
     }
     if (flags & MF_POPUP) return;
@@ -113,7 +114,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_DROPFILES: {
             HDROP drop = reinterpret_cast<HDROP>(wParam);
-            AddDroppedFiles(*state, drop);
+            AcceptDroppedFiles(*state, drop);
             DragFinish(drop);
             return 0;
         }

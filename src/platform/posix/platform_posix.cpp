@@ -28,20 +28,20 @@ thread_local std::uint32_t lastError = 0;
 std::uint32_t Win32Code(int err) {
     switch (err) {
         case 0: return 0;
-        case ENOENT: return 2;     // ERROR_FILE_NOT_FOUND
-        case ENOTDIR: return 3;    // ERROR_PATH_NOT_FOUND
-        case EMFILE: return 4;     // ERROR_TOO_MANY_OPEN_FILES
+        case ENOENT: return kErrorFileNotFound;
+        case ENOTDIR: return kErrorPathNotFound;
+        case EMFILE: return kErrorTooManyOpenFiles;
         case EACCES:
         case EPERM:
-        case EISDIR: return 5;     // ERROR_ACCESS_DENIED
-        case EBADF: return 6;      // ERROR_INVALID_HANDLE
-        case ENOMEM: return 8;     // ERROR_NOT_ENOUGH_MEMORY
-        case EEXIST: return 80;    // ERROR_FILE_EXISTS
-        case EINVAL: return 87;    // ERROR_INVALID_PARAMETER
-        case ENOSPC: return 112;   // ERROR_DISK_FULL
-        case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE
-        case EIO: return 1117;     // ERROR_IO_DEVICE
-        default: return 31;        // ERROR_GEN_FAILURE
+        case EISDIR: return kErrorAccessDenied;
+        case EBADF: return kErrorInvalidHandle;
+        case ENOMEM: return kErrorNotEnoughMemory;
+        case EEXIST: return kErrorFileExists;
+        case EINVAL: return kErrorInvalidParameter;
+        case ENOSPC: return kErrorDiskFull;
+        case ENAMETOOLONG: return kErrorFilenameTooLong;
+        case EIO: return kErrorIoDevice;
+        default: return kErrorGenFailure;
     }
 }
 
@@ -242,7 +242,7 @@ bool RunGuarded(void (*body)(void*), void* context) {
     sigjmp_buf* outer = guardJump;
     if (sigsetjmp(jump, 1) != 0) {
         guardJump = outer;
-        lastError = 1006;  // ERROR_FILE_INVALID: the mapped file changed under us
+        lastError = kErrorFileInvalid;  // the mapped file changed under us
         return false;
     }
     guardJump = &jump;

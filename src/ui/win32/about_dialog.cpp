@@ -1,4 +1,4 @@
-// The About dialog (dialog 105): white background, the running version from
+// The About dialog (IDD_ABOUT): white background, the running version from
 // the version resource, and the picture and two labels that open the maker's
 // pages. Only OK closes it.
 #include <windows.h>

@@ -1,4 +1,4 @@
-// The audio information dialog (114): the report of one tune in a list box.
+// The audio information dialog (IDD_AUDIO_INFO): the report of one tune in a list box.
 // Only OK or Enter closes it; Escape is ignored.
 #include <windows.h>
 

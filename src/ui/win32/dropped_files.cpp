@@ -40,7 +40,7 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 
 }  // namespace
 
-void AddDroppedFiles(AppState& state, HDROP drop) {
+void AcceptDroppedFiles(AppState& state, HDROP drop) {
     if (UpdateRunning(state)) return;
     ImageViews views = AggregationViews(state);
     HWND owner = state.mainWindow;
@@ -49,6 +49,6 @@ void AddDroppedFiles(AppState& state, HDROP drop) {
     };
     AddDroppedFiles(state.image, AggregationSettingsOf(state.settings), DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);
-    SetStatusText(state.statusBar, 0, kUpdateDoneText);
+    SetStatusText(state.statusBar, 0, kDoneText);
     ShowTotals(state);
 }

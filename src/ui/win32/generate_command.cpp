@@ -25,7 +25,7 @@ INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                char text[kMaxPathLength + 1] = {};
+                char text[platform::kMaxPathLength + 1] = {};
                 int n = GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
                 auto* name = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
                 name->assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -89,7 +89,7 @@ bool AskPlaylistName(AppState& state, std::string& name) {
     return answer == IDOK;
 }
 
-void GeneratePlaylist(AppState& state, HWND panel, const std::string& name) {
+void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
     PlaylistSettings settings = PlaylistSettingsOf(state.settings);
     PlaylistPrompts prompts{WindowPrompts(panel), WindowPrompts(state.mainWindow)};
     GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, settings,

@@ -1,6 +1,6 @@
-// The two dialogs of the list menus: "Genre(s) in Aggregate" (dialog 117),
+// The two dialogs of the list menus: "Genre(s) in Aggregate" (IDD_AGGREGATE_GENRES),
 // the genres folded into the aggregate, and "Manually Selected Songs"
-// (dialog 115), whose Delete key unticks tunes. Only OK closes them.
+// (IDD_MANUAL_SELECTIONS), whose Delete key unticks tunes. Only OK closes them.
 #include <windows.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The main panel (dialog 103): initialisation, commands and enabling rules,
+// The main panel (IDD_MAIN_PANEL): initialisation, commands and enabling rules,
 // the limit field, folder browsers, layout and splitter, logo and help
 // texts, the elapsed-time timer and the panel's private messages.
 #include "ui/win32/main_panel.h"
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/win32/error_box.h"
+#include "base/status_texts.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -238,7 +239,7 @@ void OnGenerate(AppState& state) {
         if (state.settings.CopyTunes == 1)
             RedrawWindow(state.panelWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
-    GeneratePlaylist(state, state.panelWindow, name);
+    GenerateFromPanel(state, state.panelWindow, name);
 }
 
 // Copy Songs and Make Paths Relative exclude each other; the setting of the
@@ -504,7 +505,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
         case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
         case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
-        case UM_CHECK_VERSION: CheckForUpdatedVersion(*state, wParam); return TRUE;
+        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam); return TRUE;
     }
     return FALSE;
 }
@@ -522,7 +523,7 @@ void ShowHelpText(AppState& state, int id) {
         SetStatusText(state.statusBar, 0, text);
 }
 
-void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, "Ready"); }
+void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, kReadyText); }
 
 bool GenerateEnabled(const AppState& state) {
     if (RowCount(TunesList(state)) == 0) return false;

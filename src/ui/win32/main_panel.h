@@ -1,4 +1,4 @@
-// The main panel, dialog 103: the music directory and the update buttons,
+// The main panel, IDD_MAIN_PANEL: the music directory and the update buttons,
 // the playlist limit and directory, Generate, the logo and help line, the
 // splitter between the lists, and the panel's private messages.
 #pragma once

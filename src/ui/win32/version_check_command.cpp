@@ -28,7 +28,7 @@ void RecordVersionRead(void* context, std::uint64_t now) {
 
 }  // namespace
 
-void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst) {
+void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst) {
     VersionCheckHooks hooks;
     hooks.context = &state;
     hooks.setStatusText = ShowCheckStatus;
