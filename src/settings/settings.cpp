@@ -5,7 +5,6 @@
 
 #include <variant>
 
-#include "library/image_file.h"
 #include "settings/registry_values.h"
 
 namespace {
@@ -81,19 +80,15 @@ std::string Subkey(const std::string& name) { return std::string(kSettingsKey) +
 
 }  // namespace
 
-void LoadSettings(Settings& settings, LibraryImage& image, const UserPrompts& user,
-                  const std::string& executableDirectory) {
+void LoadSettings(Settings& settings, const std::string& executableDirectory) {
     settings = Settings{};
     settings.MusicDirectory = executableDirectory;
     settings.PlaylistDirectory = executableDirectory;
     // A value that cannot be read leaves the field at the default just set.
     for (const StoredField& stored : kStoredFields) std::visit(FieldReader{settings, stored.name}, stored.field);
-    LoadLibraryImage(image, user, executableDirectory);
 }
 
-void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
-                  const UserPrompts& user, const std::string& executableDirectory) {
-    SaveLibraryImage(image, executableDirectory);
+void SaveSettings(const Settings& settings, const WindowSnapshot& windows, const UserPrompts& user) {
     if (platform::RegistryCreateKey(kSettingsKey)) {
         for (const StoredField& stored : kStoredFields) {
             if (stored.timeStamp) continue;

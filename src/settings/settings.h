@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/user_prompts.h"
-#include "library/library_model.h"
 #include "platform/platform.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
@@ -95,20 +94,15 @@ struct WindowSnapshot {
     std::vector<int> artistsColumnWidths;  // the artists list's 3 columns
 };
 
-// Sets every field to its default (both directories to `executableDirectory`),
-// reads the registry values over them, then appends the library image file of
-// `executableDirectory` to `image` (errors of the image go to `user`).
-// Storing the panel handle in AppState is the caller's part.
-void LoadSettings(Settings& settings, LibraryImage& image, const UserPrompts& user,
-                  const std::string& executableDirectory = platform::ExecutableDirectory());
+// Sets every field to its default (both directories to `executableDirectory`)
+// and reads the registry values over them. The library image is loaded
+// apart, by LoadLibraryImage.
+void LoadSettings(Settings& settings, const std::string& executableDirectory = platform::ExecutableDirectory());
 
-// Writes the library image file first, then the registry values (not the two
-// time stamps), the window position and the three lists' column widths. A
-// value that cannot be written shows `user` the error box.
-// Destroying the panel afterwards is the caller's part.
-void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
-                  const UserPrompts& user,
-                  const std::string& executableDirectory = platform::ExecutableDirectory());
+// Writes the registry values (not the two time stamps), the window position
+// and the three lists' column widths. A value that cannot be written shows
+// `user` the error box. The library image is saved apart, by SaveLibraryImage.
+void SaveSettings(const Settings& settings, const WindowSnapshot& windows, const UserPrompts& user);
 
 // Writes one 8-byte time value (LastUpdated, LastUpdatedVersion) at once.
 void WriteSettingTime(const std::string& name, std::uint64_t time, const UserPrompts& user = {});

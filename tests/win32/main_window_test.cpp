@@ -154,8 +154,7 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     LoadLibraryImage(saved, {});
     EXPECT_EQ(saved.tunes.size(), 2u);
     Settings reread;
-    LibraryImage again;
-    LoadSettings(reread, again, {});
+    LoadSettings(reread);
     EXPECT_EQ(reread.MaxTunes, 37u);
     WindowRect rect;
     LoadWindowPosition(rect);

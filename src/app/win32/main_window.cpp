@@ -9,6 +9,7 @@
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "base/status_texts.h"
+#include "library/image_file.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -182,7 +183,9 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    SaveSettings(state.settings, state.image, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
+    // The image file first, then the registry values and the window's layout.
+    SaveLibraryImage(state.image);
+    SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

@@ -12,6 +12,7 @@
 
 #include "app/win32/error_box.h"
 #include "base/status_texts.h"
+#include "library/image_file.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -119,7 +120,8 @@ void OnInitDialog(HWND panel, AppState& state) {
     char help[1024];
     if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
     state.panelWindow = panel;
-    LoadSettings(state.settings, state.image, WindowPrompts(panel));
+    LoadSettings(state.settings);
+    LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
 
     PrepareListViews(state);
