@@ -9,8 +9,6 @@ namespace {
 
 constexpr char kNoText[] = "";
 
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
 // Column texts 1 to 7 of a row, in order, each ended by a NUL.
 void AppendCell(std::string& cells, std::string_view text) {
     cells.append(text.data(), text.size());
@@ -122,21 +120,6 @@ std::string_view ShownText(std::string_view value) {
 
 std::string_view ReadBackText(std::string_view text) {
     return text.size() > kRowTextCapacity ? text.substr(0, kRowTextCapacity) : text;
-}
-
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = LowerAscii(static_cast<unsigned char>(a[i]));
-        unsigned char y = LowerAscii(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareIgnoringAsciiCase(a, b) == 0;
 }
 
 const std::string* TagValue(const TuneRecord& tune, std::uint32_t key) {

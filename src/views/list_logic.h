@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
 
@@ -44,10 +45,6 @@ struct IndexRow {
 std::string_view ShownText(std::string_view value);
 // A row text read back into a 260-byte buffer: its first 259 characters.
 std::string_view ReadBackText(std::string_view text);
-
-// Byte comparison after A to Z are taken as a to z.
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // The value under `key`, or nullptr when the tune has none.
 const std::string* TagValue(const TuneRecord& tune, std::uint32_t key);
