@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
+#include "ui/win32/panel_messages.h"
 #include "views/list_logic.h"
 
 enum class ListKind { Tunes, Genres, Artists };

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/win32/app_state.h"
+#include "ui/win32/panel_messages.h"
 
 // Creates the panel as a modeless child of the main window; its
 // initialisation loads the settings and the image and fills the lists.

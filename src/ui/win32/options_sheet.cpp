@@ -13,6 +13,7 @@
 #include "settings/options_logic.h"
 #include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/panel_messages.h"
 
 namespace {
 
