@@ -108,8 +108,7 @@ ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
             if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
                 !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
                 return Short();
-            image.tunes.push_back(std::move(tune));
-            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+            AppendTune(image, std::move(tune));
         }
         if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
             !ReadIndexRecords(in, memberCount, image.aggregateMembers))
@@ -133,9 +132,7 @@ void ReadOlderImage(ByteView bytes, LibraryImage& image) {
             if (hasSelected && !in.U32(tune.selected)) return;
             if (hasType && !in.I32(tune.type)) return;
             if (!ReadTags(in, tune.tags, true)) return;
-            image.tunes.push_back(std::move(tune));
-            // Keep manualSelections in step with the flags, as a current-format load does.
-            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+            AppendTune(image, std::move(tune));
         }
     } catch (const std::bad_alloc&) {
         // What was read stays; the older files report nothing.

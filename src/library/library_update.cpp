@@ -335,16 +335,15 @@ void UpdateRun::Merge() {
         Status(0, kPreservingText);
         log.Write("Preserving audio list state\n");
         Stage("PreserveAudioListState", [&] {
-            image.manualSelections.clear();
             for (TuneRecord& tune : newTunes) {
                 auto found = current.find(tune.path);
-                if (found == current.end()) continue;
-                tune.selected = found->second->selected;
-                if (tune.selected == 1) image.manualSelections.push_back(&tune);
+                if (found != current.end()) tune.selected = found->second->selected;
             }
             current.clear();  // it points into the tunes destroyed next
+            image.manualSelections.clear();
             image.tunes.clear();
             image.tunes.splice(image.tunes.end(), newTunes);
+            SelectFlaggedTunes(image);
         });
         log.Write("Preserving genre list state\n");
         Stage("PreserveIndexListState(genres)", [&] { PreserveIndexListState(image.genres, newGenres.list); });

@@ -20,14 +20,6 @@ std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
     return value ? ShownText(*value) : std::string_view();
 }
 
-// Removes every reference to the given tunes from manualSelections and clears
-// their `selected`, in one pass however many tunes there are.
-void Unselect(LibraryImage& image, const std::unordered_set<TuneRecord*>& tunes) {
-    if (tunes.empty()) return;
-    for (TuneRecord* tune : tunes) tune->selected = 0;
-    image.manualSelections.remove_if([&](TuneRecord* t) { return tunes.count(t) != 0; });
-}
-
 std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
                                  std::string_view name) {
     std::string_view wanted = ReadBackText(name);
@@ -43,7 +35,7 @@ std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image
         newIndex[i] = static_cast<int>(kept++);
     }
     rows.resize(kept);
-    Unselect(image, unselected);
+    UnselectTunes(image, unselected);
     return newIndex;
 }
 
@@ -212,14 +204,6 @@ std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& setting
     return rows;
 }
 
-void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {
-    tune.selected = ticked ? 1 : 0;
-    if (ticked)
-        image.manualSelections.push_back(&tune);
-    else
-        image.manualSelections.remove(&tune);
-}
-
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name) {
     bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
@@ -240,7 +224,7 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
         }
         added.insert(&tune);
     }
-    Unselect(image, added);
+    UnselectTunes(image, added);
     return rows.size() - before;
 }
 
@@ -254,7 +238,7 @@ std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::
         rows.push_back(MakeTuneRow(tune, genre ? std::string_view(*genre) : std::string_view(), false));
         added.insert(&tune);
     }
-    Unselect(image, added);
+    UnselectTunes(image, added);
     return rows.size() - before;
 }
 

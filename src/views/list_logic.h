@@ -78,10 +78,6 @@ std::optional<std::string> ListedGenreText(const TuneRecord& tune, const GenreRu
 // The rows of every listed tune of `image`, in list order, boxes from `selected`.
 std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& settings);
 
-// A tune's own check box: selected := ticked; ticking appends a reference to
-// manualSelections, unticking removes every reference to the tune.
-void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked);
-
 // Appends an unticked row for every tune whose genre equals `name` ignoring
 // case, and, with aggregation on and `name` the label exactly, for every tune
 // of a folded genre (its row showing the label). The tunes of the added rows
