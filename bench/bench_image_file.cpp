@@ -84,7 +84,7 @@ void BM_LoadImage(benchmark::State& state) {
     ImageBytes();  // the file is in place
     for (auto _ : state) {
         auto image = std::make_unique<LibraryImage>();
-        LoadLibraryImage(*image, nullptr, Folder());
+        LoadLibraryImage(*image, {}, Folder());
         benchmark::DoNotOptimize(image->tunes.size());
         Discard(state, image);
     }

@@ -38,7 +38,7 @@ void Select(benchmark::State& state, PoolRemoval removal) {
     settings.MaxTunes = static_cast<std::uint32_t>(n / 2);
     std::uint32_t seed = 1;
     for (auto _ : state) {
-        Selection selection = SelectTunes(nullptr, rows, {}, settings, seed++, removal);
+        Selection selection = SelectTunes({}, rows, {}, settings, seed++, removal);
         benchmark::DoNotOptimize(selection.totalSize);
         if (selection.count != settings.MaxTunes) state.SkipWithError("short playlist");
     }

@@ -114,7 +114,7 @@ bool ReadWithCorvinel(const AudioFile& f, TuneRecord& record) {
     platform::GetFileSize64(file, &size);
     record.path = f.path;
     record.size = static_cast<std::uint32_t>(size);
-    const bool accepted = ReadByExtension(file, record, nullptr);
+    const bool accepted = ReadByExtension(file, record, {});
     platform::CloseFile(file);
     return accepted;
 }

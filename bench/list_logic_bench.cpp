@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 namespace {
 

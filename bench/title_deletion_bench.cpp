@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ui/list_logic.h"
-#include "ui/title_deletion.h"
+#include "views/list_logic.h"
+#include "views/title_deletion.h"
 
 namespace {
 

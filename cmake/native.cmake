@@ -1,14 +1,16 @@
-# The native floor: the logic on the POSIX seam, its unit tests, fuzzers and benchmarks.
-add_library(corvinel_logic STATIC ${LOGIC_SOURCES} ${POSIX_SOURCES})
-target_include_directories(corvinel_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(corvinel_logic PUBLIC ${CORVINEL_DEFINITIONS})
+# The native build: the logic on the POSIX seam, its unit tests, fuzzers and benchmarks.
+add_library(corvinel_platform STATIC ${PLATFORM_POSIX_SOURCES})
+target_include_directories(corvinel_platform PUBLIC ${CMAKE_BINARY_DIR}/floors/platform)
+target_compile_definitions(corvinel_platform PUBLIC ${CORVINEL_DEFINITIONS})
 find_package(Threads REQUIRED)
-target_link_libraries(corvinel_logic PUBLIC Threads::Threads)
+target_link_libraries(corvinel_platform PUBLIC Threads::Threads)
 
 if(CORVINEL_FUZZ)
   # Fuzz build (clang): the logic instrumented, one program per target.
   set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
-  target_compile_options(corvinel_logic PUBLIC ${FUZZ_FLAGS})
+  foreach(floor corvinel_platform corvinel_base corvinel_logic)
+    target_compile_options(${floor} PUBLIC ${FUZZ_FLAGS})
+  endforeach()
   target_link_options(corvinel_logic PUBLIC -fsanitize=address,undefined)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
   foreach(source ${FUZZ_SOURCES})
@@ -25,7 +27,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 add_executable(corvinel_native_tests ${LOGIC_TEST_SOURCES} ${NATIVE_TEST_SOURCES})
-target_include_directories(corvinel_native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(corvinel_native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(corvinel_native_tests PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR}" CORVINEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(corvinel_native_tests PRIVATE corvinel_logic GTest::gtest_main GTest::gmock)

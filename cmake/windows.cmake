@@ -3,23 +3,27 @@ enable_language(RC)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/wine-run;${CMAKE_BINARY_DIR}/wineprefix)
 add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMINMAX WIN32_LEAN_AND_MEAN)
 
-set(SHELL_SOURCES ${WIN32_SOURCES})
+add_library(corvinel_platform STATIC ${PLATFORM_WIN32_SOURCES})
+target_include_directories(corvinel_platform PUBLIC ${CMAKE_BINARY_DIR}/floors/platform)
+target_compile_definitions(corvinel_platform PUBLIC ${CORVINEL_DEFINITIONS})
+target_link_libraries(corvinel_platform PUBLIC advapi32 kernel32)
+
+# The shell: everything that talks to the user, on top of the logic.
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/src/app/win32/main\\.cpp$")
-add_library(corvinel_logic STATIC ${LOGIC_SOURCES} ${SHELL_SOURCES})
-target_include_directories(corvinel_logic PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/resources)
-target_compile_definitions(corvinel_logic PUBLIC ${CORVINEL_DEFINITIONS})
+add_library(corvinel_shell STATIC ${SHELL_SOURCES})
+target_include_directories(corvinel_shell PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/resources
+  ${CMAKE_BINARY_DIR}/generated)
 # Both programs may use the upper gigabyte where the system offers it: a
 # library image of 100,000 tunes and its list rows need room.
-target_link_options(corvinel_logic INTERFACE -Wl,--large-address-aware)
-target_link_libraries(corvinel_logic PUBLIC comctl32 comdlg32 shell32 shlwapi ole32 uuid gdi32 user32
-  advapi32 version ws2_32 kernel32)
+target_link_options(corvinel_shell INTERFACE -Wl,--large-address-aware)
+target_link_libraries(corvinel_shell PUBLIC corvinel_logic comctl32 comdlg32 shell32 shlwapi ole32 uuid gdi32
+  user32 advapi32 version ws2_32 kernel32)
 
 string(REPLACE "." "," CORVINEL_VERSION_COMMAS ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/src/resources/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
-include_directories(${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/src/resources)
 
 add_executable(corvinel WIN32 ${CMAKE_SOURCE_DIR}/src/app/win32/main.cpp ${CMAKE_SOURCE_DIR}/src/resources/corvinel.rc)
-target_link_libraries(corvinel PRIVATE corvinel_logic)
+target_link_libraries(corvinel PRIVATE corvinel_shell)
 # The shipped program carries no debug sections; they go to corvinel.debug
 # beside it, which a debugger finds through the program's debug link.
 add_custom_command(TARGET corvinel POST_BUILD
@@ -43,7 +47,7 @@ target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR_WINE}" CORVINEL_SOURCE_DIR="${SOURCE_DIR_WINE}"
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
 add_dependencies(corvinel_tests corvinel)
-target_link_libraries(corvinel_tests PRIVATE corvinel_logic GTest::gtest GTest::gmock)
+target_link_libraries(corvinel_tests PRIVATE corvinel_shell GTest::gtest GTest::gmock)
 # Wine maps the whole image, debug sections included: a smaller test program
 # loads faster and leaves more room for the tests' own memory.
 target_link_options(corvinel_tests PRIVATE -Wl,--strip-debug)

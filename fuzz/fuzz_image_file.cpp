@@ -14,7 +14,6 @@
 
 #include "library/image_file.h"
 #include "library/image_format.h"
-#include "platform/posix/message_box_responder.h"
 
 namespace {
 
@@ -42,11 +41,6 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        platform::SetMessageBoxResponder([](const platform::MessageBoxCall&) { return 1; });
-        return true;
-    }();
-    (void)quiet;
     if (size < 5) return 0;
     std::uint8_t flags = data[0];
     std::size_t genreSize = data[1] | data[2] << 8;
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&](const char* name, FileBytes& bytes) {
             if (std::strcmp(name, kImageFileName) == 0) {
                 if (flags & 8) {
-                    platform::SetLastError(kErrorHandleEof);
+                    platform::SetLastError(platform::kErrorHandleEof);
                     return (flags & 1) ? FileFetch::Failed : FileFetch::Missing;
                 }
                 return Give(flags & 1, data, size, bytes);
@@ -75,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (std::strcmp(name, kOlderGenreFileName) == 0) return Give(flags & 2, genre, genreSize, bytes);
             return Give(flags & 4, artist, artistSize, bytes);
         },
-        image, nullptr);
+        image, {});
 
     // manualSelections holds exactly the selected tunes, in tune order.
     auto selection = image.manualSelections.begin();

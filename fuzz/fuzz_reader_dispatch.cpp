@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TuneRecord any;
     any.path = "C:\\Music\\Fuzzed";
     any.size = static_cast<std::uint32_t>(size);
-    const bool anyAccepted = ReadAnyKind(file, any, nullptr);
+    const bool anyAccepted = ReadAnyKind(file, any, {});
     if (anyAccepted && !Filled(any)) __builtin_trap();
 
     for (const Named& named : kNames) {
         TuneRecord record;
         record.path = named.path;
         record.size = static_cast<std::uint32_t>(size);
-        const bool accepted = ReadByExtension(file, record, nullptr);
+        const bool accepted = ReadByExtension(file, record, {});
         // The fallback tries all five, so the name never changes whether a
         // file is taken; it only changes which reader takes it first.
         if (accepted != anyAccepted) __builtin_trap();

@@ -8,8 +8,18 @@
 #include "library/image_editing.h"
 #include "readers/reader_framework.h"
 #include "test_support.h"
+#include "views/list_logic.h"
 
 namespace {
+
+// The tunes list's genre rule, with aggregation `enable` and its `label`.
+std::optional<std::string> ListedGenreText(const TuneRecord& tune, const LibraryImage& image, std::uint32_t enable,
+                                           const std::string& label) {
+    Settings settings;
+    settings.EnableAggregation = enable;
+    settings.DefaultAggregateName = label;
+    return ListedGenreText(tune, MakeGenreRule(image, settings));
+}
 
 using testing_support::CraftedTune;
 using testing_support::ScratchDir;

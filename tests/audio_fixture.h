@@ -1,6 +1,9 @@
-// Small byte builders for crafted FLAC and Ogg fixtures, and a helper that
-// hands fixture bytes to a reader through a real file.
+// What the reader tests share: byte builders for crafted files, the reading
+// of a file or of fixture bytes through a real file, the tag expectations
+// and the play times the generators probed.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,13 +16,16 @@
 
 namespace audio_fixture {
 
-inline std::string Le32(std::uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
+inline std::string Le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+inline std::string Le32(std::uint32_t v) { return Le16(v) + Le16(v >> 16); }
+inline std::string Le64(std::uint64_t v) {
+    return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32));
 }
-
-inline std::string Le64(std::uint64_t v) { return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32)); }
+inline std::string Be16(std::uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+inline std::string Be32(std::uint32_t v) { return Be16(v >> 16) + Be16(v); }
+inline std::string Be64(std::uint64_t v) {
+    return Be32(static_cast<std::uint32_t>(v >> 32)) + Be32(static_cast<std::uint32_t>(v));
+}
 
 // A Vorbis comment list; `count` overrides the stated number of comments.
 inline std::string CommentList(const std::string& vendor, std::initializer_list<std::string> comments,
@@ -47,6 +53,44 @@ std::optional<TuneRecord> ReadThroughFile(Reader reader, const std::string& byte
     platform::CloseFile(file);
     if (!accepted) return std::nullopt;
     return record;
+}
+
+// Runs `reader` on the file at `path` with a record of that path.
+struct ReadResult {
+    bool accepted = false;
+    TuneRecord record;
+};
+template <typename Reader>
+ReadResult ReadPathWith(Reader reader, const std::string& path) {
+    ReadResult r;
+    r.record.path = path;
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    EXPECT_NE(file, nullptr) << path;
+    if (!file) return r;
+    r.accepted = reader(file, r.record);
+    platform::CloseFile(file);
+    return r;
+}
+// The same on `bytes` written to a scratch file called `name`.
+template <typename Reader>
+ReadResult ReadBytesWith(Reader reader, const std::string& bytes, const std::string& name) {
+    testing_support::ScratchDir dir;
+    const std::string path = dir.File(name);
+    testing_support::WriteFileBytes(path, bytes);
+    return ReadPathWith(reader, path);
+}
+
+// The six tags a record should carry; none where it should have none.
+struct ExpectedTags {
+    std::optional<std::string> title, artist, album, year, track, genre;
+};
+inline void ExpectTags(const TuneRecord& r, const ExpectedTags& t) {
+    EXPECT_EQ(r.Title(), t.title);
+    EXPECT_EQ(r.Artist(), t.artist);
+    EXPECT_EQ(r.Album(), t.album);
+    EXPECT_EQ(r.Year(), t.year);
+    EXPECT_EQ(r.Track(), t.track);
+    EXPECT_EQ(r.Genre(), t.genre);
 }
 
 // A generated file's ffprobe play time, written beside it by the generator.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_fixture.h"
 #include "readers/audio_report.h"
 #include "test_support.h"
 
@@ -26,9 +27,7 @@ TuneRecord Record(const std::string& path, AudioType type) {
     return t;
 }
 
-std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
+using audio_fixture::Be32;
 
 // An ID3v2 tag of `tagSize` bytes (all padding) followed by `audio`.
 std::string AfterId3v2(std::uint32_t tagSize, const std::string& audio) {

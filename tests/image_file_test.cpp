@@ -5,44 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
 #include "library/image_file.h"
 #include "library/image_format.h"
+#include "prompt_recorder.h"
 #include "test_support.h"
-
-#ifdef _WIN32
-#include "win32/message_box_hook.h"
-#else
-#include "platform/posix/message_box_responder.h"
-#endif
 
 namespace {
 
+using testing_support::PromptKind;
+using testing_support::PromptRecorder;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
-
-// Records the boxes shown while it lives and answers them with OK.
-struct BoxRecorder {
-#ifdef _WIN32
-    testing_support::MessageBoxHook hook{IDOK};
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : hook.Seen()) texts.push_back(box.caption + ": " + box.text);
-        return texts;
-    }
-#else
-    std::vector<std::string> texts;
-    BoxRecorder() {
-        platform::SetMessageBoxResponder([this](const platform::MessageBoxCall& call) {
-            texts.push_back(call.caption + ": " + call.text);
-            return platform::kIdOk;
-        });
-    }
-    ~BoxRecorder() { platform::SetMessageBoxResponder(nullptr); }
-    std::vector<std::string> Texts() const { return texts; }
-#endif
-};
 
 // Little-endian file bytes built by hand.
 struct Bytes {
@@ -131,15 +105,15 @@ LibraryImage SampleImage() {
 
 TEST(ImageFile, RoundTripKeepsEveryFieldAndOrder) {
     ScratchDir dir;
-    BoxRecorder boxes;
+    PromptRecorder boxes;
     LibraryImage original = SampleImage();
     ASSERT_TRUE(SaveLibraryImage(original, dir.Path()));
     EXPECT_FALSE(platform::FileExists(dir.File("Corvinel.dat.new")));
 
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
     ExpectSameImage(loaded, original);
-    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
 
     // Saved again, the loaded image gives the same bytes.
     std::string first = ReadFileBytes(dir.File("Corvinel.dat"));
@@ -172,25 +146,25 @@ TEST(ImageFile, ByteLayoutOfASmallImage) {
 
 TEST(ImageFile, EmptyImageIs256BytesAndLoadsSilently) {
     ScratchDir dir;
-    BoxRecorder boxes;
+    PromptRecorder boxes;
     ASSERT_TRUE(SaveLibraryImage(LibraryImage{}, dir.Path()));
     Bytes expected;
     expected.U32(0x128A0E9C).U32(0x4B5DF361).U32(1).U32(2).Zeros(240);
     EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), expected.s);
 
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
     ExpectSameImage(loaded, LibraryImage{});
-    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST(ImageFile, NoFileAtAllLoadsAnEmptyImageSilently) {
     ScratchDir dir;
-    BoxRecorder boxes;
+    PromptRecorder boxes;
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
     ExpectSameImage(loaded, LibraryImage{});
-    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
@@ -228,23 +202,24 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         WriteFileBytes(dir.File("Corvinel.dat"), c.bytes);
         // The older files are not consulted after a failure.
         WriteFileBytes(dir.File("Genre.dat"), Bytes().Index("Old", 1, 1).s);
-        BoxRecorder boxes;
+        PromptRecorder boxes;
         LibraryImage loaded;
-        LoadLibraryImage(loaded, nullptr, dir.Path());
+        LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
         EXPECT_EQ(loaded.tunes.size(), c.tunes);
         EXPECT_EQ(loaded.genres.size(), c.genres);
         EXPECT_EQ(loaded.artists.size(), c.artists);
         EXPECT_EQ(loaded.aggregateMembers.size(), c.members);
-        ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0], "Corvinel Error: " + SystemErrorText(kErrorHandleEof));
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
+        EXPECT_EQ(boxes.Seen()[0].code, platform::kErrorHandleEof);
     }
 
     // What was read before the cut is intact, selections included.
     ScratchDir dir;
     WriteFileBytes(dir.File("Corvinel.dat"), whole.substr(0, thirdTune + 9));
-    BoxRecorder boxes;
+    PromptRecorder boxes;
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
     ExpectSameImage(loaded, firstTwo);
 }
 
@@ -285,9 +260,9 @@ TEST(ImageFile, OlderFormatsMigrate) {
 
         ScratchDir dir;
         WriteFileBytes(dir.File("Corvinel.dat"), file.s);
-        BoxRecorder boxes;
+        PromptRecorder boxes;
         LibraryImage loaded;
-        LoadLibraryImage(loaded, nullptr, dir.Path());
+        LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
 
         LibraryImage expected;
         expected.tunes.push_back(Tune("C:\\x.mp3", 100, 0, c.hasType ? kAudioMp3 : 0, 0,
@@ -295,7 +270,7 @@ TEST(ImageFile, OlderFormatsMigrate) {
         expected.tunes.push_back(Tune("C:\\y.wma", 200, c.hasSelected, c.hasType ? kAudioWma : 0, 0, {}));
         expected.tunes.push_back(Tune("C:\\z.ogg", 300, c.hasSelected, c.hasType ? kAudioOgg : 0, 0, {}));
         ExpectSameImage(loaded, expected);  // selected tunes join manualSelections in tune order
-        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_TRUE(boxes.Seen().empty());
     }
 }
 
@@ -305,13 +280,13 @@ TEST(ImageFile, SmallOlderFileWithoutHeaderStillMigrates) {
     ASSERT_LT(file.s.size(), 256u);
     ScratchDir dir;
     WriteFileBytes(dir.File("Corvinel.dat"), file.s);
-    BoxRecorder boxes;
+    PromptRecorder boxes;
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
     ASSERT_EQ(loaded.tunes.size(), 1u);
     EXPECT_EQ(loaded.tunes.front().path, "C:\\only.mp3");
     EXPECT_EQ(*loaded.tunes.front().Title(), "One");
-    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST(ImageFile, CompanionFilesFillGenresAndArtists) {
@@ -339,10 +314,10 @@ TEST(ImageFile, CompanionFilesFillGenresAndArtists) {
         }
         WriteFileBytes(dir.File("Genre.dat"), genres.s);
         WriteFileBytes(dir.File("Artist.dat"), cutArtists.s);
-        BoxRecorder boxes;
+        PromptRecorder boxes;
         LibraryImage loaded;
-        LoadLibraryImage(loaded, nullptr, dir.Path());
-        EXPECT_TRUE(boxes.Texts().empty());
+        LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
+        EXPECT_TRUE(boxes.Seen().empty());
         if (variant == 2) {  // a current-format image ignores the older files
             ExpectSameImage(loaded, currentImage);
             continue;
@@ -356,7 +331,7 @@ TEST(ImageFile, CompanionFilesFillGenresAndArtists) {
     ScratchDir dir;
     WriteFileBytes(dir.File("Genre.dat"), genres.s);
     LibraryImage loaded;
-    LoadLibraryImage(loaded, nullptr, dir.Path());
+    LoadLibraryImage(loaded, {}, dir.Path());
     ASSERT_TRUE(SaveLibraryImage(loaded, dir.Path()));
     EXPECT_EQ(ReadFileBytes(dir.File("Genre.dat")), genres.s);
 }

@@ -1,6 +1,6 @@
 // Rows of the list views: the genre rule, genre and artist rows added and
 // removed, manual selections, and the sort keys.
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The list menus' items and availability, the Delete key and double-click
 // rules, and deleting the selected titles from the image.
-#include "ui/list_menus.h"
+#include "views/list_menus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "ui/title_deletion.h"
+#include "views/title_deletion.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <vector>
 
+#include "audio_fixture.h"
 #include "readers/mp4_reader.h"
 #include "test_support.h"
 
 namespace {
 
-using testing_support::ScratchDir;
 
-std::string Be16(std::uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
-std::string Be32(std::uint32_t v) { return Be16(v >> 16) + Be16(v); }
-std::string Be64(std::uint64_t v) { return Be32(static_cast<std::uint32_t>(v >> 32)) + Be32(static_cast<std::uint32_t>(v)); }
+using audio_fixture::Be16;
+using audio_fixture::Be32;
+using audio_fixture::Be64;
 
 std::string Atom(const std::string& type, const std::string& body) { return Be32(8 + body.size()) + type + body; }
 std::string Ftyp(const std::string& brand) { return Atom("ftyp", brand + Be32(0x200) + brand + "isom"); }
@@ -42,28 +42,9 @@ std::string Trak(const std::string& mdhd) { return Atom("trak", Atom("tkhd", std
 
 std::string M4a(const std::string& atoms) { return Ftyp("M4A ") + atoms + Atom("mdat", std::string(40, 'A')); }
 
-struct Result {
-    bool accepted = false;
-    TuneRecord record;
-};
-
-Result ReadPath(const std::string& path) {
-    Result r;
-    r.record.path = path;
-    platform::FileHandle file = platform::OpenForSharedRead(path);
-    EXPECT_NE(file, nullptr) << path;
-    if (!file) return r;
-    r.accepted = ReadMp4File(file, r.record);
-    platform::CloseFile(file);
-    return r;
-}
-
-Result ReadBytes(const std::string& bytes) {
-    ScratchDir dir;
-    const std::string path = dir.File("crafted.m4a");
-    testing_support::WriteFileBytes(path, bytes);
-    return ReadPath(path);
-}
+using Result = audio_fixture::ReadResult;
+Result ReadPath(const std::string& path) { return audio_fixture::ReadPathWith(ReadMp4File, path); }
+Result ReadBytes(const std::string& bytes) { return audio_fixture::ReadBytesWith(ReadMp4File, bytes, "crafted.m4a"); }
 
 std::string DataFile(const std::string& name) { return testing_support::TestDataDir() + "\\wma_mp4\\" + name; }
 

@@ -64,18 +64,8 @@ std::optional<TuneRecord> Read(const std::string& bytes) {
 }
 
 using Opt = std::optional<std::string>;
-struct Tags {
-    Opt title, artist, album, year, track, genre;
-};
-
-void ExpectTags(const TuneRecord& r, const Tags& t) {
-    EXPECT_EQ(r.Title(), t.title);
-    EXPECT_EQ(r.Artist(), t.artist);
-    EXPECT_EQ(r.Album(), t.album);
-    EXPECT_EQ(r.Year(), t.year);
-    EXPECT_EQ(r.Track(), t.track);
-    EXPECT_EQ(r.Genre(), t.genre);
-}
+using Tags = audio_fixture::ExpectedTags;
+using audio_fixture::ExpectTags;
 
 TEST(OggReader, GeneratedFiles) {
     const struct {

@@ -1,5 +1,5 @@
 // The limit field's numbers, the size units and the elapsed-time text.
-#include "ui/panel_logic.h"
+#include "views/panel_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/error_box.h"
+#include "base/system_error_text.h"
 #include "platform/platform.h"
 #include "test_support.h"
 

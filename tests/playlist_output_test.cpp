@@ -6,18 +6,24 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/error_box.h"
-#include "message_box_answers.h"
+#include "base/system_error_text.h"
 #include "playlist/playlist_output.h"
 #include "playlist/scratch_playlist.h"
+#include "prompt_recorder.h"
 #include "test_support.h"
 
 namespace {
 
-using testing_support::BoxAnswers;
+using testing_support::kNo;
+using testing_support::kYes;
+using testing_support::PromptKind;
+using testing_support::PromptRecorder;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
+
+// The panel and the main window both answered by one recorder.
+PlaylistPrompts Both(PromptRecorder& boxes) { return {boxes.Prompts(), boxes.Prompts()}; }
 
 struct Recorder {
     std::vector<std::string> events;
@@ -75,8 +81,8 @@ TEST(PlaylistOutput, FileHoldsHeaderAndOneCrLfLinePerEntry) {
     Chosen chosen({"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"});
     PlaylistSettings settings = Settings(dir.Path(), 3);
     Recorder recorder;
-    BoxAnswers boxes;
-    EXPECT_EQ(GeneratePlaylist({}, "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    PromptRecorder boxes;
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix")),
               "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.flac\r\nE:\\Other\\c.ogg\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix.m3u"));  // no extension added
@@ -135,8 +141,8 @@ TEST(PlaylistOutput, CopyModeWritesBareNamesAndCopiesBesideThePlaylist) {
     settings.CopyTunes = 1;
     settings.RelativePaths = 1;  // copy mode wins
     Recorder recorder;
-    BoxAnswers boxes;
-    EXPECT_EQ(GeneratePlaylist({}, "copied.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    PromptRecorder boxes;
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "copied.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     EXPECT_EQ(ReadFileBytes(lists.File("copied.m3u")), "#EXTM3U\r\na.mp3\r\na.mp3\r\nb.mp3\r\n");
     EXPECT_EQ(ReadFileBytes(lists.File("a.mp3")), "second");  // the later copy replaced the first
     EXPECT_EQ(ReadFileBytes(lists.File("b.mp3")), "bee");
@@ -160,11 +166,11 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     PlaylistSettings settings = Settings(lists.Path(), 4);
     settings.CopyTunes = 1;
     Recorder recorder;
-    BoxAnswers boxes;
-    std::uint32_t result = GeneratePlaylist({}, "list", chosen.rows, chosen.manual, settings, recorder.Callbacks());
+    PromptRecorder boxes;
+    std::uint32_t result = GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks());
     EXPECT_EQ(result, 2u);  // the file was not found
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
     EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\nthree.mp3\r\n");
     EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
@@ -186,19 +192,19 @@ TEST(PlaylistOutput, MissingDirectoryQuestion) {
     {
         PlaylistSettings settings = Settings(missing, 1);
         Recorder recorder;
-        BoxAnswers boxes({platform::kIdNo});
-        EXPECT_EQ(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        PromptRecorder boxes({kNo});
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].text, question);
-        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Question);
         EXPECT_FALSE(std::filesystem::exists(root.root / "new"));
         EXPECT_EQ(recorder.summaries, 0);
     }
     {
         PlaylistSettings settings = Settings(missing, 1);
         Recorder recorder;
-        BoxAnswers boxes({platform::kIdYes});
-        EXPECT_EQ(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        PromptRecorder boxes({kYes});
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
         EXPECT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(ReadFileBytes(missing + "\\p.m3u"), "#EXTM3U\r\nD:\\Music\\a.mp3\r\n");
     }
@@ -206,10 +212,10 @@ TEST(PlaylistOutput, MissingDirectoryQuestion) {
         // One level only: a missing parent makes the creation fail.
         PlaylistSettings settings = Settings(root.File("absent\\deeper"), 1);
         Recorder recorder;
-        BoxAnswers boxes({platform::kIdYes});
-        EXPECT_NE(GeneratePlaylist({}, "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        PromptRecorder boxes({kYes});
+        EXPECT_NE(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
         ASSERT_EQ(boxes.Seen().size(), 2u);
-        EXPECT_EQ(boxes.Seen()[1].caption, "Corvinel Error");
+        EXPECT_EQ(boxes.Seen()[1].kind, PromptKind::SystemError);
         EXPECT_EQ(recorder.summaries, 0);
     }
 }
@@ -224,8 +230,8 @@ TEST(PlaylistOutput, OverwriteQuestion) {
     for (const std::string& directory : {dir.Path(), dir.Path() + "\\"}) {
         PlaylistSettings settings = Settings(directory, 5);  // fewer rows than asked: would prompt
         Recorder recorder;
-        BoxAnswers boxes({platform::kIdNo});
-        EXPECT_EQ(GeneratePlaylist({}, "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+        PromptRecorder boxes({kNo});
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()),
                   0u);
         ASSERT_EQ(boxes.Seen().size(), 1u);  // no duplicates prompt: the selection never ran
         EXPECT_EQ(boxes.Seen()[0].text, question);
@@ -234,8 +240,8 @@ TEST(PlaylistOutput, OverwriteQuestion) {
     }
     PlaylistSettings settings = Settings(dir.Path(), 5);
     Recorder recorder;
-    BoxAnswers boxes({platform::kIdYes, platform::kIdYes});  // overwrite, then allow duplicates
-    EXPECT_EQ(GeneratePlaylist({}, "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    PromptRecorder boxes({kYes, kYes});  // overwrite, then allow duplicates
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     ASSERT_EQ(boxes.Seen().size(), 2u);
     EXPECT_EQ(boxes.Seen()[1].text.substr(0, 54), "The number of songs available for inclusion in the pla");
     EXPECT_EQ(settings.selection.AllowDuplicateEntries, 1u);  // handed back for the settings store
@@ -250,11 +256,11 @@ TEST(PlaylistOutput, EmptyPlaylistDirectoryMeansBesideTheExecutable) {
     Chosen chosen({"D:\\Music\\a.mp3"});
     PlaylistSettings settings = Settings("", 1);
     Recorder recorder;
-    BoxAnswers boxes;
+    PromptRecorder boxes;
     const std::string name = "corvinel-output-test.m3u";
     const std::string path = platform::ExecutableDirectory() + "\\" + name;
     platform::DeleteFileAt(path);
-    EXPECT_EQ(GeneratePlaylist({}, name, chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\nD:\\Music\\a.mp3\r\n");
     platform::DeleteFileAt(path);
@@ -267,10 +273,10 @@ TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
     PlaylistSettings settings = Settings(dir.Path(), 1);
     settings.CopyTunes = 1;
     Recorder recorder;
-    BoxAnswers boxes;
-    EXPECT_NE(GeneratePlaylist({}, "taken", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    PromptRecorder boxes;
+    EXPECT_NE(GeneratePlaylist(Both(boxes), "taken", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_TRUE(recorder.events.empty());  // the status bar was never changed
     EXPECT_EQ(recorder.summaries, 0);
 }
@@ -283,11 +289,11 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         PlaylistSettings settings = Settings(dir.Path(), 1);
         std::string name(260 - dir.Path().size(), 'n');  // the path comes to 261 characters
         Recorder recorder;
-        BoxAnswers boxes;
-        EXPECT_EQ(GeneratePlaylist({}, name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+        PromptRecorder boxes;
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The playlist path '" + dir.Path() + "\\nnn", 0), 0u);
         EXPECT_NE(boxes.Seen()[0].text.find("longer than 259 characters"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(dir.root));
@@ -299,9 +305,9 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         PlaylistSettings settings = Settings(dir.Path(), 2);
         settings.RelativePaths = 1;
         Recorder recorder;
-        BoxAnswers boxes;
-        EXPECT_EQ(GeneratePlaylist({}, "rel.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+        PromptRecorder boxes;
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), "rel.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The relative path 'rrr", 0), 0u);
         EXPECT_EQ(ReadFileBytes(dir.File("rel.m3u")), "#EXTM3U\r\na.mp3\r\n");
@@ -313,9 +319,9 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         PlaylistSettings settings = Settings(dir.Path(), 1);
         settings.CopyTunes = 1;
         Recorder recorder;
-        BoxAnswers boxes;
-        EXPECT_EQ(GeneratePlaylist({}, "copy.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  kErrorFilenameTooLong);
+        PromptRecorder boxes;
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), "copy.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
+                  platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].text.rfind("The copy destination '" + dir.Path() + "\\ccc", 0), 0u);
         EXPECT_EQ(ReadFileBytes(dir.File("copy.m3u")), "#EXTM3U\r\n" + fileName + "\r\n");
@@ -352,20 +358,20 @@ TEST(ScratchPlaylist, HighlightedTunesWithFullPaths) {
     b.path = "D:\\Music\\b.mp3";
     const std::string path = ScratchPlaylistPath(dir.Path());
     std::uint32_t lines = 99;
-    BoxAnswers boxes;
+    PromptRecorder boxes;
     // Rows without a tune are skipped; the path forms of playlists do not apply here.
-    EXPECT_EQ(WriteScratchPlaylist(nullptr, path, {&a, nullptr, &b}, &lines), 0u);
+    EXPECT_EQ(WriteScratchPlaylist(boxes.Prompts(), path, {&a, nullptr, &b}, &lines), 0u);
     EXPECT_EQ(lines, 2u);
     EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.mp3\r\n");
 
-    EXPECT_EQ(WriteScratchPlaylist(nullptr, path, {}, &lines), 0u);
+    EXPECT_EQ(WriteScratchPlaylist(boxes.Prompts(), path, {}, &lines), 0u);
     EXPECT_EQ(lines, 0u);  // nothing to play: the shell opens nothing
     EXPECT_EQ(ReadFileBytes(path), "#EXTM3U\r\n");
     EXPECT_TRUE(boxes.Seen().empty());
 
-    EXPECT_NE(WriteScratchPlaylist(nullptr, dir.File("missing\\corvinel.m3u"), {&a}, &lines), 0u);
+    EXPECT_NE(WriteScratchPlaylist(boxes.Prompts(), dir.File("missing\\corvinel.m3u"), {&a}, &lines), 0u);
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel Error");
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
 }
 
 }  // namespace

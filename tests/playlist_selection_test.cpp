@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <deque>
 
-#include "message_box_answers.h"
 #include "playlist/playlist_selection.h"
+#include "prompt_recorder.h"
 
 namespace {
 
-using testing_support::BoxAnswers;
+using testing_support::kNo;
+using testing_support::kYes;
+using testing_support::PromptKind;
+using testing_support::PromptRecorder;
 
 // Twelve tunes; rows 0..11 are the tunes in order, rows 12 and 13 stand for
 // tunes 3 and 7 a second time (listed once for their genre, once for their artist).
@@ -121,10 +124,10 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
     for (const Case& c : cases) {
         for (PoolRemoval removal : {PoolRemoval::kRankTree, PoolRemoval::kShiftDown}) {
             Fixture f;
-            BoxAnswers boxes;
+            PromptRecorder boxes;
             SelectionSettings settings = Settings(c.mode, c.limit, c.duplicates, c.randomize);
             SelectionList manual = f.Manual(c.manual);
-            Selection selection = SelectTunes(nullptr, f.rows, manual, settings, c.seed, removal);
+            Selection selection = SelectTunes(boxes.Prompts(), f.rows, manual, settings, c.seed, removal);
             std::vector<int> written;
             for (const TuneRecord* tune : Written(selection, settings)) written.push_back(f.IdOf(tune));
             EXPECT_EQ(written, c.written) << "seed " << c.seed;
@@ -139,8 +142,8 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
 TEST(PlaylistSelection, SongsModeTakesExactlyTheRequestWithoutPrompt) {
     UniformRows pool(40, 1000, 100);
     SelectionSettings settings = Settings(kLimitSongs, 25);
-    BoxAnswers boxes;
-    Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 31337);
+    PromptRecorder boxes;
+    Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 31337);
     ASSERT_EQ(selection.count, 25u);
     std::vector<const TuneRecord*> sorted = selection.chosen;
     std::sort(sorted.begin(), sorted.end());
@@ -164,8 +167,8 @@ TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
     for (const Case& c : cases) {
         UniformRows pool(10, 4000000, 400);
         SelectionSettings settings = Settings(c.mode, c.limit);
-        BoxAnswers boxes;
-        Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 8);
+        PromptRecorder boxes;
+        Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 8);
         EXPECT_EQ(selection.count, c.expected) << c.mode << " " << c.limit;
         EXPECT_EQ(selection.totalSize, 4000000ull * c.expected);
         EXPECT_EQ(selection.totalDuration, 400ull * c.expected);
@@ -177,7 +180,7 @@ TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
     Fixture f;
     SelectionSettings settings = Settings(kLimitSize, 10000000);
     SelectionList manual = f.Manual({3, 5, 0, 1});  // 8.0 MB, then 14.1 MB: over
-    Selection selection = SelectTunes(nullptr, f.rows, manual, settings, 99);
+    Selection selection = SelectTunes({}, f.rows, manual, settings, 99);
     EXPECT_TRUE(selection.limitByManualSelections);
     EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[3], &f.tunes[5]}));
 
@@ -185,7 +188,7 @@ TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
     Fixture g;
     SelectionSettings songs = Settings(kLimitSongs, 3, 0, 1);
     SelectionList three = g.Manual({9, 4, 1});
-    Selection only = SelectTunes(nullptr, g.rows, three, songs, 7);
+    Selection only = SelectTunes({}, g.rows, three, songs, 7);
     EXPECT_EQ(only.count, 3u);
     std::vector<const TuneRecord*> written = Written(only, songs);
     EXPECT_EQ(written, (std::vector<const TuneRecord*>{&g.tunes[4], &g.tunes[9], &g.tunes[1]}));
@@ -196,12 +199,12 @@ TEST(PlaylistSelection, EmptyPoolGivesTheManualSelectionsUpToTheLimit) {
     std::vector<const TuneRecord*> rows = {&f.tunes[0], &f.tunes[1], &f.tunes[2], &f.tunes[1]};
     SelectionList manual = f.Manual({2, 0, 1});
     SelectionSettings settings = Settings(kLimitSongs, 3);
-    Selection selection = SelectTunes(nullptr, rows, manual, settings, 5);
+    Selection selection = SelectTunes({}, rows, manual, settings, 5);
     EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2], &f.tunes[0], &f.tunes[1]}));
 
     SelectionSettings more = Settings(kLimitDuration, 100000);
-    BoxAnswers boxes({platform::kIdNo});
-    Selection nothingLeft = SelectTunes(nullptr, rows, manual, more, 5);
+    PromptRecorder boxes({kNo});
+    Selection nothingLeft = SelectTunes(boxes.Prompts(), rows, manual, more, 5);
     EXPECT_EQ(nothingLeft.count, 3u);  // nothing left to draw from
     EXPECT_EQ(boxes.Seen().size(), 1u);
 }
@@ -228,19 +231,19 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
     };
     for (const Case& c : cases) {
-        for (int answer : {platform::kIdNo, platform::kIdYes}) {
+        for (bool answer : {kNo, kYes}) {
             UniformRows pool(10, 4000000, 400);
             SelectionSettings settings = Settings(c.mode, c.limit);
-            BoxAnswers boxes({answer});
-            Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 1234);
-            std::vector<testing_support::AnsweredBox> seen = boxes.Seen();
+            PromptRecorder boxes({answer});
+            Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 1234);
+            std::vector<testing_support::SeenPrompt> seen = boxes.Seen();
             ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen[0].caption, "Corvinel");
+            EXPECT_EQ(seen[0].kind, PromptKind::Question);
             EXPECT_EQ(seen[0].text, c.text);
             std::vector<const TuneRecord*> sorted = selection.chosen;
             std::sort(sorted.begin(), sorted.end());
             bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-            if (answer == platform::kIdNo) {
+            if (answer == kNo) {
                 EXPECT_EQ(settings.AllowDuplicateEntries, 0u);
                 EXPECT_EQ(selection.count, 10u);  // every tune once, short of the request
                 EXPECT_FALSE(repeats);
@@ -256,8 +259,8 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     // Once allowed, no prompt: the setting stays on for later runs.
     UniformRows pool(10, 4000000, 400);
     SelectionSettings settings = Settings(kLimitSongs, 25, 1);
-    BoxAnswers boxes;
-    EXPECT_EQ(SelectTunes(nullptr, pool.rows, {}, settings, 3).count, 25u);
+    PromptRecorder boxes;
+    EXPECT_EQ(SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 3).count, 25u);
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
@@ -265,8 +268,8 @@ TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
     Fixture f;  // 14 rows: all twelve tunes plus tunes 3 and 7 again
     SelectionSettings settings = Settings(kLimitSize, 100000000);
     SelectionList manual = f.Manual({5});
-    BoxAnswers boxes;
-    SelectTunes(nullptr, f.rows, manual, settings, 1);
+    PromptRecorder boxes;
+    SelectTunes(boxes.Prompts(), f.rows, manual, settings, 1);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_NE(boxes.Seen()[0].text.find("(54100000)"), std::string::npos) << boxes.Seen()[0].text;
 }
@@ -277,13 +280,13 @@ TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
 TEST(PlaylistSelection, GeneratorReachesThe32768FirstPositions) {
     UniformRows pool(100000, 1, 1);
     SelectionSettings duplicates = Settings(kLimitSongs, 200000, 1);
-    Selection withDuplicates = SelectTunes(nullptr, pool.rows, {}, duplicates, 4242);
+    Selection withDuplicates = SelectTunes({}, pool.rows, {}, duplicates, 4242);
     std::size_t highest = 0;
     for (const TuneRecord* tune : withDuplicates.chosen) highest = std::max(highest, pool.IndexOf(tune));
     EXPECT_EQ(highest, 32767u);
 
     SelectionSettings distinct = Settings(kLimitSongs, 60000);
-    Selection withoutDuplicates = SelectTunes(nullptr, pool.rows, {}, distinct, 4242);
+    Selection withoutDuplicates = SelectTunes({}, pool.rows, {}, distinct, 4242);
     ASSERT_EQ(withoutDuplicates.count, 60000u);
     for (std::size_t k = 0; k < withoutDuplicates.chosen.size(); ++k)
         ASSERT_LE(pool.IndexOf(withoutDuplicates.chosen[k]), 32767u + k) << "pick " << k;
@@ -308,9 +311,9 @@ TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
     for (const Case& c : cases) {
         for (std::uint32_t seed : {0u, 1u, 0x7FFFu, 0x12345678u, 0xFFFFFFFFu}) {
             SelectionSettings settings = Settings(c.mode, c.limit, 0, c.randomize);
-            BoxAnswers boxes;
-            Selection fast = SelectTunes(nullptr, pool.rows, manual, settings, seed, PoolRemoval::kRankTree);
-            Selection plain = SelectTunes(nullptr, pool.rows, manual, settings, seed, PoolRemoval::kShiftDown);
+            PromptRecorder boxes;
+            Selection fast = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, seed, PoolRemoval::kRankTree);
+            Selection plain = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, seed, PoolRemoval::kShiftDown);
             ASSERT_EQ(fast.chosen, plain.chosen) << c.mode << " seed " << seed;
             EXPECT_EQ(Written(fast, settings), Written(plain, settings)) << c.mode << " seed " << seed;
             EXPECT_EQ(fast.random.state, plain.random.state);
@@ -322,15 +325,15 @@ TEST(PlaylistSelection, SameSeedSamePlaylist) {
     Fixture f;
     SelectionSettings settings = Settings(kLimitSongs, 9, 0, 1);
     SelectionList manual = f.Manual({1, 6});
-    Selection a = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
-    Selection b = SelectTunes(nullptr, f.rows, manual, settings, 2718281);
+    Selection a = SelectTunes({}, f.rows, manual, settings, 2718281);
+    Selection b = SelectTunes({}, f.rows, manual, settings, 2718281);
     EXPECT_EQ(Written(a, settings), Written(b, settings));
 }
 
 TEST(PlaylistSelection, RandomOrderDrawsOnlyAsEntriesAreTaken) {
     Fixture f;
     SelectionSettings settings = Settings(kLimitSongs, 6, 0, 1);
-    Selection selection = SelectTunes(nullptr, f.rows, {}, settings, 11);
+    Selection selection = SelectTunes({}, f.rows, {}, settings, 11);
     RandomGenerator expected = selection.random;
     OutputOrder order = StartOutputOrder(selection, settings);
     EXPECT_EQ(selection.random.state, expected.state);
@@ -354,12 +357,12 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
         UniformRows pool(20, c.size, c.duration);
         SelectionList manual = f.Manual({2});
         SelectionSettings settings = Settings(c.mode, 1000000000000ull, 1);
-        BoxAnswers boxes;
-        Selection selection = SelectTunes(nullptr, pool.rows, manual, settings, 77);
+        PromptRecorder boxes;
+        Selection selection = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, 77);
         EXPECT_TRUE(selection.stoppedShort);
         EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2]}));
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].caption, "Corvinel");
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
         EXPECT_NE(boxes.Seen()[0].text.find(c.words), std::string::npos) << boxes.Seen()[0].text;
     }
 
@@ -367,14 +370,14 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
     UniformRows beyond(40000, 0, 0);
     for (std::size_t i = 32768; i < beyond.tunes.size(); ++i) beyond.tunes[i].size = 5000;
     SelectionSettings size = Settings(kLimitSize, 1000, 1);
-    BoxAnswers boxes;
-    EXPECT_EQ(SelectTunes(nullptr, beyond.rows, {}, size, 3).count, 0u);
+    PromptRecorder boxes;
+    EXPECT_EQ(SelectTunes(boxes.Prompts(), beyond.rows, {}, size, 3).count, 0u);
     EXPECT_EQ(boxes.Seen().size(), 1u);
 
     // One reachable tune with a size is enough: the limit is reached as usual.
     beyond.tunes[32767].size = 5000;
-    BoxAnswers quiet;
-    Selection reached = SelectTunes(nullptr, beyond.rows, {}, size, 3);
+    PromptRecorder quiet;
+    Selection reached = SelectTunes(quiet.Prompts(), beyond.rows, {}, size, 3);
     EXPECT_FALSE(reached.stoppedShort);
     EXPECT_EQ(reached.totalSize, 5000u);
     EXPECT_TRUE(quiet.Seen().empty());
@@ -383,8 +386,8 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
 TEST(PlaylistSelection, RequestBeyondMemoryStopsAtTheEntryCap) {
     UniformRows pool(3, 1000, 100);
     SelectionSettings settings = Settings(kLimitSongs, 0xFFFFFFFF, 1);
-    BoxAnswers boxes;
-    Selection selection = SelectTunes(nullptr, pool.rows, {}, settings, 5);
+    PromptRecorder boxes;
+    Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 5);
     EXPECT_TRUE(selection.stoppedShort);
     EXPECT_EQ(selection.count, kMaxPlaylistEntries);
     EXPECT_EQ(selection.chosen.size(), kMaxPlaylistEntries);

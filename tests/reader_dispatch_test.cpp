@@ -44,8 +44,8 @@ Outcome Dispatch(const ScratchDir& dir, const std::string& bytes, const std::str
     }
     record.path = path;
     record.size = static_cast<std::uint32_t>(bytes.size());
-    out.accepted = entry == Entry::ByExtension ? ReadByExtension(file, record, nullptr)
-                                               : ReadAnyKind(file, record, nullptr);
+    out.accepted = entry == Entry::ByExtension ? ReadByExtension(file, record, {})
+                                               : ReadAnyKind(file, record, {});
     platform::CloseFile(file);
     out.record = std::move(record);
     return out;

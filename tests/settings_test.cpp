@@ -111,8 +111,7 @@ void ExpectSameSettings(const Settings& a, const Settings& e) {
 TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
     ScratchDir dir;
     Settings loaded = Changed(dir.Path());
-    LibraryImage image;
-    LoadSettings(loaded, image, nullptr, dir.Path());
+    LoadSettings(loaded, dir.Path());
 
     Settings expected;
     expected.MusicDirectory = dir.Path();
@@ -140,7 +139,6 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
 
     EXPECT_TRUE(IsReminderDue(loaded, kReminderImageUpdate));
     EXPECT_TRUE(IsReminderDue(loaded, kReminderVersionCheck));
-    EXPECT_TRUE(image.tunes.empty());
     platform::RegType type;
     std::vector<std::uint8_t> data;
     EXPECT_FALSE(ReadRaw(kSettingsKey, "MaxTunes", &type, &data));  // loading creates nothing
@@ -149,16 +147,11 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
 TEST_F(SettingsStore, SaveThenLoadKeepsEverySavedField) {
     ScratchDir dir;
     Settings saved = Changed(dir.Path());
-    LibraryImage image;
-    image.tunes.push_back(TuneRecord{"C:\\a.mp3", 1, 1, 1, 2, {{kTagGenre, "Rock"}}});
-    image.manualSelections.push_back(&image.tunes.back());
-    image.genres = {{"Rock", 1, 1}};
-    SaveSettings(saved, image, WindowSnapshot{}, nullptr, dir.Path());
-    EXPECT_TRUE(platform::FileExists(dir.File("Corvinel.dat")));  // the image is part of the save
+    SaveSettings(saved, WindowSnapshot{}, {});
+    EXPECT_FALSE(platform::FileExists(dir.File("Corvinel.dat")));  // the image is saved apart
 
     Settings loaded;
-    LibraryImage loadedImage;
-    LoadSettings(loaded, loadedImage, nullptr, dir.Path());
+    LoadSettings(loaded, dir.Path());
     Settings expected = saved;
     // The time stamps are written when they change, never at exit; the
     // genres' and artists' sort pairs are not stored.
@@ -167,13 +160,10 @@ TEST_F(SettingsStore, SaveThenLoadKeepsEverySavedField) {
     expected.GenresSortMode = expected.ArtistsSortMode = 0;
     expected.GenresSortColumn = expected.ArtistsSortColumn = -1;
     ExpectSameSettings(loaded, expected);
-    ASSERT_EQ(loadedImage.tunes.size(), 1u);  // the image is read last
-    EXPECT_EQ(loadedImage.manualSelections.size(), 1u);
-    EXPECT_EQ(loadedImage.genres.size(), 1u);
 
     WriteSettingTime("LastUpdated", 0x01D9A1B2C3D4E5F6ULL);
     WriteSettingTime("LastUpdatedVersion", 42);
-    LoadSettings(loaded, loadedImage = LibraryImage{}, nullptr, dir.Path());
+    LoadSettings(loaded, dir.Path());
     EXPECT_EQ(loaded.LastUpdated, 0x01D9A1B2C3D4E5F6ULL);
     EXPECT_EQ(loaded.LastUpdatedVersion, 42u);
 }
@@ -190,7 +180,7 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
     windows.tunesColumnWidths = {100, 80, 80, 60, 40, 40, 50, 200};
     windows.genresColumnWidths = {120, 50, 30};
     windows.artistsColumnWidths = {121, 51, 31};
-    SaveSettings(s, LibraryImage{}, windows, nullptr, dir.Path());
+    SaveSettings(s, windows, {});
     WriteSettingTime("LastUpdated", 0x0102030405060708ULL);
 
     using T = platform::RegType;
@@ -262,8 +252,7 @@ TEST_F(SettingsStore, StoredValuesAreReadWithTheFieldsOwnSize) {
         platform::RegistryDeleteTree(kSettingsKey);
         Store(c.name, c.type, c.stored);
         Settings s;
-        LibraryImage image;
-        LoadSettings(s, image, nullptr, dir.Path());
+        LoadSettings(s, dir.Path());
         std::string actual = std::string(c.name) == "MusicDirectory"         ? s.MusicDirectory
                              : std::string(c.name) == "DefaultPlaylist"      ? s.DefaultPlaylist
                              : std::string(c.name) == "DefaultAggregateName" ? s.DefaultAggregateName
@@ -286,7 +275,7 @@ TEST_F(SettingsStore, WindowPosition) {
     WindowSnapshot maximised;
     maximised.rect = {5, 5, 5, 5};
     maximised.minimizedOrMaximized = true;
-    SaveSettings(Settings{}, LibraryImage{}, maximised, nullptr, dir.Path());
+    SaveSettings(Settings{}, maximised, {});
     LoadWindowPosition(rect);
     EXPECT_EQ(rect.x, -10);
     EXPECT_EQ(rect.y, 20);

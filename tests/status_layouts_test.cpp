@@ -1,5 +1,5 @@
 // The five status bar layouts as right edges of a bar of a given width.
-#include "app/status_layouts.h"
+#include "base/status_layouts.h"
 
 #include <gtest/gtest.h>
 

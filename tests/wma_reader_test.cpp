@@ -6,16 +6,16 @@
 #include <optional>
 #include <vector>
 
+#include "audio_fixture.h"
 #include "readers/wma_reader.h"
 #include "test_support.h"
 
 namespace {
 
-using testing_support::ScratchDir;
 
-std::string Le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
-std::string Le32(std::uint32_t v) { return Le16(v) + Le16(v >> 16); }
-std::string Le64(std::uint64_t v) { return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32)); }
+using audio_fixture::Le16;
+using audio_fixture::Le32;
+using audio_fixture::Le64;
 
 // A GUID from its text form, as ASF stores it.
 std::string Guid(const char* text) {
@@ -77,28 +77,9 @@ std::string AsfFile(const std::vector<std::string>& children, std::optional<std:
     return AsfHeader(children, count) + std::string(50, 'D');
 }
 
-struct Result {
-    bool accepted = false;
-    TuneRecord record;
-};
-
-Result ReadPath(const std::string& path) {
-    Result r;
-    r.record.path = path;
-    platform::FileHandle file = platform::OpenForSharedRead(path);
-    EXPECT_NE(file, nullptr) << path;
-    if (!file) return r;
-    r.accepted = ReadWmaFile(file, r.record);
-    platform::CloseFile(file);
-    return r;
-}
-
-Result ReadBytes(const std::string& bytes) {
-    ScratchDir dir;
-    const std::string path = dir.File("crafted.wma");
-    testing_support::WriteFileBytes(path, bytes);
-    return ReadPath(path);
-}
+using Result = audio_fixture::ReadResult;
+Result ReadPath(const std::string& path) { return audio_fixture::ReadPathWith(ReadWmaFile, path); }
+Result ReadBytes(const std::string& bytes) { return audio_fixture::ReadBytesWith(ReadWmaFile, bytes, "crafted.wma"); }
 
 std::string DataFile(const std::string& name) { return testing_support::TestDataDir() + "\\wma_mp4\\" + name; }
 

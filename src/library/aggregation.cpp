@@ -1,12 +1,12 @@
-// Genre aggregation: fold, re-fold, relabel, and the tunes list's genre rule.
+// Genre aggregation: fold, re-fold and relabel.
 #include "library/aggregation.h"
 
 #include <string_view>
 #include <unordered_set>
 
-namespace {
+#include "base/ascii_case.h"
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 // Names of a list for the relabelling passes, so each row costs one lookup
 // however many genres are folded.
@@ -23,13 +23,6 @@ std::uint32_t SumOfCounts(const IndexList& list) {
 }
 
 }  // namespace
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
 
 IndexList::iterator FindEntryAt(IndexList& list, const std::string& name) {
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -80,7 +73,7 @@ void AggregateGenres(LibraryImage& image, const AggregationSettings& settings, s
         image.genres.splice(image.genres.end(), image.aggregateMembers);
         SortGenres(image, views.refillGenres);
         RelabelTuneRows(views, [&](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
-            if (tune && EqualsIgnoringCase(text, current)) return tune->Genre().value_or(std::string());
+            if (tune && EqualIgnoringAsciiCase(text, current)) return tune->Genre().value_or(std::string());
             return std::nullopt;
         });
     }
@@ -168,21 +161,9 @@ void RenameAggregate(LibraryImage& image, const AggregationSettings& settings, s
             if (views.genreRowRenamed) views.genreRowRenamed(*entry);
         }
         RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
-            if (EqualsIgnoringCase(text, current)) return label;
+            if (EqualIgnoringAsciiCase(text, current)) return label;
             return std::nullopt;
         });
     }
     settings.DefaultAggregateName = std::move(label);
-}
-
-std::optional<std::string> ListedGenreText(const TuneRecord& tune, const LibraryImage& image,
-                                           std::uint32_t enableAggregation, const std::string& label) {
-    std::optional<std::string> genre = tune.Genre();
-    if (!genre) return std::nullopt;
-    if (const IndexEntry* entry = FindEntry(image.genres, *genre))
-        return entry->ticked == 1 ? genre : std::nullopt;
-    if (enableAggregation != 1 || !FindEntry(image.aggregateMembers, *genre)) return std::nullopt;
-    const IndexEntry* aggregate = FindEntry(image.genres, label);
-    if (aggregate && aggregate->ticked == 1) return label;
-    return std::nullopt;
 }

@@ -41,9 +41,6 @@ struct ImageViews {
     std::function<void()> showSystemError;
 };
 
-// Bytes compared after ASCII A to Z are taken as lower case.
-bool EqualsIgnoringCase(const std::string& a, const std::string& b);
-
 // The first entry named `name` byte for byte, or the list's end.
 IndexList::iterator FindEntryAt(IndexList& list, const std::string& name);
 
@@ -65,9 +62,3 @@ void ChangeAggregateSize(LibraryImage& image, const AggregationSettings& setting
 // Relabels the aggregate entry and the rows showing it; the genres keep their order.
 void RenameAggregate(LibraryImage& image, const AggregationSettings& settings, std::string label,
                      const ImageViews& views);
-
-// The tunes list's genre rule: the genre text of the tune's row when the
-// tune is listed (its own genre, or the label when its genre is folded into
-// a ticked aggregate entry), none when it is not listed.
-std::optional<std::string> ListedGenreText(const TuneRecord& tune, const LibraryImage& image,
-                                           std::uint32_t enableAggregation, const std::string& label);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/format_text.h"
+#include "base/format_text.h"
 
 #include "platform/platform.h"
 

@@ -1,8 +1,8 @@
 // Removing tunes and adding dropped files, outside an update.
 #include "library/image_editing.h"
 
-#include "library/scoped_file.h"
-#include "readers/reader_framework.h"
+#include "base/scoped_file.h"
+#include "base/title_from_path.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ bool AddDroppedFile(LibraryImage& image, const AggregationSettings& settings, co
 
     if (std::optional<std::string> genre = record.Genre()) CountDroppedGenre(image, settings, *genre, views);
     if (std::optional<std::string> artist = record.Artist()) CountUp(image.artists, *artist);
-    record.selected = 0;
-    image.tunes.push_back(std::move(record));
+    record.selected = 0;  // a dropped tune arrives unticked
+    AppendTune(image, std::move(record));
     file.Close();
     if (views.listTune) views.listTune(image.tunes.back());
     return true;

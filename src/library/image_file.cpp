@@ -33,7 +33,7 @@ FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
                 bytes.size += got;
             }
         } catch (const std::bad_alloc&) {
-            platform::SetLastError(kErrorNotEnoughMemory);
+            platform::SetLastError(platform::kErrorNotEnoughMemory);
             result = FileFetch::Failed;
         }
     }
@@ -63,8 +63,8 @@ bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     return false;
 }
 
-void LoadLibraryImage(LibraryImage& image, platform::WindowRef panel, const std::string& directory) {
+void LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
     ReadImageFiles(
         [&directory](const char* fileName, FileBytes& bytes) { return FetchFile(directory + fileName, bytes); },
-        image, panel);
+        image, user);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ bool SaveLibraryImage(const LibraryImage& image,
 
 // Appends the image file of `directory` (or the older files there) to the
 // lists of `image`, which are expected to be empty. A current-format file
-// that is short or damaged shows the system error box for `panel` and leaves
+// that is short or damaged shows `user` the system error box and leaves
 // the records read before the failure.
-void LoadLibraryImage(LibraryImage& image, platform::WindowRef panel,
+void LoadLibraryImage(LibraryImage& image, const UserPrompts& user,
                       const std::string& directory = platform::ExecutableDirectory());

@@ -7,9 +7,8 @@
 #include <new>
 #include <string>
 
-#include "app/error_box.h"
+#include "base/byte_order.h"
 #include "library/image_file.h"
-#include "readers/byte_order.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ ByteReader SkipOlderHeader(ByteView bytes, bool* present) {
     return {bytes.data + skip, bytes.size - skip};
 }
 
-ImageReadResult Short(std::uint32_t error = kErrorHandleEof) {
+ImageReadResult Short(std::uint32_t error = platform::kErrorHandleEof) {
     platform::SetLastError(error);
     return ImageReadResult::Short;
 }
@@ -109,14 +108,13 @@ ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
             if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
                 !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
                 return Short();
-            image.tunes.push_back(std::move(tune));
-            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+            AppendTune(image, std::move(tune));
         }
         if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
             !ReadIndexRecords(in, memberCount, image.aggregateMembers))
             return Short();
     } catch (const std::bad_alloc&) {
-        return Short(kErrorNotEnoughMemory);
+        return Short(platform::kErrorNotEnoughMemory);
     }
     return ImageReadResult::Complete;
 }
@@ -134,9 +132,7 @@ void ReadOlderImage(ByteView bytes, LibraryImage& image) {
             if (hasSelected && !in.U32(tune.selected)) return;
             if (hasType && !in.I32(tune.type)) return;
             if (!ReadTags(in, tune.tags, true)) return;
-            image.tunes.push_back(std::move(tune));
-            // Keep manualSelections in step with the flags, as a current-format load does.
-            if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+            AppendTune(image, std::move(tune));
         }
     } catch (const std::bad_alloc&) {
         // What was read stays; the older files report nothing.
@@ -156,12 +152,12 @@ void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
     }
 }
 
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel) {
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
     {
         FileBytes current;
         FileFetch fetched = source(kImageFileName, current);
         if (fetched == FileFetch::Failed) {
-            ShowSystemError(panel);
+            ReportLastError(user);
             return;
         }
         if (fetched == FileFetch::Read) {
@@ -169,7 +165,7 @@ void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform
                 case ImageReadResult::Complete:
                     return;
                 case ImageReadResult::Short:
-                    ShowSystemError(panel);
+                    ReportLastError(user);
                     return;
                 case ImageReadResult::NotCurrentFormat:
                     ReadOlderImage(current.View(), image);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 
@@ -18,11 +19,6 @@ inline constexpr std::uint32_t kImageVersion2 = 2;
 inline constexpr std::uint32_t kOlderMagic1 = 0x44332211;
 inline constexpr std::uint32_t kOlderMagic2 = 0x88776655;
 inline constexpr std::size_t kImageHeaderSize = 256;
-
-// Win32 ERROR_HANDLE_EOF: the error reported for a file that ends too early.
-inline constexpr std::uint32_t kErrorHandleEof = 38;
-// Win32 ERROR_NOT_ENOUGH_MEMORY.
-inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
 
 struct ByteView {
     const std::uint8_t* data = nullptr;
@@ -61,8 +57,8 @@ enum class FileFetch { Missing, Read, Failed };
 using ImageFileSource = std::function<FileFetch(const char* fileName, FileBytes& bytes)>;
 
 // The load: the current-format file, else the older one and its companions.
-// A short current-format file shows the system error box for `panel`.
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, platform::WindowRef panel);
+// A short current-format file shows `user` the system error box.
+void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user);
 
 // Receives consecutive pieces of the encoded image; false stops the writing.
 using ImageSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;

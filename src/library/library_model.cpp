@@ -33,6 +33,31 @@ void SortArtists(LibraryImage& image, const RefillIndexList& refill) {
     if (refill) refill(image.artists);
 }
 
+void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {
+    tune.selected = ticked ? 1 : 0;
+    if (ticked)
+        image.manualSelections.push_back(&tune);
+    else
+        image.manualSelections.remove(&tune);
+}
+
+void UnselectTunes(LibraryImage& image, const std::unordered_set<TuneRecord*>& tunes) {
+    if (tunes.empty()) return;
+    for (TuneRecord* tune : tunes) tune->selected = 0;
+    image.manualSelections.remove_if([&](TuneRecord* t) { return tunes.count(t) != 0; });
+}
+
+void AppendTune(LibraryImage& image, TuneRecord tune) {
+    image.tunes.push_back(std::move(tune));
+    if (image.tunes.back().selected == 1) image.manualSelections.push_back(&image.tunes.back());
+}
+
+void SelectFlaggedTunes(LibraryImage& image) {
+    image.manualSelections.clear();
+    for (TuneRecord& tune : image.tunes)
+        if (tune.selected == 1) image.manualSelections.push_back(&tune);
+}
+
 void ClearImage(LibraryImage& image) {
     image.tunes.clear();
     image.manualSelections.clear();

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 // Tag keys: the four ASCII characters of an ID3v2.3 frame name, lowest byte first.
 constexpr std::uint32_t TagKey(const char (&name)[5]) {
@@ -115,6 +116,18 @@ using RefillIndexList = std::function<void(const IndexList&)>;
 // SortByCount, then refill the genres (artists) list view through `refill`.
 void SortGenres(LibraryImage& image, const RefillIndexList& refill);
 void SortArtists(LibraryImage& image, const RefillIndexList& refill);
+
+// The selection invariant: a tune's `selected` is 1 exactly when the tune is
+// in manualSelections. These operations keep it; nothing else changes either.
+// A tune's own check box: ticking appends a reference to manualSelections,
+// unticking removes every reference to the tune.
+void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked);
+// Unticks the given tunes, in one pass however many there are.
+void UnselectTunes(LibraryImage& image, const std::unordered_set<TuneRecord*>& tunes);
+// Appends a tune with the `selected` it was stored with.
+void AppendTune(LibraryImage& image, TuneRecord tune);
+// manualSelections becomes the tunes whose `selected` is 1, in tune order.
+void SelectFlaggedTunes(LibraryImage& image);
 
 // Empties all five lists; the list views are the caller's to clear.
 void ClearImage(LibraryImage& image);

@@ -9,10 +9,46 @@
 #include <utility>
 #include <vector>
 
+#include "base/title_from_path.h"
 #include "library/diagnostic_log.h"
-#include "readers/reader_framework.h"
 
 namespace {
+
+// The state numbers of the log's exception reports ("State %lu"): the last
+// step a directory or a file reached before it failed. They are part of the
+// log's fixed text, which is compared with logs of earlier versions, so each
+// keeps its number for good; the gaps are steps that no longer exist.
+enum WalkState : unsigned long {
+    kWalkTakingDirectory = 1,
+    kWalkDirectoryTaken = 2,
+    kWalkRecursing = 3,
+    kWalkListing = 7,
+    kWalkListingEntries = 8,
+    kEntryNext = 9,
+    kEntrySubdirectory = 13,
+    kEntryAddingFile = 16,
+    kEntryCountingFiles = 17,
+    kEntryDone = 22,
+};
+enum FileState : unsigned long {
+    kFileOpening = 3,
+    kFileSizing = 4,
+    kFileMakingRecord = 7,
+    kFileLookingUp = 8,
+    kFileReading = 9,
+    kFileReusing = 10,
+    kFileRecognised = 13,
+    kFileGenreFound = 14,
+    kFileGenreSearch = 15,
+    kFileGenreAppend = 17,
+    kFileArtist = 19,
+    kFileArtistFound = 20,
+    kFileArtistSearch = 21,
+    kFileArtistAppend = 23,
+    kFileArtistCounted = 24,
+    kFileAppending = 25,
+    kFileClosed = 28,
+};
 
 // New genres or artists, counted in first-seen order. The index makes each
 // lookup constant time instead of a walk over the list.
@@ -116,20 +152,20 @@ WalkResult UpdateRun::Walk() {
     queue.push_back(settings.MusicDirectory);
     while (!queue.empty()) {
         try {
-            state = 1;
+            state = kWalkTakingDirectory;
             // Taken off before anything can fail, so a failing directory is never retried.
             std::string directory = std::move(queue.front());
-            state = 2;
+            state = kWalkDirectoryTaken;
             queue.pop_front();
             if (directory.empty()) {
                 log.Write("The directory recursion list is empty\n");
                 continue;
             }
-            state = 3;
+            state = kWalkRecursing;
             log.Printf("Recursing '%s'\n", directory.c_str());
             if (directory.back() != '\\') directory.push_back('\\');
             const std::string pattern = directory + "*.*";
-            state = 7;
+            state = kWalkListing;
             std::vector<platform::DirEntry> entries;
             if (!platform::ListDirectory(pattern, &entries)) {
                 const std::uint32_t error = platform::LastError();
@@ -141,7 +177,7 @@ WalkResult UpdateRun::Walk() {
                 StopTimer();
                 return WalkResult::ListingFailed;
             }
-            state = 8;
+            state = kWalkListingEntries;
             ListOne(directory, entries);
         } catch (...) {
             log.Write(kExceptionLine);
@@ -158,7 +194,7 @@ WalkResult UpdateRun::Walk() {
 void UpdateRun::ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries) {
     constexpr std::uint32_t kLeftOut = platform::kAttrSystem | platform::kAttrTemporary | platform::kAttrSparse;
     for (const platform::DirEntry& entry : entries) {
-        state = 9;
+        state = kEntryNext;
         if (Cancelled()) {
             log.Write(kCancelLine);
             return;
@@ -166,11 +202,11 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
         const std::uint32_t attributes = entry.attributes;
         if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
-                state = 13;
+                state = kEntrySubdirectory;
                 std::string path = directory + entry.name;
                 // Its listing pattern (path, "\" and "*.*") must fit, or the
                 // listing would fail and end the whole update.
-                if (path.size() + 4 > kMaxPathLength) {
+                if (path.size() + 4 > platform::kMaxPathLength) {
                     log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
                 } else {
                     queue.push_back(std::move(path));
@@ -185,39 +221,39 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             log.Write(")\n");
         } else {
             std::string path = directory + entry.name;
-            if (path.size() > kMaxPathLength) {
+            if (path.size() > platform::kMaxPathLength) {
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
-                state = 16;
+                state = kEntryAddingFile;
                 files.push_back(std::move(path));
-                state = 17;
+                state = kEntryCountingFiles;
                 Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
                 log.Printf("'%s' (0x%.8X)\n", files.back().c_str(), attributes);
             }
         }
-        state = 22;
+        state = kEntryDone;
     }
 }
 
 void UpdateRun::ProcessOne(const std::string& path) {
     platform::FileHandle file = nullptr;
     try {
-        state = 3;
+        state = kFileOpening;
         Status(0, TitleFromPath(path));
         file = platform::OpenForSharedRead(path);
         if (file) {
-            state = 4;
+            state = kFileSizing;
             std::uint64_t size = 0;
             platform::GetFileSize64(file, &size);
-            state = 7;
+            state = kFileMakingRecord;
             TuneRecord record;
             record.path = path;
             record.size = static_cast<std::uint32_t>(size);
-            state = 8;
+            state = kFileLookingUp;
             auto found = current.find(path);
             bool recognised = false;
             if (found != current.end() && found->second->size == record.size) {
-                state = 10;
+                state = kFileReusing;
                 record = *found->second;
                 // Without preserved selections the manual selections start
                 // empty, so no tune may keep a tick either.
@@ -225,29 +261,29 @@ void UpdateRun::ProcessOne(const std::string& path) {
                 log.Printf("'%s' found in current image\n", path.c_str());
                 recognised = true;
             } else {
-                state = 9;
+                state = kFileReading;
                 recognised = callbacks.recognise && callbacks.recognise(file, record);
                 if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
             }
             if (recognised) {
-                state = 13;
+                state = kFileRecognised;
                 if (std::optional<std::string> genre = record.Genre()) {
-                    state = 14;
-                    newGenres.Count(*genre, state, 15, 17);
+                    state = kFileGenreFound;
+                    newGenres.Count(*genre, state, kFileGenreSearch, kFileGenreAppend);
                 }
-                state = 19;
+                state = kFileArtist;
                 if (std::optional<std::string> artist = record.Artist()) {
-                    state = 20;
-                    newArtists.Count(*artist, state, 21, 23);
-                    state = 24;
+                    state = kFileArtistFound;
+                    newArtists.Count(*artist, state, kFileArtistSearch, kFileArtistAppend);
+                    state = kFileArtistCounted;
                 }
                 log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
-                state = 25;
+                state = kFileAppending;
                 newTunes.push_back(std::move(record));
             }
             platform::CloseFile(file);
             file = nullptr;
-            state = 28;
+            state = kFileClosed;
         }
     } catch (...) {
         const std::uint32_t error = platform::LastError();
@@ -299,16 +335,15 @@ void UpdateRun::Merge() {
         Status(0, kPreservingText);
         log.Write("Preserving audio list state\n");
         Stage("PreserveAudioListState", [&] {
-            image.manualSelections.clear();
             for (TuneRecord& tune : newTunes) {
                 auto found = current.find(tune.path);
-                if (found == current.end()) continue;
-                tune.selected = found->second->selected;
-                if (tune.selected == 1) image.manualSelections.push_back(&tune);
+                if (found != current.end()) tune.selected = found->second->selected;
             }
             current.clear();  // it points into the tunes destroyed next
+            image.manualSelections.clear();
             image.tunes.clear();
             image.tunes.splice(image.tunes.end(), newTunes);
+            SelectFlaggedTunes(image);
         });
         log.Write("Preserving genre list state\n");
         Stage("PreserveIndexListState(genres)", [&] { PreserveIndexListState(image.genres, newGenres.list); });
@@ -356,7 +391,7 @@ void UpdateRun::RefreshViews() {
 }
 
 void UpdateRun::Finish() {
-    Status(0, kUpdateDoneText);
+    Status(0, kDoneText);
     log.Write("Updating the image last update time\n");
     const std::uint64_t now = callbacks.systemTime ? callbacks.systemTime() : platform::SystemTimeAsFileTime();
     if (callbacks.writeSettingTime) callbacks.writeSettingTime(kLastUpdatedName, now);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "base/status_texts.h"
 #include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
@@ -35,7 +36,7 @@ struct UpdateCallbacks {
     std::function<void(UpdateLayout layout, std::uint32_t range)> showProgressBar;
     std::function<void(std::uint32_t position)> setProgressPos;
     std::function<void(UpdateLayout layout)> hideProgressBar;
-    // Stores updateStartTick and starts timer 1 of the panel (1000 ms).
+    // Stores updateStartTick and starts the panel's elapsed-time timer (one second).
     std::function<void(std::uint32_t startTick)> startTimer;
     std::function<void()> stopTimer;
     // RepopulateTunesListView.
@@ -65,11 +66,8 @@ inline constexpr const char* kElapsedZeroText = "Elapsed time: 00:00:00";
 inline constexpr const char* kPreservingText = "Preserving current selections";
 inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
-inline constexpr const char* kUpdateDoneText = "Done";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
 
-// Longest path the walk reads; longer ones are logged as omitted.
-inline constexpr std::size_t kMaxPathLength = 259;
 
 // The driver. `logDirectory` is where "\library.log" goes (the executable's
 // directory); `cancelRequested` is polled before each directory entry and

@@ -15,6 +15,9 @@ namespace platform {
 
 // ---- Files ----------------------------------------------------------------
 
+// The longest path the system's 260-byte path buffers hold.
+inline constexpr std::size_t kMaxPathLength = 259;
+
 // A HANDLE on Windows, a descriptor on POSIX; nullptr means none.
 using FileHandle = void*;
 
@@ -116,29 +119,28 @@ std::uint32_t TickCount();
 // Converts UTF-16 units to the ANSI code page; units it cannot map become '?'.
 std::string WideToAnsi(const char16_t* text, std::size_t count);
 
-// ---- Message boxes ---------------------------------------------------------------
-
-using WindowRef = void*;  // an HWND on Windows
-
-// Flags and answers with the values of the Win32 MB_ and ID constants.
-enum : std::uint32_t {
-    kMbOk = 0x0,
-    kMbOkCancel = 0x1,
-    kMbYesNoCancel = 0x3,
-    kMbYesNo = 0x4,
-    kMbIconError = 0x10,
-    kMbIconQuestion = 0x20,
-    kMbIconWarning = 0x30,
-    kMbIconInformation = 0x40,
-};
-enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
-
-// Shows a message box and returns the button pressed. On POSIX the box is
-// answered by the responder of platform/posix/message_box_responder.h.
-int ShowMessageBox(WindowRef owner, const std::string& text, const std::string& caption,
-                   std::uint32_t flags);
-
 // ---- Errors -----------------------------------------------------------------
+
+// The Win32 error codes the logic sets or tests, with the system's values; the
+// POSIX side maps its errno values onto them.
+enum : std::uint32_t {
+    kErrorSuccess = 0,
+    kErrorFileNotFound = 2,
+    kErrorPathNotFound = 3,
+    kErrorTooManyOpenFiles = 4,
+    kErrorAccessDenied = 5,
+    kErrorInvalidHandle = 6,
+    kErrorNotEnoughMemory = 8,
+    kErrorGenFailure = 31,
+    kErrorHandleEof = 38,
+    kErrorFileExists = 80,
+    kErrorInvalidParameter = 87,
+    kErrorDiskFull = 112,
+    kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorMoreData = 234,
+    kErrorFileInvalid = 1006,
+    kErrorIoDevice = 1117,
+};
 
 std::uint32_t LastError();
 void SetLastError(std::uint32_t code);

@@ -4,21 +4,16 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/error_box.h"
+#include "base/status_texts.h"
 
 namespace {
 
-bool Ask(platform::WindowRef owner, const std::string& question) {
-    return platform::ShowMessageBox(owner, question, kMessageCaption,
-                                    platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
-}
-
 // A refusal of a path that does not fit: told, and answered with the
 // system's code for a name that is too long.
-std::uint32_t RefuseLongPath(platform::WindowRef owner, const std::string& text) {
-    platform::ShowMessageBox(owner, text, kMessageCaption, platform::kMbOk | platform::kMbIconWarning);
-    platform::SetLastError(kErrorFilenameTooLong);
-    return kErrorFilenameTooLong;
+std::uint32_t RefuseLongPath(const UserPrompts& user, const std::string& text) {
+    Warn(user, text);
+    platform::SetLastError(platform::kErrorFilenameTooLong);
+    return platform::kErrorFilenameTooLong;
 }
 
 void SetStatus(const PlaylistCallbacks& callbacks, int part, const std::string& text) {
@@ -78,70 +73,70 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 }
 
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, platform::WindowRef mainWindow) {
+                           const std::string& fileName, const UserPrompts& user) {
     std::string destination = CopyDestination(playlistDirectory, fileName);
-    if (destination.size() > kMaxPathLength)
-        return RefuseLongPath(mainWindow, "The copy destination '" + destination +
+    if (destination.size() > platform::kMaxPathLength)
+        return RefuseLongPath(user, "The copy destination '" + destination +
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
                                               "to the playlist.");
-    if (!platform::CopyFileTo(path, destination, false)) return ShowSystemError(mainWindow);
+    if (!platform::CopyFileTo(path, destination, false)) return ReportLastError(user);
     return 0;
 }
 
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
-                                 const PlaylistSettings& settings, const PlaylistWindows& windows,
+                                 const PlaylistSettings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks) {
     if (settings.CopyTunes == 1) {
         // The line is in the file before the copy is tried.
         std::string fileName = FileNameOf(tune.path);
-        if (!file.WriteLine(fileName) || !file.Flush()) return ShowSystemError(windows.panel);
+        if (!file.WriteLine(fileName) || !file.Flush()) return ReportLastError(prompts.panel);
         SetStatus(callbacks, 0, "Copying '" + fileName + "'");
-        return CopyTuneFile(tune.path, playlistDirectory, fileName, windows.mainWindow);
+        return CopyTuneFile(tune.path, playlistDirectory, fileName, prompts.mainWindow);
     }
     if (settings.RelativePaths == 1) {
         std::string line = RelativeLine(tune.path, settings.MusicDirectory);
-        if (line.size() > kMaxPathLength)
-            return RefuseLongPath(windows.panel, "The relative path '" + line +
+        if (line.size() > platform::kMaxPathLength)
+            return RefuseLongPath(prompts.panel, "The relative path '" + line +
                                                      "'\nis longer than 259 characters.\n\n"
                                                      "No further songs will be written to the playlist.");
-        if (!file.WriteLine(line)) return ShowSystemError(windows.panel);
+        if (!file.WriteLine(line)) return ReportLastError(prompts.panel);
         return 0;
     }
-    if (!file.WriteLine(tune.path)) return ShowSystemError(windows.panel);
+    if (!file.WriteLine(tune.path)) return ReportLastError(prompts.panel);
     return 0;
 }
 
-std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string& playlistName,
+std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                PlaylistSettings& settings, const PlaylistCallbacks& callbacks) {
     std::string directory = settings.PlaylistDirectory;
     if (directory.empty()) {
         directory = platform::ExecutableDirectory();
     } else if (!platform::IsDirectory(directory)) {
-        if (!Ask(windows.panel, "The specified path '" + directory +
+        if (!AskYesNo(prompts.panel, "The specified path '" + directory +
                                     "' does not exist.\n\nWould you like to create it?"))
             return 0;
-        if (!platform::CreateDirectoryAt(directory)) return ShowSystemError(windows.panel);
+        if (!platform::CreateDirectoryAt(directory)) return ReportLastError(prompts.panel);
     }
 
     std::string path = PlaylistPath(directory, playlistName);
-    if (path.size() > kMaxPathLength)
-        return RefuseLongPath(windows.panel, "The playlist path '" + path +
+    if (path.size() > platform::kMaxPathLength)
+        return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
                                                  "Please choose a shorter playlist name or playlist directory.");
     if (platform::FileHandle existing = platform::OpenForSharedRead(path)) {
         platform::CloseFile(existing);
-        if (!Ask(windows.panel, "The playlist file '" + path +
+        if (!AskYesNo(prompts.panel, "The playlist file '" + path +
                                     "' already exists.\n\nWould you like to overwrite this file?"))
             return 0;
     }
 
     std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
-    Selection selection = SelectTunes(windows.panel, rows, manualSelections, settings.selection, seed);
+    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings.selection, seed);
 
     PlaylistFile file;
-    if (!file.Create(path)) return ShowSystemError(windows.panel);
+    if (!file.Create(path)) return ReportLastError(prompts.panel);
     file.WriteLine(kM3uHeader);
 
     const bool copying = settings.CopyTunes == 1;
@@ -157,7 +152,7 @@ std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string
     std::uint32_t processed = 0;
     OutputOrder order = StartOutputOrder(selection, settings.selection);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
-        result = WritePlaylistEntry(*tune, file, directory, settings, windows, callbacks);
+        result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks);
         if (result != 0) break;
         if (copying) {
             ++processed;
@@ -171,14 +166,14 @@ std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string
 
     if (copying) {
         if (callbacks.hideProgressBar) callbacks.hideProgressBar();
-        SetStatus(callbacks, 0, "Ready");
+        SetStatus(callbacks, 0, kReadyText);
         SetStatus(callbacks, 3, "");
         if (callbacks.showTotals) callbacks.showTotals();
     }
 
     // A failed write was reported where it happened; one found only now is reported here.
     bool wasFailed = file.Failed();
-    if (!file.Close() && !wasFailed) result = ShowSystemError(windows.panel);
+    if (!file.Close() && !wasFailed) result = ReportLastError(prompts.panel);
     // A broken playlist file gets no summary; a stop at a failed copy does.
     if (!file.Failed() && callbacks.showSummary)
         callbacks.showSummary(

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
 
-// Paths are built for buffers of 260 bytes: longer ones are refused.
-inline constexpr std::size_t kMaxPathLength = 259;
-// The system's code for a name that is too long, returned with a refusal.
-inline constexpr std::uint32_t kErrorFilenameTooLong = 206;
 
 // The settings a Generate reads, named as in the settings store.
 struct PlaylistSettings {
@@ -29,9 +26,10 @@ struct PlaylistSettings {
     SelectionSettings selection;    // AllowDuplicateEntries may come back set to 1
 };
 
-struct PlaylistWindows {
-    platform::WindowRef panel = nullptr;       // owns the questions and most error boxes
-    platform::WindowRef mainWindow = nullptr;  // owns the copy error box
+// The user as the two owners of Generate's boxes.
+struct PlaylistPrompts {
+    UserPrompts panel;       // the questions and most error boxes
+    UserPrompts mainWindow;  // the copy's boxes
 };
 
 // What the shell shows while a playlist is written. Empty members are skipped.
@@ -65,19 +63,19 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
                             std::uint64_t totalDuration);
 
 // Copies the tune beside the playlist, replacing a file of that name. Returns
-// 0, or the error code after the error box (owned by `mainWindow`).
+// 0, or the error code once `user` has been told.
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, platform::WindowRef mainWindow);
+                           const std::string& fileName, const UserPrompts& user);
 
 // Writes the tune's line and, in copy mode, then copies the tune. Returns 0,
 // or the error code of a failed write or copy once it has been reported.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
-                                 const PlaylistSettings& settings, const PlaylistWindows& windows,
+                                 const PlaylistSettings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks);
 
 // The whole Generate after the name is known. `rows` are the candidate rows
 // of the tunes list in display order. Returns 0 when it ended normally or the
 // user declined a question, or the error code after reporting a failure.
-std::uint32_t GeneratePlaylist(const PlaylistWindows& windows, const std::string& playlistName,
+std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                PlaylistSettings& settings, const PlaylistCallbacks& callbacks);

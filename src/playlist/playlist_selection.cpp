@@ -7,8 +7,7 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "app/error_box.h"
-#include "app/format_text.h"
+#include "base/format_text.h"
 
 namespace {
 
@@ -63,21 +62,21 @@ std::string EntryCapText() {
                       static_cast<int>(kMaxPlaylistEntries), static_cast<int>(kMaxPlaylistEntries));
 }
 
-void TellStoppedShort(platform::WindowRef owner, const std::string& text) {
-    platform::ShowMessageBox(owner, text, kMessageCaption, platform::kMbOk | platform::kMbIconWarning);
+void TellStoppedShort(const UserPrompts& user, const std::string& text) {
+    Warn(user, text);
 }
 
-void PickWithDuplicates(platform::WindowRef owner, Selection& selection, const std::vector<const TuneRecord*>& pool,
+void PickWithDuplicates(const UserPrompts& user, Selection& selection, const std::vector<const TuneRecord*>& pool,
                         const SelectionSettings& settings) {
     if (!PicksCanMoveTotal(pool, settings.PlaylistMode)) {
         selection.stoppedShort = true;
-        TellStoppedShort(owner, UnreachableLimitText(settings, selection.count));
+        TellStoppedShort(user, UnreachableLimitText(settings, selection.count));
         return;
     }
     for (;;) {
         if (selection.chosen.size() >= kMaxPlaylistEntries) {
             selection.stoppedShort = true;
-            TellStoppedShort(owner, EntryCapText());
+            TellStoppedShort(user, EntryCapText());
             return;
         }
         std::uint32_t i = DrawRandom(selection.random) % pool.size();
@@ -129,7 +128,7 @@ std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t reque
                       static_cast<std::int64_t>(available), static_cast<std::int64_t>(requested));
 }
 
-Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRecord*>& rows,
+Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecord*>& rows,
                       const SelectionList& manualSelections, SelectionSettings& settings, std::uint32_t seed,
                       PoolRemoval removal) {
     Selection selection;
@@ -153,8 +152,7 @@ Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRec
             if (settings.MaxDuration > sum) question = DuplicateDurationPrompt(sum, settings.MaxDuration);
         }
         if (!question.empty() &&
-            platform::ShowMessageBox(owner, question, kMessageCaption,
-                                     platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes)
+            AskYesNo(user, question))
             settings.AllowDuplicateEntries = 1;
     }
     const bool duplicates = settings.AllowDuplicateEntries == 1;
@@ -183,7 +181,7 @@ Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRec
 
     if (selection.limitByManualSelections || pool.empty()) return selection;
     if (duplicates)
-        PickWithDuplicates(owner, selection, pool, settings);
+        PickWithDuplicates(user, selection, pool, settings);
     else if (removal == PoolRemoval::kRankTree)
         PickWithRankTree(selection, pool, settings);
     else

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "playlist/rank_tree.h"
@@ -70,9 +71,9 @@ std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t reque
 
 // Chooses the playlist. `rows` are the candidate rows of the tunes list in
 // display order (a tune may stand in several rows); `manualSelections` the
-// tunes ticked by hand, in the order ticked. Questions and messages are owned
-// by `owner`. May set settings.AllowDuplicateEntries to 1 (the caller keeps it).
-Selection SelectTunes(platform::WindowRef owner, const std::vector<const TuneRecord*>& rows,
+// tunes ticked by hand, in the order ticked. Questions and messages go to
+// `user`. May set settings.AllowDuplicateEntries to 1 (the caller keeps it).
+Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecord*>& rows,
                       const SelectionList& manualSelections, SelectionSettings& settings,
                       std::uint32_t seed, PoolRemoval removal = PoolRemoval::kRankTree);
 

@@ -1,18 +1,17 @@
 // Writing the scratch playlist (see scratch_playlist.h).
 #include "playlist/scratch_playlist.h"
 
-#include "app/error_box.h"
 #include "playlist/playlist_file.h"
 
 std::string ScratchPlaylistPath(const std::string& executableDirectory) {
     return executableDirectory + kScratchPlaylistName;
 }
 
-std::uint32_t WriteScratchPlaylist(platform::WindowRef panel, const std::string& path,
+std::uint32_t WriteScratchPlaylist(const UserPrompts& user, const std::string& path,
                                    const std::vector<const TuneRecord*>& highlighted, std::uint32_t* linesWritten) {
     *linesWritten = 0;
     PlaylistFile file;
-    if (!file.Create(path)) return ShowSystemError(panel);
+    if (!file.Create(path)) return ReportLastError(user);
     file.WriteLine(kM3uHeader);
     std::uint32_t lines = 0;
     for (const TuneRecord* tune : highlighted) {
@@ -20,7 +19,7 @@ std::uint32_t WriteScratchPlaylist(platform::WindowRef panel, const std::string&
         if (!file.WriteLine(tune->path)) break;
         ++lines;
     }
-    if (!file.Close()) return ShowSystemError(panel);
+    if (!file.Close()) return ReportLastError(user);
     *linesWritten = lines;
     return 0;
 }

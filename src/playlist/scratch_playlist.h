@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
-#include "platform/platform.h"
 
 inline constexpr const char* kScratchPlaylistName = "\\corvinel.m3u";
 
@@ -16,8 +16,8 @@ inline constexpr const char* kScratchPlaylistName = "\\corvinel.m3u";
 std::string ScratchPlaylistPath(const std::string& executableDirectory);
 
 // Writes "#EXTM3U" and one full path per highlighted row (nullptr: a row with
-// no tune, skipped). Returns 0, or the error code after the error box owned by
-// `panel`. `linesWritten` gets the number of tune lines: the shell opens the
+// no tune, skipped). Returns 0, or the error code once `user` has been
+// told. `linesWritten` gets the number of tune lines: the shell opens the
 // file only when it is not 0.
-std::uint32_t WriteScratchPlaylist(platform::WindowRef panel, const std::string& path,
+std::uint32_t WriteScratchPlaylist(const UserPrompts& user, const std::string& path,
                                    const std::vector<const TuneRecord*>& highlighted, std::uint32_t* linesWritten);

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/format_text.h"
-#include "library/scoped_file.h"
+#include "base/format_text.h"
+#include "base/scoped_file.h"
 #include "readers/flac_reader.h"
 #include "readers/mp3_reader.h"
 #include "readers/mp4_reader.h"

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "readers/byte_order.h"
+#include "base/ascii_case.h"
+#include "base/byte_order.h"
 #include "readers/vorbis_comment.h"
 
 namespace {
@@ -28,15 +29,15 @@ std::optional<std::string> Id3v1Fallback(std::span<const std::uint8_t> file, std
     auto field = [tag](std::size_t offset, std::size_t size) {
         return std::string(reinterpret_cast<const char*>(tag + offset), size);
     };
-    if (EqualsIgnoringAsciiCase(name, kCommentTitle)) return field(3, 30);
-    if (EqualsIgnoringAsciiCase(name, kCommentArtist)) return field(33, 30);
-    if (EqualsIgnoringAsciiCase(name, kCommentAlbum)) return field(63, 30);
-    if (EqualsIgnoringAsciiCase(name, kCommentYear)) return field(93, 4);
-    if (EqualsIgnoringAsciiCase(name, kCommentTrack)) {
+    if (EqualIgnoringAsciiCase(name, kCommentTitle)) return field(3, 30);
+    if (EqualIgnoringAsciiCase(name, kCommentArtist)) return field(33, 30);
+    if (EqualIgnoringAsciiCase(name, kCommentAlbum)) return field(63, 30);
+    if (EqualIgnoringAsciiCase(name, kCommentYear)) return field(93, 4);
+    if (EqualIgnoringAsciiCase(name, kCommentTrack)) {
         if (tag[125] != 0) return std::nullopt;
         return std::to_string(tag[126]);
     }
-    if (EqualsIgnoringAsciiCase(name, kCommentGenre)) return std::to_string(tag[127]);
+    if (EqualIgnoringAsciiCase(name, kCommentGenre)) return std::to_string(tag[127]);
     return std::nullopt;
 }
 

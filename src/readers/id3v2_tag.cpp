@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "readers/byte_order.h"
+#include "base/byte_order.h"
 #include "readers/genre_table.h"
 #include "readers/reader_framework.h"
 

@@ -8,7 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "app/error_box.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mpeg_frames.h"
@@ -16,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorNotEnoughMemory = 8;
-constexpr std::uint32_t kErrorHandleEof = 38;
 
 using Head = std::array<std::uint8_t, kId3v2HeaderSize>;
 
@@ -34,30 +31,30 @@ std::uint64_t AudioStart(const Head& head) {
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
 // shows the error box; the tag size is checked against the file before any
 // buffer is made for it.
-bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, platform::WindowRef owner) {
+bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, const UserPrompts& user) {
     std::uint64_t fileSize = 0;
     std::uint64_t total = AudioStart(head);
     std::vector<std::uint8_t> tag;
     bool read = false;
     if (platform::GetFileSize64(file, &fileSize)) {
         if (total > fileSize) {
-            platform::SetLastError(kErrorHandleEof);
+            platform::SetLastError(platform::kErrorHandleEof);
         } else {
             try {
                 tag.resize(static_cast<std::size_t>(total));
                 std::uint32_t got = 0;
                 read = platform::ReadAt(file, 0, tag.data(), static_cast<std::uint32_t>(total), &got);
                 if (read && got != total) {
-                    platform::SetLastError(kErrorHandleEof);  // the file shrank since its size was taken
+                    platform::SetLastError(platform::kErrorHandleEof);  // the file shrank since its size was taken
                     read = false;
                 }
             } catch (const std::bad_alloc&) {
-                platform::SetLastError(kErrorNotEnoughMemory);
+                platform::SetLastError(platform::kErrorNotEnoughMemory);
             }
         }
     }
     if (!read) {
-        ShowSystemError(owner);
+        ReportLastError(user);
         return false;
     }
     ReadId3v2Tag(tag, record);
@@ -83,13 +80,13 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
     return counted ? MpegDurationSeconds(count) : 0;
 }
 
-bool ReadMp3(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
+bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
     Head head;
     if (!ReadExactly(file, 0, head.data(), kId3v2HeaderSize)) return false;
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, head, record, owner)) return false;
+        if (!ReadId3v2FromFile(file, head, record, user)) return false;
         tagFound = true;
     }
 
@@ -117,9 +114,9 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, platform::WindowRef 
 
 }  // namespace
 
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner) {
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
     try {
-        return ReadMp3(file, record, owner);
+        return ReadMp3(file, record, user);
     } catch (...) {
         return false;
     }

@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "readers/mpeg_header.h"
 
 // True when the file is taken as MP3 and the record filled. An ID3v2 tag that
-// cannot be read in full shows the system error box owned by `owner` and
-// declines the file.
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner = nullptr);
+// cannot be read in full shows `user` the system error box and declines the
+// file.
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user = {});
 
 // The first header with usable fields after any ID3v2 tag, searched up to
 // `size` (the record's size); none when the file cannot be read or mapped or

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "readers/byte_order.h"
+#include "base/byte_order.h"
 #include "readers/genre_table.h"
 
 namespace mp4 {

@@ -1,7 +1,7 @@
 // Frame check, frame count and header search over MPEG audio bytes.
 #include "readers/mpeg_frames.h"
 
-#include "readers/byte_order.h"
+#include "base/byte_order.h"
 
 bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
     if (head.size() < kFrameCheckBytes) return false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "readers/byte_order.h"
+#include "base/byte_order.h"
 #include "readers/vorbis_comment.h"
 
 namespace {

@@ -2,13 +2,15 @@
 // five in the fixed order. Shared by the library update and dropped files.
 #pragma once
 
+#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 
 // Offers the open file to the readers whose extension the path contains
 // (from its first dot on, ignoring case), then, if none took it, to all five
 // in the order MP3, MP4, WMA, OGG, FLAC. True when one recognised the file.
-bool ReadByExtension(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner);
+// `user` hears of an MP3 tag that cannot be read.
+bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user);
 
 // Offers the file to all five readers in the fixed order, whatever its name.
-bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, platform::WindowRef owner);
+bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user);

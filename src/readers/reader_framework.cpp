@@ -22,14 +22,6 @@ std::string TrimSpaces(std::string value) {
     return value.substr(first, end - first);
 }
 
-std::string TitleFromPath(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return name;
-}
-
 void FileDefaultTitleAndGenre(TuneRecord& record) {
     FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
     FileTag(record.tags, kTagGenre, kUnknownGenre);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/title_from_path.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 
@@ -26,9 +27,6 @@ inline std::string TrimField(const std::string& s) {
 
 // White space removed from both ends; NUL is not white space here.
 std::string TrimSpaces(std::string value);
-
-// The part after the last backslash, cut before its first dot.
-std::string TitleFromPath(const std::string& path);
 
 // Files TitleFromPath under TIT2 and "Unknown" under TCON where no value was filed.
 void FileDefaultTitleAndGenre(TuneRecord& record);

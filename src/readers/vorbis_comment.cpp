@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "readers/byte_order.h"
+#include "base/ascii_case.h"
+#include "base/byte_order.h"
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Offset just past the vendor text, or none when it does not fit.
 std::optional<std::size_t> VendorEnd(std::span<const std::uint8_t> list, std::uint32_t* vendorLength) {
@@ -19,13 +18,6 @@ std::optional<std::size_t> VendorEnd(std::span<const std::uint8_t> list, std::ui
 }
 
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 std::string VorbisVendorText(std::span<const std::uint8_t> list) {
     std::uint32_t length = 0;
@@ -49,7 +41,7 @@ std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list
         pos += length;
         std::size_t equals = text.find('=');
         if (equals == std::string_view::npos || equals == 0) continue;
-        if (EqualsIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
+        if (EqualIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
     }
     return std::nullopt;
 }

@@ -30,5 +30,3 @@ std::string VorbisVendorText(std::span<const std::uint8_t> list);
 // the end of `list` first. Values are copied byte for byte.
 std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list, std::string_view name);
 
-// ASCII-only case-insensitive equality; bytes 0x80 to 0xFF are not letters.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "readers/byte_order.h"
+#include "base/byte_order.h"
 
 namespace asf {
 namespace {

@@ -1,7 +1,7 @@
 // Resource ids of the audio information dialog.
 #pragma once
 
-#include "resource.h"  // IDD_AUDIO_INFO (114)
+#include "resource.h"  // IDD_AUDIO_INFO
 
 // The list box holding the report lines.
 #define IDC_REPORT_LIST 1400

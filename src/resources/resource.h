@@ -20,7 +20,7 @@
 #define IDB_UPDATE 121
 #define IDR_MANIFEST 1
 
-// Controls of the main panel (dialog 103).
+// Controls of the main panel (IDD_MAIN_PANEL).
 #define IDC_TUNES_LIST 1000
 #define IDC_GENRES_LIST 1001
 #define IDC_ARTISTS_LIST 1002
@@ -42,10 +42,10 @@
 #define IDC_HELP_LINE 1020
 #define IDC_LOGO 1301
 
-// The "Enter Playlist Name" dialog (111).
+// The "Enter Playlist Name" dialog (IDD_PLAYLIST_NAME).
 #define IDC_PLAYLIST_NAME 1015
 
-// Commands of menu 101; their help texts are the strings of the same numbers.
+// Commands of IDM_MAIN_MENU; their help texts are the strings of the same numbers.
 #define IDM_EXIT 40001
 #define IDM_ABOUT 40002
 #define IDM_VIEW_PLAYLIST 40007
@@ -56,7 +56,7 @@
 #define IDS_EMPTY_IMAGE 40022
 #define IDS_NO_AUDIO_FILES 40021
 
-// "Global Options" (dialog 107). The static texts carry ids of their own so
+// "Global Options" (IDD_GLOBAL_OPTIONS). The static texts carry ids of their own so
 // that a message-box answering hook never takes a dialog for a message box.
 #define IDC_UPDATE_REMINDER 1100
 #define IDC_NUMBER_OF_DAYS 1101
@@ -70,7 +70,7 @@
 #define IDC_GLOBAL_TEXT_FIRST 1110
 #define IDC_GLOBAL_TEXT_LAST 1119
 
-// "Playlist Options" (dialog 113).
+// "Playlist Options" (IDD_PLAYLIST_OPTIONS).
 #define IDC_PROMPT_FOR_PLAYLIST 1200
 #define IDC_DEFAULT_PLAYLIST 1201
 #define IDC_SIZE_BYTES 1202
@@ -82,7 +82,7 @@
 #define IDC_PLAYLIST_TEXT_FIRST 1210
 #define IDC_PLAYLIST_TEXT_LAST 1219
 
-// About (dialog 105).
+// About (IDD_ABOUT).
 #define IDC_ABOUT_HOME 1300
 #define IDC_ABOUT_PICTURE 1301
 #define IDC_ABOUT_MAIL 1302
@@ -91,7 +91,7 @@
 #define IDC_ABOUT_TEXT_FIRST 1310
 #define IDC_ABOUT_TEXT_LAST 1319
 
-// "Manually Selected Songs" (dialog 115) and "Genre(s) in Aggregate" (dialog 117).
+// "Manually Selected Songs" (IDD_MANUAL_SELECTIONS) and "Genre(s) in Aggregate" (IDD_AGGREGATE_GENRES).
 #define IDC_SELECTIONS_LIST 1000
 #define IDC_AGGREGATE_LIST 1001
 #define IDC_DIALOG_EXPLANATION 1320

@@ -1,7 +1,7 @@
 // Resource ids of the update notice and the version check's strings.
 #pragma once
 
-#include "resource.h"  // IDD_UPDATE_NOTICE (120) and IDB_UPDATE (121)
+#include "resource.h"  // IDD_UPDATE_NOTICE and IDB_UPDATE
 
 // Controls of the update notice. The texts carry ids of their own so that a
 // message-box answering hook never takes the notice for a message box.

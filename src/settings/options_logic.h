@@ -23,7 +23,7 @@ struct OptionsPageFlags {
 // change (the caller then tells the sheet, which enables Apply).
 bool NoteOptionsChange(OptionsPageFlags& flags);
 
-// The controls of "Global Options" (dialog 107), as read on applying.
+// The controls of "Global Options" (IDD_GLOBAL_OPTIONS), as read on applying.
 struct GlobalOptionsValues {
     std::uint32_t UpdateReminder = 0;             // 1100
     std::uint32_t NumberOfDays = 0;               // 1101
@@ -36,7 +36,7 @@ struct GlobalOptionsValues {
     std::uint32_t NumberOfDaysVersionUpdate = 0;  // 1108
 };
 
-// The controls of "Playlist Options" (dialog 113).
+// The controls of "Playlist Options" (IDD_PLAYLIST_OPTIONS).
 struct PlaylistOptionsValues {
     std::uint32_t PromptForPlaylist = 0;          // 1200
     std::string DefaultPlaylist;                  // 1201

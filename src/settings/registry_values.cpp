@@ -9,7 +9,6 @@
 namespace {
 
 // Win32 ERROR_MORE_DATA: the value does not fit the buffer offered.
-constexpr std::uint32_t kErrorMoreData = 234;
 constexpr std::size_t kTextBufferSize = 260;
 
 // Overlays the stored bytes on the little-endian form of `field`.
@@ -18,7 +17,7 @@ bool ReadFixed(const std::string& key, const std::string& name, std::uint64_t& f
     std::vector<std::uint8_t> data;
     if (!platform::RegistryRead(key, name, &type, &data)) return false;
     if (data.size() > width) {
-        platform::SetLastError(kErrorMoreData);
+        platform::SetLastError(platform::kErrorMoreData);
         return false;
     }
     for (std::size_t i = 0; i < data.size(); ++i) {
@@ -64,7 +63,7 @@ bool ReadTextValue(const std::string& key, const std::string& name, std::string&
                              : data.size();
     // 259 characters and the NUL that ends them are all the buffer holds.
     if (data.size() > kTextBufferSize || length >= kTextBufferSize) {
-        platform::SetLastError(kErrorMoreData);
+        platform::SetLastError(platform::kErrorMoreData);
         return false;
     }
     field.assign(reinterpret_cast<const char*>(data.data()), length);

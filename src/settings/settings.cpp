@@ -5,8 +5,6 @@
 
 #include <variant>
 
-#include "app/error_box.h"
-#include "library/image_file.h"
 #include "settings/registry_values.h"
 
 namespace {
@@ -82,34 +80,30 @@ std::string Subkey(const std::string& name) { return std::string(kSettingsKey) +
 
 }  // namespace
 
-void LoadSettings(Settings& settings, LibraryImage& image, platform::WindowRef panel,
-                  const std::string& executableDirectory) {
+void LoadSettings(Settings& settings, const std::string& executableDirectory) {
     settings = Settings{};
     settings.MusicDirectory = executableDirectory;
     settings.PlaylistDirectory = executableDirectory;
     // A value that cannot be read leaves the field at the default just set.
     for (const StoredField& stored : kStoredFields) std::visit(FieldReader{settings, stored.name}, stored.field);
-    LoadLibraryImage(image, panel, executableDirectory);
 }
 
-void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
-                  platform::WindowRef mainWindow, const std::string& executableDirectory) {
-    SaveLibraryImage(image, executableDirectory);
+void SaveSettings(const Settings& settings, const WindowSnapshot& windows, const UserPrompts& user) {
     if (platform::RegistryCreateKey(kSettingsKey)) {
         for (const StoredField& stored : kStoredFields) {
             if (stored.timeStamp) continue;
-            if (!std::visit(FieldWriter{settings, stored.name}, stored.field)) ShowSystemError(mainWindow);
+            if (!std::visit(FieldWriter{settings, stored.name}, stored.field)) ReportLastError(user);
         }
     }
-    SaveWindowPosition(windows.rect, windows.minimizedOrMaximized, mainWindow);
-    SaveColumnWidths(kTunesColumnsSubkey, windows.tunesColumnWidths, mainWindow);
-    SaveColumnWidths(kGenresColumnsSubkey, windows.genresColumnWidths, mainWindow);
-    SaveColumnWidths(kArtistsColumnsSubkey, windows.artistsColumnWidths, mainWindow);
+    SaveWindowPosition(windows.rect, windows.minimizedOrMaximized, user);
+    SaveColumnWidths(kTunesColumnsSubkey, windows.tunesColumnWidths, user);
+    SaveColumnWidths(kGenresColumnsSubkey, windows.genresColumnWidths, user);
+    SaveColumnWidths(kArtistsColumnsSubkey, windows.artistsColumnWidths, user);
 }
 
-void WriteSettingTime(const std::string& name, std::uint64_t time, platform::WindowRef owner) {
+void WriteSettingTime(const std::string& name, std::uint64_t time, const UserPrompts& user) {
     if (!platform::RegistryCreateKey(kSettingsKey)) return;
-    if (!WriteQwordValue(kSettingsKey, name, time)) ShowSystemError(owner);
+    if (!WriteQwordValue(kSettingsKey, name, time)) ReportLastError(user);
 }
 
 bool IsReminderDue(const Settings& settings, int kind, std::uint64_t now) {
@@ -141,14 +135,14 @@ void LoadWindowPosition(WindowRect& rect) {
     ReadDwordValue(key, "Height", rect.height);
 }
 
-void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized, platform::WindowRef owner) {
+void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized, const UserPrompts& user) {
     if (minimizedOrMaximized) return;
     const std::string key = Subkey(kPositionSubkey);
     if (!platform::RegistryCreateKey(key)) return;
     const std::pair<const char*, std::int32_t> values[] = {
         {"X", rect.x}, {"Y", rect.y}, {"Width", rect.width}, {"Height", rect.height}};
     for (const auto& [name, value] : values)
-        if (!WriteDwordValue(key, name, static_cast<std::uint32_t>(value))) ShowSystemError(owner);
+        if (!WriteDwordValue(key, name, static_cast<std::uint32_t>(value))) ReportLastError(user);
 }
 
 bool LoadColumnWidths(const std::string& listName, int count, std::vector<int>& widths) {
@@ -166,9 +160,9 @@ bool LoadColumnWidths(const std::string& listName, int count, std::vector<int>& 
     return read == count;
 }
 
-void SaveColumnWidths(const std::string& listName, const std::vector<int>& widths, platform::WindowRef owner) {
+void SaveColumnWidths(const std::string& listName, const std::vector<int>& widths, const UserPrompts& user) {
     const std::string key = Subkey(listName);
     if (!platform::RegistryCreateKey(key)) return;
     for (std::size_t i = 0; i < widths.size(); ++i)
-        if (!WriteDwordValue(key, std::to_string(i), static_cast<std::uint32_t>(widths[i]))) ShowSystemError(owner);
+        if (!WriteDwordValue(key, std::to_string(i), static_cast<std::uint32_t>(widths[i]))) ReportLastError(user);
 }

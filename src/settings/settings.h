@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/library_model.h"
+#include "base/user_prompts.h"
 #include "platform/platform.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
@@ -94,23 +94,18 @@ struct WindowSnapshot {
     std::vector<int> artistsColumnWidths;  // the artists list's 3 columns
 };
 
-// Sets every field to its default (both directories to `executableDirectory`),
-// reads the registry values over them, then appends the library image file of
-// `executableDirectory` to `image` (errors of the image shown for `panel`).
-// Storing the panel handle in AppState is the caller's part.
-void LoadSettings(Settings& settings, LibraryImage& image, platform::WindowRef panel,
-                  const std::string& executableDirectory = platform::ExecutableDirectory());
+// Sets every field to its default (both directories to `executableDirectory`)
+// and reads the registry values over them. The library image is loaded
+// apart, by LoadLibraryImage.
+void LoadSettings(Settings& settings, const std::string& executableDirectory = platform::ExecutableDirectory());
 
-// Writes the library image file first, then the registry values (not the two
-// time stamps), the window position and the three lists' column widths. A
-// value that cannot be written shows the error box owned by `mainWindow`.
-// Destroying the panel afterwards is the caller's part.
-void SaveSettings(const Settings& settings, const LibraryImage& image, const WindowSnapshot& windows,
-                  platform::WindowRef mainWindow,
-                  const std::string& executableDirectory = platform::ExecutableDirectory());
+// Writes the registry values (not the two time stamps), the window position
+// and the three lists' column widths. A value that cannot be written shows
+// `user` the error box. The library image is saved apart, by SaveLibraryImage.
+void SaveSettings(const Settings& settings, const WindowSnapshot& windows, const UserPrompts& user);
 
 // Writes one 8-byte time value (LastUpdated, LastUpdatedVersion) at once.
-void WriteSettingTime(const std::string& name, std::uint64_t time, platform::WindowRef owner = nullptr);
+void WriteSettingTime(const std::string& name, std::uint64_t time, const UserPrompts& user = {});
 
 // Kind 0: the image-update reminder; kind 1: the automatic version check;
 // any other kind is never due. `now` is a FILETIME count.
@@ -121,7 +116,7 @@ bool IsReminderDue(const Settings& settings, int kind);  // now = the system clo
 void LoadWindowPosition(WindowRect& rect);
 // Writes X, Y, Width, Height unless the window is minimised or maximised.
 void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized,
-                        platform::WindowRef owner = nullptr);
+                        const UserPrompts& user = {});
 
 // Reads the values '0' to count-1 of the list's subkey into `widths` (grown to
 // `count` if shorter; a value that cannot be read leaves its slot alone).
@@ -129,4 +124,4 @@ void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized,
 bool LoadColumnWidths(const std::string& listName, int count, std::vector<int>& widths);
 // Writes each width under its column index in decimal.
 void SaveColumnWidths(const std::string& listName, const std::vector<int>& widths,
-                      platform::WindowRef owner = nullptr);
+                      const UserPrompts& user = {});

@@ -3,12 +3,11 @@
 
 #include <string>
 
-#include "app/format_text.h"
-
+#include "base/format_text.h"
+#include "base/status_texts.h"
 #include "update/version_number.h"
 
 inline constexpr const char* kCheckingText = "Checking for latest version";
-inline constexpr const char* kDoneText = "Done";
 
 // Status texts of the connection, each with the socket or system error code.
 inline constexpr const char* kWsaStartupFormat = "WSAStartup error code %lu";

@@ -1,14 +1,12 @@
 // POSIX-only behaviour of the seam: hidden and system files, faults on a
-// mapped file that shrinks, the message box responder.
+// mapped file that shrinks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/error_box.h"
 #include "platform/platform.h"
-#include "platform/posix/message_box_responder.h"
 #include "readers/reader_framework.h"
 #include "test_support.h"
 
@@ -51,21 +49,6 @@ TEST(PlatformPosix, ShrunkMappedFileMakesTheReaderDecline) {
     EXPECT_TRUE(RunReaderGuarded([] { return true; }));  // the guard is usable again
     mapped.Close();
     platform::CloseFile(file);
-}
-
-TEST(PlatformPosix, ErrorBoxShowsTheLastErrorThroughTheResponder) {
-    std::vector<platform::MessageBoxCall> shown;
-    platform::SetMessageBoxResponder([&](const platform::MessageBoxCall& call) {
-        shown.push_back(call);
-        return platform::kIdOk;
-    });
-    platform::SetLastError(2);
-    EXPECT_EQ(ShowSystemError(nullptr), 2u);
-    platform::SetMessageBoxResponder(nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Corvinel Error");
-    EXPECT_EQ(shown[0].flags, platform::kMbOk | platform::kMbIconError);
-    EXPECT_EQ(shown[0].text, SystemErrorText(2));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include "message_box_answers.h"
 #include "playlist/playlist_output.h"
+#include "prompt_recorder.h"
 
 TEST(PlaylistOutputPosix, WriteFailureIsReportedWithoutSummary) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
@@ -19,9 +19,9 @@ TEST(PlaylistOutputPosix, WriteFailureIsReportedWithoutSummary) {
     int summaries = 0;
     PlaylistCallbacks callbacks;
     callbacks.showSummary = [&](const std::string&) { ++summaries; };
-    testing_support::BoxAnswers boxes({platform::kIdYes});  // "overwrite" the device
-    EXPECT_EQ(GeneratePlaylist({}, "full", rows, manual, settings, callbacks), 112u);  // disk full
+    testing_support::PromptRecorder boxes({testing_support::kYes});  // "overwrite" the device
+    EXPECT_EQ(GeneratePlaylist({boxes.Prompts(), boxes.Prompts()}, "full", rows, manual, settings, callbacks), 112u);  // disk full
     ASSERT_EQ(boxes.Seen().size(), 2u);
-    EXPECT_EQ(boxes.Seen()[1].caption, "Corvinel Error");
+    EXPECT_EQ(boxes.Seen()[1].kind, testing_support::PromptKind::SystemError);
     EXPECT_EQ(summaries, 0);
 }

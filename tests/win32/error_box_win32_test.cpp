@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "message_box_hook.h"
 #include "readers/reader_framework.h"
 #include "test_support.h"

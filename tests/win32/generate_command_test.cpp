@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/status_layouts.h"
+#include "base/status_layouts.h"
 #include "dialog_driver.h"
 #include "platform/platform.h"
 #include "playlist/playlist_output.h"

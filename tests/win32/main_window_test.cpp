@@ -151,11 +151,10 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     EXPECT_EQ(boxes->Seen().size(), boxesBefore + 1);
     // What Exit saved: the image file, the settings, the window and the columns.
     LibraryImage saved;
-    LoadLibraryImage(saved, nullptr);
+    LoadLibraryImage(saved, {});
     EXPECT_EQ(saved.tunes.size(), 2u);
     Settings reread;
-    LibraryImage again;
-    LoadSettings(reread, again, nullptr);
+    LoadSettings(reread);
     EXPECT_EQ(reread.MaxTunes, 37u);
     WindowRect rect;
     LoadWindowPosition(rect);

@@ -1,7 +1,8 @@
-// The MP3 reader's one message box, the real one under Wine.
+// The MP3 reader's one message box, the real one the shell shows under Wine.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/win32/error_box.h"
 #include "message_box_hook.h"
 #include "readers/mp3_reader.h"
 #include "test_support.h"
@@ -19,7 +20,7 @@ TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBox) {
     TuneRecord tune;
     tune.path = path;
     tune.size = 310;
-    EXPECT_FALSE(ReadMp3File(file, tune));
+    EXPECT_FALSE(ReadMp3File(file, tune, WindowPrompts(nullptr)));
     platform::CloseFile(file);
     ASSERT_EQ(hook.Seen().size(), 1u);
     EXPECT_EQ(hook.Seen()[0].caption, "Corvinel Error");

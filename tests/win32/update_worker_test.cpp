@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/status_layouts.h"
+#include "base/status_layouts.h"
 #include "library/aggregation.h"
 #include "resource.h"
 #include "shell_fixture.h"

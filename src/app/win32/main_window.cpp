@@ -6,8 +6,10 @@
 
 #include <functional>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
+#include "base/status_texts.h"
+#include "library/image_file.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -26,7 +28,7 @@ AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLon
 void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
     state.mainWindow = window;
     CreateStatusBar(state.statusBar, window, create.cx);
-    SetStatusText(state.statusBar, 0, "Ready");
+    SetStatusText(state.statusBar, 0, kReadyText);
     HWND panel = CreateMainPanel(state);
     if (panel) state.panelWindow = panel;
 }
@@ -57,7 +59,7 @@ void OnMenuSelect(AppState& state, WPARAM wParam, LPARAM lParam) {
     UINT item = LOWORD(wParam);
     UINT flags = HIWORD(wParam);
     if (flags == 0xFFFF && lParam == 0) {
-        SetStatusText(state.statusBar, 0, "Ready");
+        SetStatusText(state.statusBar, 0, kReadyText);
         return;
     }
     if (flags & MF_POPUP) return;
@@ -113,7 +115,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_DROPFILES: {
             HDROP drop = reinterpret_cast<HDROP>(wParam);
-            AddDroppedFiles(*state, drop);
+            AcceptDroppedFiles(*state, drop);
             DragFinish(drop);
             return 0;
         }
@@ -181,7 +183,9 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    SaveSettings(state.settings, state.image, CollectWindowSnapshot(state), state.mainWindow);
+    // The image file first, then the registry values and the window's layout.
+    SaveLibraryImage(state.image);
+    SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

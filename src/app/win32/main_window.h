@@ -6,7 +6,7 @@
 
 #include "app/win32/app_state.h"
 
-// Loads the window title and class name (strings 101 and 102) into `state`.
+// Loads the window title and class name (IDS_WINDOW_TITLE and IDS_WINDOW_CLASS) into `state`.
 void LoadWindowTexts(AppState& state);
 // Registers the main window class named `state.windowClassName`.
 bool RegisterMainWindowClass(const AppState& state);

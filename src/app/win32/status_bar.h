@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/status_layouts.h"
+#include "base/status_layouts.h"
 
 struct StatusBar {
     HWND statusWindow = nullptr;    // msctls_statusbar32, child of the main window

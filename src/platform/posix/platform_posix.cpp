@@ -28,20 +28,20 @@ thread_local std::uint32_t lastError = 0;
 std::uint32_t Win32Code(int err) {
     switch (err) {
         case 0: return 0;
-        case ENOENT: return 2;     // ERROR_FILE_NOT_FOUND
-        case ENOTDIR: return 3;    // ERROR_PATH_NOT_FOUND
-        case EMFILE: return 4;     // ERROR_TOO_MANY_OPEN_FILES
+        case ENOENT: return kErrorFileNotFound;
+        case ENOTDIR: return kErrorPathNotFound;
+        case EMFILE: return kErrorTooManyOpenFiles;
         case EACCES:
         case EPERM:
-        case EISDIR: return 5;     // ERROR_ACCESS_DENIED
-        case EBADF: return 6;      // ERROR_INVALID_HANDLE
-        case ENOMEM: return 8;     // ERROR_NOT_ENOUGH_MEMORY
-        case EEXIST: return 80;    // ERROR_FILE_EXISTS
-        case EINVAL: return 87;    // ERROR_INVALID_PARAMETER
-        case ENOSPC: return 112;   // ERROR_DISK_FULL
-        case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE
-        case EIO: return 1117;     // ERROR_IO_DEVICE
-        default: return 31;        // ERROR_GEN_FAILURE
+        case EISDIR: return kErrorAccessDenied;
+        case EBADF: return kErrorInvalidHandle;
+        case ENOMEM: return kErrorNotEnoughMemory;
+        case EEXIST: return kErrorFileExists;
+        case EINVAL: return kErrorInvalidParameter;
+        case ENOSPC: return kErrorDiskFull;
+        case ENAMETOOLONG: return kErrorFilenameTooLong;
+        case EIO: return kErrorIoDevice;
+        default: return kErrorGenFailure;
     }
 }
 
@@ -242,7 +242,7 @@ bool RunGuarded(void (*body)(void*), void* context) {
     sigjmp_buf* outer = guardJump;
     if (sigsetjmp(jump, 1) != 0) {
         guardJump = outer;
-        lastError = 1006;  // ERROR_FILE_INVALID: the mapped file changed under us
+        lastError = kErrorFileInvalid;  // the mapped file changed under us
         return false;
     }
     guardJump = &jump;
@@ -410,35 +410,6 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
     if (it == kTexts.end() || std::strlen(it->second) + 1 > capacity) return false;
     *text = it->second;
     return true;
-}
-
-}  // namespace platform
-
-#include "platform/posix/message_box_responder.h"
-
-namespace platform {
-namespace {
-std::mutex responderMutex;
-MessageBoxResponder& Responder() {
-    static MessageBoxResponder responder;
-    return responder;
-}
-}  // namespace
-
-void SetMessageBoxResponder(MessageBoxResponder responder) {
-    std::lock_guard<std::mutex> lock(responderMutex);
-    Responder() = std::move(responder);
-}
-
-int ShowMessageBox(WindowRef, const std::string& text, const std::string& caption, std::uint32_t flags) {
-    MessageBoxResponder responder;
-    {
-        std::lock_guard<std::mutex> lock(responderMutex);
-        responder = Responder();
-    }
-    if (responder) return responder({text, caption, flags});
-    std::uint32_t buttons = flags & 0xF;
-    return buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdNo : kIdOk;
 }
 
 }  // namespace platform

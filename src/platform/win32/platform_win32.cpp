@@ -263,8 +263,4 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
 
 namespace platform {
 
-int ShowMessageBox(WindowRef owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
-    return ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
-}
-
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The About dialog (dialog 105): white background, the running version from
+// The About dialog (IDD_ABOUT): white background, the running version from
 // the version resource, and the picture and two labels that open the maker's
 // pages. Only OK closes it.
 #include <windows.h>
@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/app_state.h"
 #include "resource.h"
 #include "ui/win32/commands.h"

@@ -3,10 +3,10 @@
 // from another thread the work is sent to the window's thread.
 #include "ui/win32/aggregation_views.h"
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
-#include "ui/list_logic.h"
 #include "ui/win32/list_views.h"
+#include "views/list_logic.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// The audio information dialog (114): the report of one tune in a list box.
+// The audio information dialog (IDD_AUDIO_INFO): the report of one tune in a list box.
 // Only OK or Enter closes it; Escape is ignored.
 #include <windows.h>
 
 #include <string>
 
-#include "app/format_text.h"
+#include "base/format_text.h"
 #include "audio_info_resource.h"
 #include "readers/audio_report.h"
 #include "ui/win32/commands.h"

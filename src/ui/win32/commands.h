@@ -22,7 +22,7 @@ DWORD WINAPI UpdateWorker(void* appState);
 // The "Enter Playlist Name" dialog, owned by the main window; false when cancelled.
 bool AskPlaylistName(AppState& state, std::string& name);
 // Writes the playlist `name` from the tunes list.
-void GeneratePlaylist(AppState& state, HWND panel, const std::string& name);
+void GenerateFromPanel(AppState& state, HWND panel, const std::string& name);
 // Lets the user pick a playlist and opens it in a text editor.
 void ViewPlaylist(AppState& state);
 // The options property sheet, modal, owned by the main window.
@@ -30,16 +30,16 @@ void ShowOptions(AppState& state);
 // The About dialog, modal, owned by the main window.
 void ShowAboutDialog(AppState& state);
 // The version check; `showNoticeFirst` 1 shows the update notice first.
-void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst);
+void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst);
 // Adds files dropped on the main window to the image; the caller releases the drop.
-void AddDroppedFiles(AppState& state, HDROP drop);
+void AcceptDroppedFiles(AppState& state, HDROP drop);
 // Plays the selected rows of the tunes list through the scratch playlist.
 void PlaySelectedTunes(AppState& state);
-// The audio information report of one tune (dialog 114), modal, owned by `owner`.
+// The audio information report of one tune (IDD_AUDIO_INFO), modal, owned by `owner`.
 void ShowAudioInfoDialog(AppState& state, HWND owner, const TuneRecord& tune);
-// "Genre(s) in Aggregate" (dialog 117), modal, owned by `owner`.
+// "Genre(s) in Aggregate" (IDD_AGGREGATE_GENRES), modal, owned by `owner`.
 void ShowAggregateDialog(AppState& state, HWND owner);
-// "Manually Selected Songs" (dialog 115), modal, owned by `owner`.
+// "Manually Selected Songs" (IDD_MANUAL_SELECTIONS), modal, owned by `owner`.
 void ShowManualSelectionsDialog(AppState& state, HWND owner);
 // The list commands 40003, 40006, 40008 to 40016, 40018, 40019 and 40025.
 void ListCommand(AppState& state, int command);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/error_box.h"
 #include "library/image_editing.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
@@ -39,15 +40,15 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 
 }  // namespace
 
-void AddDroppedFiles(AppState& state, HDROP drop) {
+void AcceptDroppedFiles(AppState& state, HDROP drop) {
     if (UpdateRunning(state)) return;
     ImageViews views = AggregationViews(state);
     HWND owner = state.mainWindow;
     Recogniser recognise = [owner](platform::FileHandle file, TuneRecord& record) {
-        return ReadAnyKind(file, record, owner);
+        return ReadAnyKind(file, record, WindowPrompts(owner));
     };
     AddDroppedFiles(state.image, AggregationSettingsOf(state.settings), DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);
-    SetStatusText(state.statusBar, 0, kUpdateDoneText);
+    SetStatusText(state.statusBar, 0, kDoneText);
     ShowTotals(state);
 }

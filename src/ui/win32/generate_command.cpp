@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
+#include "app/win32/error_box.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "ui/win32/commands.h"
@@ -24,7 +25,7 @@ INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                char text[kMaxPathLength + 1] = {};
+                char text[platform::kMaxPathLength + 1] = {};
                 int n = GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
                 auto* name = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
                 name->assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -88,10 +89,10 @@ bool AskPlaylistName(AppState& state, std::string& name) {
     return answer == IDOK;
 }
 
-void GeneratePlaylist(AppState& state, HWND panel, const std::string& name) {
+void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
     PlaylistSettings settings = PlaylistSettingsOf(state.settings);
-    PlaylistWindows windows{panel, state.mainWindow};
-    GeneratePlaylist(windows, name, CandidateRows(state), state.image.manualSelections, settings,
+    PlaylistPrompts prompts{WindowPrompts(panel), WindowPrompts(state.mainWindow)};
+    GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, settings,
                      StatusBarCallbacks(state, panel));
     // A Yes to a duplicates prompt stays on for later playlists and the options page.
     state.settings.AllowDuplicateEntries = settings.selection.AllowDuplicateEntries;

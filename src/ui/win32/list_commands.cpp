@@ -6,11 +6,11 @@
 
 #include <commctrl.h>
 
-#include "ui/list_menus.h"
-#include "ui/title_deletion.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "views/list_menus.h"
+#include "views/title_deletion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The two dialogs of the list menus: "Genre(s) in Aggregate" (dialog 117),
+// The two dialogs of the list menus: "Genre(s) in Aggregate" (IDD_AGGREGATE_GENRES),
 // the genres folded into the aggregate, and "Manually Selected Songs"
-// (dialog 115), whose Delete key unticks tunes. Only OK closes them.
+// (IDD_MANUAL_SELECTIONS), whose Delete key unticks tunes. Only OK closes them.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 
 #include "app/win32/app_state.h"
 #include "resource.h"
-#include "ui/list_logic.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/list_logic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "resource.h"
 
@@ -170,9 +170,9 @@ void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ti
         if (indexRow.entry) indexRow.entry->ticked = ticked ? 1 : 0;
         std::string name(ReadBackText(indexRow.name));
         if (rows.kind == ListKind::Genres)
-            ticked ? AddGenreRows(state, name) : RemoveGenreRows(state, name);
+            ticked ? ShowGenreRows(state, name) : HideGenreRows(state, name);
         else
-            ticked ? AddArtistRows(state, name) : RemoveArtistRows(state, name);
+            ticked ? ShowArtistRows(state, name) : HideArtistRows(state, name);
     }
     if (!state.propagatingCheck && SelectedCount(list) > 1) {
         state.propagatingCheck = 1;
@@ -497,35 +497,35 @@ bool ListTune(AppState& state, TuneRecord& tune) {
     return true;
 }
 
-void AddGenreRows(AppState& state, const std::string& name) {
+void ShowGenreRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (data && ::AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0)
+    if (data && AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0)
         SetControlRowCount(list, data->rows);
 }
 
-void AddArtistRows(AppState& state, const std::string& name) {
+void ShowArtistRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (data && ::AddArtistRows(data->rows.tunes, state.image, name) > 0) SetControlRowCount(list, data->rows);
+    if (data && AddArtistRows(data->rows.tunes, state.image, name) > 0) SetControlRowCount(list, data->rows);
 }
 
-void RemoveGenreRows(AppState& state, const std::string& name) {
+void HideGenreRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
     if (!data) return;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    RemapSelection(list, data->rows, ::RemoveGenreRows(data->rows.tunes, state.image, name));
+    RemapSelection(list, data->rows, RemoveGenreRows(data->rows.tunes, state.image, name));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
-void RemoveArtistRows(AppState& state, const std::string& name) {
+void HideArtistRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
     if (!data) return;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    RemapSelection(list, data->rows, ::RemoveArtistRows(data->rows.tunes, state.image, name));
+    RemapSelection(list, data->rows, RemoveArtistRows(data->rows.tunes, state.image, name));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

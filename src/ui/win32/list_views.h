@@ -1,5 +1,5 @@
-// The three list views of the panel: tunes (1000), genres (1001) and
-// artists (1002). They are virtual lists: each keeps its rows (texts, record
+// The three list views of the panel: tunes (IDC_TUNES_LIST), genres
+// (IDC_GENRES_LIST) and artists (IDC_ARTISTS_LIST). They are virtual lists: each keeps its rows (texts, record
 // and check box) beside the control, which asks for what it paints. Check
 // boxes, ticking with its effects on the other lists, sorting with header
 // arrows, column widths and stripes are handled here.
@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
-#include "ui/list_logic.h"
+#include "ui/win32/panel_messages.h"
+#include "views/list_logic.h"
 
 enum class ListKind { Tunes, Genres, Artists };
 
@@ -47,10 +48,12 @@ RefillIndexList ArtistsRefill(AppState& state);
 // Appends a row for `tune` when the genre rule lists it; returns whether it did.
 bool ListTune(AppState& state, TuneRecord& tune);
 
-void AddGenreRows(AppState& state, const std::string& name);
-void RemoveGenreRows(AppState& state, const std::string& name);
-void AddArtistRows(AppState& state, const std::string& name);
-void RemoveArtistRows(AppState& state, const std::string& name);
+// A genre or artist ticked or unticked: its tunes' rows join or leave the
+// tunes list, through the rules of views/list_logic.h.
+void ShowGenreRows(AppState& state, const std::string& name);
+void HideGenreRows(AppState& state, const std::string& name);
+void ShowArtistRows(AppState& state, const std::string& name);
+void HideArtistRows(AppState& state, const std::string& name);
 
 // Gives a row's box the state `ticked` and, when that changes it, applies the
 // change as the user's (Ticking).
@@ -72,6 +75,6 @@ void PostWidenLastColumn(HWND list);
 void ApplySavedColumnWidths(AppState& state);
 std::vector<int> ColumnWidths(HWND list);
 
-// List view notifications of Part of the panel's WM_NOTIFY; true when handled,
-// with the result in `*result`.
+// The panel passes each WM_NOTIFY here first: the notifications of the three
+// list views are handled and return true, with the result in `*result`.
 bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result);

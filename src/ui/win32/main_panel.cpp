@@ -1,4 +1,4 @@
-// The main panel (dialog 103): initialisation, commands and enabling rules,
+// The main panel (IDD_MAIN_PANEL): initialisation, commands and enabling rules,
 // the limit field, folder browsers, layout and splitter, logo and help
 // texts, the elapsed-time timer and the panel's private messages.
 #include "ui/win32/main_panel.h"
@@ -10,12 +10,14 @@
 
 #include <string>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
+#include "base/status_texts.h"
+#include "library/image_file.h"
 #include "resource.h"
 #include "settings/settings.h"
-#include "ui/panel_logic.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/panel_logic.h"
 
 namespace {
 
@@ -118,7 +120,8 @@ void OnInitDialog(HWND panel, AppState& state) {
     char help[1024];
     if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
     state.panelWindow = panel;
-    LoadSettings(state.settings, state.image, panel);
+    LoadSettings(state.settings);
+    LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
 
     PrepareListViews(state);
@@ -238,7 +241,7 @@ void OnGenerate(AppState& state) {
         if (state.settings.CopyTunes == 1)
             RedrawWindow(state.panelWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
-    GeneratePlaylist(state, state.panelWindow, name);
+    GenerateFromPanel(state, state.panelWindow, name);
 }
 
 // Copy Songs and Make Paths Relative exclude each other; the setting of the
@@ -504,7 +507,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
         case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
         case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
-        case UM_CHECK_VERSION: CheckForUpdatedVersion(*state, wParam); return TRUE;
+        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam); return TRUE;
     }
     return FALSE;
 }
@@ -522,7 +525,7 @@ void ShowHelpText(AppState& state, int id) {
         SetStatusText(state.statusBar, 0, text);
 }
 
-void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, "Ready"); }
+void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, kReadyText); }
 
 bool GenerateEnabled(const AppState& state) {
     if (RowCount(TunesList(state)) == 0) return false;

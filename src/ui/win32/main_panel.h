@@ -1,4 +1,4 @@
-// The main panel, dialog 103: the music directory and the update buttons,
+// The main panel, IDD_MAIN_PANEL: the music directory and the update buttons,
 // the playlist limit and directory, Generate, the logo and help line, the
 // splitter between the lists, and the panel's private messages.
 #pragma once
@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/win32/app_state.h"
+#include "ui/win32/panel_messages.h"
 
 // Creates the panel as a modeless child of the main window; its
 // initialisation loads the settings and the image and fills the lists.

@@ -1,5 +1,5 @@
-// The "Corvinel Options" property sheet: "Global Options" (dialog 107) and
-// "Playlist Options" (dialog 113). The pages fill their controls from the
+// The "Corvinel Options" property sheet: "Global Options" (IDD_GLOBAL_OPTIONS) and
+// "Playlist Options" (IDD_PLAYLIST_OPTIONS). The pages fill their controls from the
 // settings, note the user's changes, and on OK or Apply hand what they read
 // to the applying rules, which run aggregation and tell the panel.
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include "settings/options_logic.h"
 #include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/panel_messages.h"
 
 namespace {
 

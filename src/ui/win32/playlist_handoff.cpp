@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/win32/app_state.h"
+#include "app/win32/error_box.h"
 #include "playlist/scratch_playlist.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
@@ -63,7 +64,7 @@ void PlaySelectedTunes(AppState& state) {
     }
     std::string path = ScratchPlaylistPath(platform::ExecutableDirectory());
     std::uint32_t lines = 0;
-    if (WriteScratchPlaylist(state.panelWindow, path, highlighted, &lines) != 0) return;
+    if (WriteScratchPlaylist(WindowPrompts(state.panelWindow), path, highlighted, &lines) != 0) return;
     // A file with its header alone is left unopened.
     if (lines != 0) PlaylistLaunch().openDocument(path);
 }

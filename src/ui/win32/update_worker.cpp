@@ -1,10 +1,10 @@
 // The update's thread: frames the library update with the panel's controls
-// and menus, and gives the update the status bar, timer 1, the list views and
+// and menus, and gives the update the status bar, the elapsed-time timer, the list views and
 // the settings store. The worker itself never touches a window: everything
 // it asks of one runs on the user-interface thread, which it waits for.
 #include <windows.h>
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
@@ -84,16 +84,17 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
     callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
         RunOnUiThread(s->mainWindow, [&] {
             s->settings.LastUpdated = time;
-            WriteSettingTime(name, time, s->mainWindow);
+            WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
         });
     };
     callbacks.recognise = [s](platform::FileHandle file, TuneRecord& record) {
-        return ReadByExtension(file, record, s->mainWindow);
+        // The reader reports from this worker thread; the box is shown on the window's.
+        return ReadByExtension(file, record, WindowPrompts(s->mainWindow));
     };
     return callbacks;
 }
 
-// Step 1: the update-bound controls and menus, and the settings the update reads.
+// Before the walk: the update-bound controls and menus, and the settings the update reads.
 UpdateSettings BeginUpdate(AppState& state) {
     UpdateSettings settings;
     RunOnUiThread(state.mainWindow, [&] {
@@ -109,7 +110,7 @@ UpdateSettings BeginUpdate(AppState& state) {
     return settings;
 }
 
-// Steps 3 to 5: the idle layout, the totals, the controls and menus back.
+// After the update: the idle layout, the totals, the controls and menus back.
 void EndUpdate(AppState& state) {
     RunOnUiThread(state.mainWindow, [&] {
         HWND panel = state.panelWindow;
@@ -124,7 +125,7 @@ void EndUpdate(AppState& state) {
     });
 }
 
-// Step 6: nothing was found; offer to browse for another directory.
+// Nothing was found: offer to browse for another directory.
 void OfferAnotherDirectory(AppState& state) {
     RunOnUiThread(state.mainWindow, [&] {
         if (!state.image.tunes.empty()) return;
@@ -138,7 +139,7 @@ void OfferAnotherDirectory(AppState& state) {
     });
 }
 
-// Step 7: a minimised window flashes until it comes to the foreground.
+// At the very end, a minimised window flashes until it comes to the foreground.
 void FlashIfMinimised(AppState& state) {
     RunOnUiThread(state.mainWindow, [&] {
         if (!state.mainWindow || !IsIconic(state.mainWindow)) return;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/win32/app_state.h"
+#include "app/win32/error_box.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
@@ -22,12 +23,12 @@ void RecordNoticeAnswer(void* context, bool yes) {
 void RecordVersionRead(void* context, std::uint64_t now) {
     auto* state = static_cast<AppState*>(context);
     state->settings.LastUpdatedVersion = now;
-    WriteSettingTime("LastUpdatedVersion", now, state->panelWindow);
+    WriteSettingTime("LastUpdatedVersion", now, WindowPrompts(state->panelWindow));
 }
 
 }  // namespace
 
-void CheckForUpdatedVersion(AppState& state, WPARAM showNoticeFirst) {
+void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst) {
     VersionCheckHooks hooks;
     hooks.context = &state;
     hooks.setStatusText = ShowCheckStatus;

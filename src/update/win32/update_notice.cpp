@@ -1,4 +1,4 @@
-// The update notice, dialog 120: asks whether automatic version checks may
+// The update notice, IDD_UPDATE_NOTICE: asks whether automatic version checks may
 // connect to the maker's web site. Only its Yes and No buttons close it.
 #include <windows.h>
 

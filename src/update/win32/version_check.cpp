@@ -9,7 +9,7 @@
 
 #include "update/win32/version_check.h"
 
-#include "app/error_box.h"
+#include "app/win32/error_box.h"
 #include "platform/platform.h"
 #include "update/update_texts.h"
 #include "update_resource.h"
@@ -29,7 +29,7 @@ struct Check {
     void ConnectionErrorBox(UINT stringId) const {
         char text[1024] = {};
         LoadStringA(GetModuleHandleA(nullptr), stringId, text, sizeof text);
-        platform::ShowMessageBox(panel, text, kMessageCaption, platform::kMbOk | platform::kMbIconError);
+        MessageBoxA(panel, text, kMessageCaption, MB_OK | MB_ICONERROR);
     }
 
     // A failed connection step: its status text with the code, then the box.
@@ -123,12 +123,11 @@ void Answer(const Check& check, const VersionNumber& latest) {
     VersionNumber running;
     if (GetRunningVersion(&running)) {
         if (IsNewerVersion(latest, running)) {
-            int answer = platform::ShowMessageBox(check.panel, UpdateAvailableText(latest), kMessageCaption,
-                                                  platform::kMbYesNo | platform::kMbIconInformation);
-            if (answer == platform::kIdYes) OpenProductPage(check);
+            int answer = MessageBoxA(check.panel, UpdateAvailableText(latest).c_str(), kMessageCaption,
+                                     MB_YESNO | MB_ICONINFORMATION);
+            if (answer == IDYES) OpenProductPage(check);
         } else {
-            platform::ShowMessageBox(check.panel, UpToDateText(latest), kMessageCaption,
-                                     platform::kMbOk | platform::kMbIconInformation);
+            MessageBoxA(check.panel, UpToDateText(latest).c_str(), kMessageCaption, MB_OK | MB_ICONINFORMATION);
         }
     }
     if (check.hooks.versionRead) check.hooks.versionRead(check.hooks.context, platform::SystemTimeAsFileTime());

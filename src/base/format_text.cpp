@@ -1,5 +1,5 @@
 // printf into a std::string of whatever length the result needs.
-#include "app/format_text.h"
+#include "base/format_text.h"
 
 #include <cstdarg>
 #include <cstdio>

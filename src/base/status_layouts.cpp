@@ -1,6 +1,6 @@
 // Status bar layouts: the right edges of parts 0 to 2, kept as offsets from
 // the right end so the parts stay anchored there as the window grows.
-#include "app/status_layouts.h"
+#include "base/status_layouts.h"
 
 namespace {
 

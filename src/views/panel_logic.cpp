@@ -1,5 +1,5 @@
 // Limit field parsing, size units and the elapsed-time text of the panel.
-#include "ui/panel_logic.h"
+#include "views/panel_logic.h"
 
 #include <cstdio>
 #include <limits>

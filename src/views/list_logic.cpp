@@ -1,6 +1,6 @@
 // Rows of the list views: the genre rule, adding and removing the rows of a
 // genre or an artist, manual selections, and sorting by column.
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 #include <algorithm>
 #include <numeric>
@@ -8,8 +8,6 @@
 namespace {
 
 constexpr char kNoText[] = "";
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
 // Column texts 1 to 7 of a row, in order, each ended by a NUL.
 void AppendCell(std::string& cells, std::string_view text) {
@@ -20,14 +18,6 @@ void AppendCell(std::string& cells, std::string_view text) {
 std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
     const std::string* value = TagValue(tune, key);
     return value ? ShownText(*value) : std::string_view();
-}
-
-// Removes every reference to the given tunes from manualSelections and clears
-// their `selected`, in one pass however many tunes there are.
-void Unselect(LibraryImage& image, const std::unordered_set<TuneRecord*>& tunes) {
-    if (tunes.empty()) return;
-    for (TuneRecord* tune : tunes) tune->selected = 0;
-    image.manualSelections.remove_if([&](TuneRecord* t) { return tunes.count(t) != 0; });
 }
 
 std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
@@ -45,7 +35,7 @@ std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image
         newIndex[i] = static_cast<int>(kept++);
     }
     rows.resize(kept);
-    Unselect(image, unselected);
+    UnselectTunes(image, unselected);
     return newIndex;
 }
 
@@ -122,21 +112,6 @@ std::string_view ShownText(std::string_view value) {
 
 std::string_view ReadBackText(std::string_view text) {
     return text.size() > kRowTextCapacity ? text.substr(0, kRowTextCapacity) : text;
-}
-
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = LowerAscii(static_cast<unsigned char>(a[i]));
-        unsigned char y = LowerAscii(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareIgnoringAsciiCase(a, b) == 0;
 }
 
 const std::string* TagValue(const TuneRecord& tune, std::uint32_t key) {
@@ -229,14 +204,6 @@ std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& setting
     return rows;
 }
 
-void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {
-    tune.selected = ticked ? 1 : 0;
-    if (ticked)
-        image.manualSelections.push_back(&tune);
-    else
-        image.manualSelections.remove(&tune);
-}
-
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name) {
     bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
@@ -257,7 +224,7 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
         }
         added.insert(&tune);
     }
-    Unselect(image, added);
+    UnselectTunes(image, added);
     return rows.size() - before;
 }
 
@@ -271,7 +238,7 @@ std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::
         rows.push_back(MakeTuneRow(tune, genre ? std::string_view(*genre) : std::string_view(), false));
         added.insert(&tune);
     }
-    Unselect(image, added);
+    UnselectTunes(image, added);
     return rows.size() - before;
 }
 

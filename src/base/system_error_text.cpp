@@ -1,8 +1,9 @@
-// The operating-system error box, shared by both builds: the text is built
-// here and shown through the seam's message box.
-#include "app/error_box.h"
+// The error box's text, built from the seam's message table.
+#include "base/system_error_text.h"
 
 #include <cstdio>
+
+#include "platform/platform.h"
 
 std::string SystemErrorText(std::uint32_t code) {
     // A text that does not fit 256 bytes counts as missing.
@@ -13,10 +14,4 @@ std::string SystemErrorText(std::uint32_t code) {
         message = fallback;
     }
     return "The operating system returned the following error: " + message;
-}
-
-std::uint32_t ShowSystemError(platform::WindowRef owner) {
-    std::uint32_t code = platform::LastError();
-    platform::ShowMessageBox(owner, SystemErrorText(code), kErrorCaption, platform::kMbOk | platform::kMbIconError);
-    return code;
 }

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
 
@@ -45,10 +46,6 @@ std::string_view ShownText(std::string_view value);
 // A row text read back into a 260-byte buffer: its first 259 characters.
 std::string_view ReadBackText(std::string_view text);
 
-// Byte comparison after A to Z are taken as a to z.
-int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // The value under `key`, or nullptr when the tune has none.
 const std::string* TagValue(const TuneRecord& tune, std::uint32_t key);
 
@@ -80,10 +77,6 @@ std::optional<std::string> ListedGenreText(const TuneRecord& tune, const GenreRu
 
 // The rows of every listed tune of `image`, in list order, boxes from `selected`.
 std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& settings);
-
-// A tune's own check box: selected := ticked; ticking appends a reference to
-// manualSelections, unticking removes every reference to the tune.
-void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked);
 
 // Appends an unticked row for every tune whose genre equals `name` ignoring
 // case, and, with aggregation on and `name` the label exactly, for every tune

@@ -1,5 +1,5 @@
 // Deleting titles: one pass over the rows, then one removal per tune.
-#include "ui/title_deletion.h"
+#include "views/title_deletion.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "library/library_model.h"
-#include "ui/list_logic.h"
+#include "views/list_logic.h"
 
 // `selected` are row indexes, top to bottom. `aggregateLabel` is
 // DefaultAggregateName. Returns true when the image was emptied (the caller

@@ -1,5 +1,5 @@
 // The menus' items and their availability.
-#include "ui/list_menus.h"
+#include "views/list_menus.h"
 
 namespace {
 

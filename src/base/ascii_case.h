@@ -1,0 +1,17 @@
+// The one case-insensitive comparison of the program: bytes A to Z count as
+// a to z and every other byte, 0x80 to 0xFF included, stands for itself, so
+// names in the ANSI code page compare the same on every system.
+#pragma once
+
+#include <string_view>
+
+inline unsigned char LowerAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Negative, zero or positive as `a` sorts before, with or after `b`; a
+// prefix sorts first.
+int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+// Whether `text` holds `needle` somewhere.
+bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view needle);

@@ -1,0 +1,25 @@
+// The user, as the logic reaches it: the error box of a system code, a
+// question with Yes and No, and a warning with OK. The logic never shows a box
+// itself; the shell fills this record with functions that show each box on
+// the thread of its owner window (the record's context says which window),
+// and tests fill it with recorders that answer. A record without a function
+// shows nothing for it, and its questions are answered No.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct UserPrompts {
+    void* context = nullptr;
+    // The operating-system error box for `code`.
+    void (*showSystemError)(void* context, std::uint32_t code) = nullptr;
+    // True when the user answers Yes.
+    bool (*askYesNo)(void* context, const std::string& question) = nullptr;
+    void (*warn)(void* context, const std::string& text) = nullptr;
+};
+
+// Shows the error box for the calling thread's last error and returns that
+// code, which stays the thread's last error afterwards.
+std::uint32_t ReportLastError(const UserPrompts& user);
+bool AskYesNo(const UserPrompts& user, const std::string& question);
+void Warn(const UserPrompts& user, const std::string& text);
