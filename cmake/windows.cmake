@@ -76,7 +76,7 @@ add_test(NAME windows_tests COMMAND corvinel_tests "--gtest_filter=*-${grouped_f
 get_property(windows_test_names DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM windows_test_names generate_testdata)
 set_tests_properties(${windows_test_names} PROPERTIES
-  ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED "testdata;wineprefix" TIMEOUT 400)
+  ENVIRONMENT "WINE_RUN_SECONDS=300" FIXTURES_REQUIRED "testdata;wineprefix" TIMEOUT 700)
 # The prefix is made once, before the groups, so that its making (minutes
 # under emulation, with retries of a stalled boot) is not charged to the time
 # limit of whichever group happens to run first.

@@ -19,11 +19,12 @@ std::string Backslashed(std::string s) {
 }
 }  // namespace
 
-ScratchDir::ScratchDir() {
+ScratchDir::ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+
+ScratchDir::ScratchDir(const std::filesystem::path& parent) {
     static std::atomic<int> counter{0};
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    root = std::filesystem::temp_directory_path() /
-           ("corvinel-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    root = parent / ("corvinel-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(root);
 }
 

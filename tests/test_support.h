@@ -10,10 +10,12 @@
 
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, removed with its contents on destruction.
+// A fresh folder under the system's temporary folder (or under `parent`),
+// removed with its contents on destruction.
 struct ScratchDir {
     std::filesystem::path root;
     ScratchDir();
+    explicit ScratchDir(const std::filesystem::path& parent);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

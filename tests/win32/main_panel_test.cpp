@@ -290,29 +290,30 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(state->browseThenUpdate, 0);  // cancelled: nothing starts
     EXPECT_EQ(state->workerThread.load(), nullptr);
 
+    // Wine's browser selects a folder only when each folder on its way still
+    // has the time stamp it had when the tree listed it, so the chosen folders
+    // sit where no other program writes (Wine's own programs write into the
+    // temporary folder and the profile while a session starts).
+    ScratchDir chosen("C:\\");
+    ScratchDir empty("C:\\");
+
     // A later Browse without the offer only fills the field.
-    browser.Choose("C:\\windows");
+    browser.Choose(chosen.Path());
     Click(IDC_BROWSE_MUSIC);
     ASSERT_EQ(browser.opened, 2);
-    // Under emulated Wine on a loaded machine the browser now and then answers
-    // its root, the Desktop, whatever was selected; either way the field and
-    // the setting show the answer.
-    char desktop[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop);
-    std::string chosen = ItemText(IDC_MUSIC_DIRECTORY);
-    EXPECT_TRUE(chosen == "C:\\windows" || chosen == desktop) << chosen;
-    EXPECT_EQ(state->settings.MusicDirectory, chosen);
+    EXPECT_EQ(ItemText(IDC_MUSIC_DIRECTORY), chosen.Path());
+    EXPECT_EQ(state->settings.MusicDirectory, chosen.Path());
     EXPECT_NE(StatusText(0), "Done");
 
     // Yes and a chosen folder start the update (of an empty folder, whose
     // offer to browse again is answered No).
-    ScratchDir empty;
     browser.Choose(empty.Path());
     boxes->QueueAnswers({IDYES, IDNO});
     SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
     Pump();
     for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
     EXPECT_EQ(browser.opened, 3);
+    EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     EXPECT_EQ(state->browseThenUpdate, 0);
     EXPECT_EQ(StatusText(0), "Done");
 }

@@ -51,12 +51,33 @@ private:
     std::unique_ptr<::testing::TestEventListener> inner_;
 };
 
+// Wine starts its services beside the first program of a session. Until the
+// mount manager among them runs, the shell sees no drive (the folder browser
+// lists no C:); under emulation it now and then never starts. Such a session
+// is reported to the runner with its own exit code, and no test runs in it.
+constexpr int kSessionIncomplete = 75;
+
+bool DrivesAppear() {
+    DWORD start = GetTickCount();
+    while (GetLogicalDrives() == 0) {
+        if (GetTickCount() - start > 10000) return false;
+        Sleep(50);
+    }
+    if (DWORD waited = GetTickCount() - start; waited > 2000) std::printf("Wine's drives appeared after %lu ms\n", waited);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new FailurePrinter(listeners.Release(listeners.default_result_printer())));
+    if (!DrivesAppear()) {
+        std::printf("Wine's mount manager did not start within 10 s: this session has no drives\n");
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), kSessionIncomplete);
+    }
     int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);
