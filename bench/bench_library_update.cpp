@@ -87,7 +87,7 @@ const Collection& CollectionOf(int files) {
 
 UpdateOutcome RunUpdate(const Collection& c, LibraryImage& image) {
     static const std::atomic<std::uint8_t> cancel{0};
-    UpdateSettings settings;
+    Settings settings;
     settings.MusicDirectory = c.root;
     settings.LogLibrary = 1;
     settings.MaintainSelections = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "playlist/playlist_selection.h"
+#include "shift_down_selection.h"
 
 namespace {
 
@@ -30,22 +31,35 @@ const Candidates& AllCandidates() {
     return candidates;
 }
 
-void Select(benchmark::State& state, PoolRemoval removal) {
+// `plain`: the shift-down reference instead of SelectTunes.
+void Select(benchmark::State& state, bool plain) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     std::vector<const TuneRecord*> rows(AllCandidates().rows.begin(), AllCandidates().rows.begin() + n);
-    SelectionSettings settings;
-    settings.PlaylistMode = kLimitSongs;
+    Settings settings;
+    settings.PlaylistMode = kPlaylistModeSongs;
     settings.MaxTunes = static_cast<std::uint32_t>(n / 2);
     std::uint32_t seed = 1;
     for (auto _ : state) {
-        Selection selection = SelectTunes({}, rows, {}, settings, seed++, removal);
-        benchmark::DoNotOptimize(selection.totalSize);
-        if (selection.count != settings.MaxTunes) state.SkipWithError("short playlist");
+        std::size_t count = 0;
+        if (plain) {
+            testing_support::ShiftDownResult result = testing_support::ShiftDownPlaylist(rows, {}, settings, seed++);
+            count = result.chosen.size();
+            benchmark::DoNotOptimize(result.chosen.data());
+        } else {
+            Selection selection = SelectTunes({}, rows, {}, settings, seed++);
+            count = selection.count;
+            benchmark::DoNotOptimize(selection.totalSize);
+        }
+        if (count != settings.MaxTunes) state.SkipWithError("short playlist");
     }
 }
 
-void BM_SelectRankTree(benchmark::State& state) { Select(state, PoolRemoval::kRankTree); }
-void BM_SelectShiftDown(benchmark::State& state) { Select(state, PoolRemoval::kShiftDown); }
+void BM_SelectRankTree(benchmark::State& state) {
+    Select(state, false);
+}
+void BM_SelectShiftDown(benchmark::State& state) {
+    Select(state, true);
+}
 
 BENCHMARK(BM_SelectRankTree)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectShiftDown)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);

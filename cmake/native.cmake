@@ -42,7 +42,8 @@ if(benchmark_FOUND)
   foreach(source ${BENCH_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+    # The tests' plain references are measured beside the fast code.
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE corvinel_logic benchmark::benchmark)
   endforeach()
   # The reader benchmark compares against TagLib when it is there; only this

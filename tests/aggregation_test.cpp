@@ -42,10 +42,10 @@ struct TunesList {
 
 struct Fixture {
     LibraryImage image;
-    std::uint32_t enable = 0;
-    std::uint32_t size = 2;
-    std::string label = "Aggregate";
-    AggregationSettings settings{enable, size, label};
+    Settings settings;
+    std::uint32_t& enable = settings.EnableAggregation;
+    std::uint32_t& size = settings.AggregateSize;
+    std::string& label = settings.DefaultAggregateName;
     TunesList list;
     ImageViews views;
 

@@ -67,19 +67,19 @@ struct Chosen {
     }
 };
 
-PlaylistSettings Settings(const std::string& playlistDirectory, std::uint32_t count) {
-    PlaylistSettings settings;
+Settings OutputSettings(const std::string& playlistDirectory, std::uint32_t count) {
+    Settings settings;
     settings.MusicDirectory = "D:\\Music";
     settings.PlaylistDirectory = playlistDirectory;
-    settings.selection.PlaylistMode = kLimitSongs;
-    settings.selection.MaxTunes = count;
+    settings.PlaylistMode = kPlaylistModeSongs;
+    settings.MaxTunes = count;
     return settings;
 }
 
 TEST(PlaylistOutput, FileHoldsHeaderAndOneCrLfLinePerEntry) {
     ScratchDir dir;
     Chosen chosen({"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"});
-    PlaylistSettings settings = Settings(dir.Path(), 3);
+    Settings settings = OutputSettings(dir.Path(), 3);
     Recorder recorder;
     PromptRecorder boxes;
     EXPECT_EQ(GeneratePlaylist(Both(boxes), "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
@@ -115,7 +115,7 @@ TEST(PlaylistOutput, PathForms) {
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        PlaylistSettings settings = Settings(dir.Path(), 1);
+        Settings settings = OutputSettings(dir.Path(), 1);
         settings.MusicDirectory = c.music;
         settings.RelativePaths = c.relative;
         TuneRecord tune;
@@ -136,7 +136,7 @@ TEST(PlaylistOutput, CopyModeWritesBareNamesAndCopiesBesideThePlaylist) {
     WriteFileBytes(music.File("y\\a.mp3"), "second");
     WriteFileBytes(music.File("b.mp3"), "bee");
     Chosen chosen({music.File("x\\a.mp3"), music.File("y\\a.mp3"), music.File("b.mp3")});
-    PlaylistSettings settings = Settings(lists.Path(), 3);
+    Settings settings = OutputSettings(lists.Path(), 3);
     settings.MusicDirectory = music.Path();
     settings.CopyTunes = 1;
     settings.RelativePaths = 1;  // copy mode wins
@@ -163,7 +163,7 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     WriteFileBytes(music.File("two.mp3"), "2");
     WriteFileBytes(music.File("four.mp3"), "4");
     Chosen chosen({music.File("one.mp3"), music.File("two.mp3"), music.File("three.mp3"), music.File("four.mp3")});
-    PlaylistSettings settings = Settings(lists.Path(), 4);
+    Settings settings = OutputSettings(lists.Path(), 4);
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
@@ -190,7 +190,7 @@ TEST(PlaylistOutput, MissingDirectoryQuestion) {
     const std::string missing = root.File("new");
     const std::string question = "The specified path '" + missing + "' does not exist.\n\nWould you like to create it?";
     {
-        PlaylistSettings settings = Settings(missing, 1);
+        Settings settings = OutputSettings(missing, 1);
         Recorder recorder;
         PromptRecorder boxes({kNo});
         EXPECT_EQ(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
@@ -201,7 +201,7 @@ TEST(PlaylistOutput, MissingDirectoryQuestion) {
         EXPECT_EQ(recorder.summaries, 0);
     }
     {
-        PlaylistSettings settings = Settings(missing, 1);
+        Settings settings = OutputSettings(missing, 1);
         Recorder recorder;
         PromptRecorder boxes({kYes});
         EXPECT_EQ(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
@@ -210,7 +210,7 @@ TEST(PlaylistOutput, MissingDirectoryQuestion) {
     }
     {
         // One level only: a missing parent makes the creation fail.
-        PlaylistSettings settings = Settings(root.File("absent\\deeper"), 1);
+        Settings settings = OutputSettings(root.File("absent\\deeper"), 1);
         Recorder recorder;
         PromptRecorder boxes({kYes});
         EXPECT_NE(GeneratePlaylist(Both(boxes), "p.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
@@ -228,7 +228,7 @@ TEST(PlaylistOutput, OverwriteQuestion) {
                                  "' already exists.\n\nWould you like to overwrite this file?";
     // A trailing backslash on the directory is not doubled.
     for (const std::string& directory : {dir.Path(), dir.Path() + "\\"}) {
-        PlaylistSettings settings = Settings(directory, 5);  // fewer rows than asked: would prompt
+        Settings settings = OutputSettings(directory, 5);  // fewer rows than asked: would prompt
         Recorder recorder;
         PromptRecorder boxes({kNo});
         EXPECT_EQ(GeneratePlaylist(Both(boxes), "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()),
@@ -238,13 +238,13 @@ TEST(PlaylistOutput, OverwriteQuestion) {
         EXPECT_EQ(ReadFileBytes(dir.File("Playlist.m3u")), "old");
         EXPECT_EQ(recorder.summaries, 0);
     }
-    PlaylistSettings settings = Settings(dir.Path(), 5);
+    Settings settings = OutputSettings(dir.Path(), 5);
     Recorder recorder;
     PromptRecorder boxes({kYes, kYes});  // overwrite, then allow duplicates
     EXPECT_EQ(GeneratePlaylist(Both(boxes), "Playlist.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     ASSERT_EQ(boxes.Seen().size(), 2u);
     EXPECT_EQ(boxes.Seen()[1].text.substr(0, 54), "The number of songs available for inclusion in the pla");
-    EXPECT_EQ(settings.selection.AllowDuplicateEntries, 1u);  // handed back for the settings store
+    EXPECT_EQ(settings.AllowDuplicateEntries, 1u);  // handed back for the settings store
     std::string bytes = ReadFileBytes(dir.File("Playlist.m3u"));
     std::string line = "D:\\Music\\a.mp3\r\n";
     std::string expected = "#EXTM3U\r\n";
@@ -254,7 +254,7 @@ TEST(PlaylistOutput, OverwriteQuestion) {
 
 TEST(PlaylistOutput, EmptyPlaylistDirectoryMeansBesideTheExecutable) {
     Chosen chosen({"D:\\Music\\a.mp3"});
-    PlaylistSettings settings = Settings("", 1);
+    Settings settings = OutputSettings("", 1);
     Recorder recorder;
     PromptRecorder boxes;
     const std::string name = "corvinel-output-test.m3u";
@@ -270,7 +270,7 @@ TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
     ScratchDir dir;
     std::filesystem::create_directories(dir.root / "taken");
     Chosen chosen({"D:\\Music\\a.mp3"});
-    PlaylistSettings settings = Settings(dir.Path(), 1);
+    Settings settings = OutputSettings(dir.Path(), 1);
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
@@ -286,7 +286,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
     ScratchDir dir;
     Chosen chosen({"D:\\Music\\a.mp3"});
     {
-        PlaylistSettings settings = Settings(dir.Path(), 1);
+        Settings settings = OutputSettings(dir.Path(), 1);
         std::string name(260 - dir.Path().size(), 'n');  // the path comes to 261 characters
         Recorder recorder;
         PromptRecorder boxes;
@@ -302,7 +302,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
     {
         // Relative line of 260 characters: refused, the playlist ends before it.
         Chosen longer({"D:\\Music\\a.mp3", "D:\\Music\\" + std::string(256, 'r') + ".mp3"});
-        PlaylistSettings settings = Settings(dir.Path(), 2);
+        Settings settings = OutputSettings(dir.Path(), 2);
         settings.RelativePaths = 1;
         Recorder recorder;
         PromptRecorder boxes;
@@ -316,7 +316,7 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
         // Copy destination over 259 characters: the line is written, the copy refused.
         std::string fileName(259 - dir.Path().size(), 'c');  // destination of 260
         Chosen longer({"D:\\Music\\" + fileName});
-        PlaylistSettings settings = Settings(dir.Path(), 1);
+        Settings settings = OutputSettings(dir.Path(), 1);
         settings.CopyTunes = 1;
         Recorder recorder;
         PromptRecorder boxes;

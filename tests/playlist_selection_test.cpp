@@ -1,12 +1,14 @@
 // The random choice of a playlist: exact playlists for fixed seeds, the limit
 // tests, the duplicate prompts, the generator's reach and the pool structures.
+#include "playlist/playlist_selection.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 
-#include "playlist/playlist_selection.h"
 #include "prompt_recorder.h"
+#include "shift_down_selection.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ using testing_support::kNo;
 using testing_support::kYes;
 using testing_support::PromptKind;
 using testing_support::PromptRecorder;
+using testing_support::ShiftDownPlaylist;
+using testing_support::ShiftDownResult;
 
 // Twelve tunes; rows 0..11 are the tunes in order, rows 12 and 13 stand for
 // tunes 3 and 7 a second time (listed once for their genre, once for their artist).
@@ -63,20 +67,20 @@ struct UniformRows {
     std::size_t IndexOf(const TuneRecord* tune) const { return static_cast<std::size_t>(tune - tunes.data()); }
 };
 
-std::vector<const TuneRecord*> Written(Selection& selection, const SelectionSettings& settings) {
+std::vector<const TuneRecord*> Written(Selection& selection, const Settings& settings) {
     std::vector<const TuneRecord*> out;
     OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) out.push_back(tune);
     return out;
 }
 
-SelectionSettings Settings(std::uint32_t mode, std::uint64_t limit, std::uint32_t duplicates = 0,
-                           std::uint32_t randomize = 0) {
-    SelectionSettings settings;
+Settings LimitSettings(std::uint32_t mode, std::uint64_t limit, std::uint32_t duplicates = 0,
+                       std::uint32_t randomize = 0) {
+    Settings settings;
     settings.PlaylistMode = mode;
-    settings.MaxTunes = mode == kLimitSongs ? static_cast<std::uint32_t>(limit) : 25;
-    settings.MaxSize = mode == kLimitSize ? limit : 104857600;
-    settings.MaxDuration = mode == kLimitDuration ? limit : 3600;
+    settings.MaxTunes = mode == kPlaylistModeSongs ? static_cast<std::uint32_t>(limit) : 25;
+    settings.MaxSize = mode == kPlaylistModeSize ? limit : 104857600;
+    settings.MaxDuration = mode == kPlaylistModeDuration ? limit : 3600;
     settings.AllowDuplicateEntries = duplicates;
     settings.RandomizeManualSelections = randomize;
     return settings;
@@ -106,42 +110,54 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
     };
     const Case cases[] = {
         // Tune 7 stands in two rows: without duplicates it can still come twice.
-        {1, kLimitSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
-        {106, kLimitSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
-        {0xDEADBEEF, kLimitSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
-        {777, kLimitDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
-        {42, kLimitSongs, 20, 1, 0, {5, 2},
-         {5, 2, 7, 8, 5, 3, 11, 7, 8, 0, 3, 5, 7, 4, 3, 1, 3, 7, 6, 6}, 85800000, 4770},
-        {99, kLimitSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
+        {1, kPlaylistModeSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
+        {106, kPlaylistModeSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
+        {0xDEADBEEF, kPlaylistModeSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
+        {777, kPlaylistModeDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
+        {42,
+         kPlaylistModeSongs,
+         20,
+         1,
+         0,
+         {5, 2},
+         {5, 2, 7, 8, 5, 3, 11, 7, 8, 0, 3, 5, 7, 4, 3, 1, 3, 7, 6, 6},
+         85800000,
+         4770},
+        {99, kPlaylistModeSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
         // The whole pool: the two manual selections and the twelve other rows.
-        {2024, kLimitSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
+        {2024, kPlaylistModeSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
         // Only manual selections, written in random order.
-        {7, kLimitSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
+        {7, kPlaylistModeSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
         // The second manual selection crosses the limit: no random picks.
-        {5, kLimitDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
-        {65535, kLimitSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
+        {5, kPlaylistModeDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
+        {65535, kPlaylistModeSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
     };
     for (const Case& c : cases) {
-        for (PoolRemoval removal : {PoolRemoval::kRankTree, PoolRemoval::kShiftDown}) {
-            Fixture f;
-            PromptRecorder boxes;
-            SelectionSettings settings = Settings(c.mode, c.limit, c.duplicates, c.randomize);
-            SelectionList manual = f.Manual(c.manual);
-            Selection selection = SelectTunes(boxes.Prompts(), f.rows, manual, settings, c.seed, removal);
-            std::vector<int> written;
-            for (const TuneRecord* tune : Written(selection, settings)) written.push_back(f.IdOf(tune));
-            EXPECT_EQ(written, c.written) << "seed " << c.seed;
-            EXPECT_EQ(selection.count, c.written.size()) << "seed " << c.seed;
-            EXPECT_EQ(selection.totalSize, c.size) << "seed " << c.seed;
-            EXPECT_EQ(selection.totalDuration, c.duration) << "seed " << c.seed;
-            EXPECT_TRUE(boxes.Seen().empty()) << "seed " << c.seed;
-        }
+        Fixture f;
+        PromptRecorder boxes;
+        Settings settings = LimitSettings(c.mode, c.limit, c.duplicates, c.randomize);
+        SelectionList manual = f.Manual(c.manual);
+        Selection selection = SelectTunes(boxes.Prompts(), f.rows, manual, settings, c.seed);
+        const std::vector<const TuneRecord*> chosen = selection.chosen;
+        std::vector<int> written;
+        for (const TuneRecord* tune : Written(selection, settings)) written.push_back(f.IdOf(tune));
+        EXPECT_EQ(written, c.written) << "seed " << c.seed;
+        EXPECT_EQ(selection.count, c.written.size()) << "seed " << c.seed;
+        EXPECT_EQ(selection.totalSize, c.size) << "seed " << c.seed;
+        EXPECT_EQ(selection.totalDuration, c.duration) << "seed " << c.seed;
+        EXPECT_TRUE(boxes.Seen().empty()) << "seed " << c.seed;
+        // The plain reference chooses and writes the same entries.
+        ShiftDownResult plain = ShiftDownPlaylist(f.rows, manual, settings, c.seed);
+        EXPECT_EQ(plain.chosen, chosen) << "seed " << c.seed;
+        std::vector<int> plainWritten;
+        for (const TuneRecord* tune : plain.written) plainWritten.push_back(f.IdOf(tune));
+        EXPECT_EQ(plainWritten, c.written) << "seed " << c.seed;
     }
 }
 
 TEST(PlaylistSelection, SongsModeTakesExactlyTheRequestWithoutPrompt) {
     UniformRows pool(40, 1000, 100);
-    SelectionSettings settings = Settings(kLimitSongs, 25);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 25);
     PromptRecorder boxes;
     Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 31337);
     ASSERT_EQ(selection.count, 25u);
@@ -160,13 +176,13 @@ TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {kLimitSize, 10000000, 3},  {kLimitSize, 8000000, 3},   {kLimitSize, 7999999, 2},
-        {kLimitSize, 12000000, 4},  {kLimitDuration, 1000, 3},  {kLimitDuration, 800, 3},
-        {kLimitDuration, 799, 2},   {kLimitDuration, 399, 1},
+        {kPlaylistModeSize, 10000000, 3}, {kPlaylistModeSize, 8000000, 3},  {kPlaylistModeSize, 7999999, 2},
+        {kPlaylistModeSize, 12000000, 4}, {kPlaylistModeDuration, 1000, 3}, {kPlaylistModeDuration, 800, 3},
+        {kPlaylistModeDuration, 799, 2},  {kPlaylistModeDuration, 399, 1},
     };
     for (const Case& c : cases) {
         UniformRows pool(10, 4000000, 400);
-        SelectionSettings settings = Settings(c.mode, c.limit);
+        Settings settings = LimitSettings(c.mode, c.limit);
         PromptRecorder boxes;
         Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 8);
         EXPECT_EQ(selection.count, c.expected) << c.mode << " " << c.limit;
@@ -178,7 +194,7 @@ TEST(PlaylistSelection, SizeAndDurationLimitsCrossAndLand) {
 
 TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
     Fixture f;
-    SelectionSettings settings = Settings(kLimitSize, 10000000);
+    Settings settings = LimitSettings(kPlaylistModeSize, 10000000);
     SelectionList manual = f.Manual({3, 5, 0, 1});  // 8.0 MB, then 14.1 MB: over
     Selection selection = SelectTunes({}, f.rows, manual, settings, 99);
     EXPECT_TRUE(selection.limitByManualSelections);
@@ -186,7 +202,7 @@ TEST(PlaylistSelection, ManualSelectionsAloneOverTheLimit) {
 
     // Songs mode: three manual selections, three wanted; random order draws only for them.
     Fixture g;
-    SelectionSettings songs = Settings(kLimitSongs, 3, 0, 1);
+    Settings songs = LimitSettings(kPlaylistModeSongs, 3, 0, 1);
     SelectionList three = g.Manual({9, 4, 1});
     Selection only = SelectTunes({}, g.rows, three, songs, 7);
     EXPECT_EQ(only.count, 3u);
@@ -198,11 +214,11 @@ TEST(PlaylistSelection, EmptyPoolGivesTheManualSelectionsUpToTheLimit) {
     Fixture f;
     std::vector<const TuneRecord*> rows = {&f.tunes[0], &f.tunes[1], &f.tunes[2], &f.tunes[1]};
     SelectionList manual = f.Manual({2, 0, 1});
-    SelectionSettings settings = Settings(kLimitSongs, 3);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 3);
     Selection selection = SelectTunes({}, rows, manual, settings, 5);
     EXPECT_EQ(selection.chosen, (std::vector<const TuneRecord*>{&f.tunes[2], &f.tunes[0], &f.tunes[1]}));
 
-    SelectionSettings more = Settings(kLimitDuration, 100000);
+    Settings more = LimitSettings(kPlaylistModeDuration, 100000);
     PromptRecorder boxes({kNo});
     Selection nothingLeft = SelectTunes(boxes.Prompts(), rows, manual, more, 5);
     EXPECT_EQ(nothingLeft.count, 3u);  // nothing left to draw from
@@ -217,15 +233,15 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     };
     // Ten rows of 4,000,000 bytes and 400 seconds each.
     const Case cases[] = {
-        {kLimitSongs, 25,
+        {kPlaylistModeSongs, 25,
          "The number of songs available for inclusion in the playlist (10)\n"
          "is less than the number of tunes requested for the playlist (25).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
-        {kLimitSize, 50000000,
+        {kPlaylistModeSize, 50000000,
          "The total size (in bytes) available for inclusion in the playlist (40000000)\n"
          "is less than the total size (in bytes) requested for the playlist (50000000).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
-        {kLimitDuration, 5000,
+        {kPlaylistModeDuration, 5000,
          "The total duration (in seconds) available for inclusion in the playlist (4000)\n"
          "is less than the total duration (in seconds) requested for the playlist (5000).\n\n"
          "Would you like to allow duplicate entries in the playlist to satisfy the request?"},
@@ -233,7 +249,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     for (const Case& c : cases) {
         for (bool answer : {kNo, kYes}) {
             UniformRows pool(10, 4000000, 400);
-            SelectionSettings settings = Settings(c.mode, c.limit);
+            Settings settings = LimitSettings(c.mode, c.limit);
             PromptRecorder boxes({answer});
             Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 1234);
             std::vector<testing_support::SeenPrompt> seen = boxes.Seen();
@@ -250,7 +266,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
             } else {
                 EXPECT_EQ(settings.AllowDuplicateEntries, 1u);
                 // 13 tunes: 52,000,000 bytes or 5,200 seconds, the first total over the limit.
-                std::uint32_t wanted = c.mode == kLimitSongs ? 25 : 13;
+                std::uint32_t wanted = c.mode == kPlaylistModeSongs ? 25 : 13;
                 EXPECT_EQ(selection.count, wanted);
                 EXPECT_TRUE(repeats);
             }
@@ -258,7 +274,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     }
     // Once allowed, no prompt: the setting stays on for later runs.
     UniformRows pool(10, 4000000, 400);
-    SelectionSettings settings = Settings(kLimitSongs, 25, 1);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 25, 1);
     PromptRecorder boxes;
     EXPECT_EQ(SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 3).count, 25u);
     EXPECT_TRUE(boxes.Seen().empty());
@@ -266,7 +282,7 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
 
 TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
     Fixture f;  // 14 rows: all twelve tunes plus tunes 3 and 7 again
-    SelectionSettings settings = Settings(kLimitSize, 100000000);
+    Settings settings = LimitSettings(kPlaylistModeSize, 100000000);
     SelectionList manual = f.Manual({5});
     PromptRecorder boxes;
     SelectTunes(boxes.Prompts(), f.rows, manual, settings, 1);
@@ -279,13 +295,13 @@ TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
 // earlier entries are removed.
 TEST(PlaylistSelection, GeneratorReachesThe32768FirstPositions) {
     UniformRows pool(100000, 1, 1);
-    SelectionSettings duplicates = Settings(kLimitSongs, 200000, 1);
+    Settings duplicates = LimitSettings(kPlaylistModeSongs, 200000, 1);
     Selection withDuplicates = SelectTunes({}, pool.rows, {}, duplicates, 4242);
     std::size_t highest = 0;
     for (const TuneRecord* tune : withDuplicates.chosen) highest = std::max(highest, pool.IndexOf(tune));
     EXPECT_EQ(highest, 32767u);
 
-    SelectionSettings distinct = Settings(kLimitSongs, 60000);
+    Settings distinct = LimitSettings(kPlaylistModeSongs, 60000);
     Selection withoutDuplicates = SelectTunes({}, pool.rows, {}, distinct, 4242);
     ASSERT_EQ(withoutDuplicates.count, 60000u);
     for (std::size_t k = 0; k < withoutDuplicates.chosen.size(); ++k)
@@ -305,25 +321,26 @@ TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
         std::uint64_t limit;
         std::uint32_t randomize;
     };
-    const Case cases[] = {{kLimitSongs, 5000, 0},     {kLimitSongs, 6000, 1},
-                          {kLimitSize, 150000000, 1}, {kLimitDuration, 900000, 0},
-                          {kLimitSongs, 40, 1},       {0, 0, 1}};
+    const Case cases[] = {{kPlaylistModeSongs, 5000, 0},     {kPlaylistModeSongs, 6000, 1},
+                          {kPlaylistModeSize, 150000000, 1}, {kPlaylistModeDuration, 900000, 0},
+                          {kPlaylistModeSongs, 40, 1},       {0, 0, 1}};
     for (const Case& c : cases) {
         for (std::uint32_t seed : {0u, 1u, 0x7FFFu, 0x12345678u, 0xFFFFFFFFu}) {
-            SelectionSettings settings = Settings(c.mode, c.limit, 0, c.randomize);
+            Settings settings = LimitSettings(c.mode, c.limit, 0, c.randomize);
             PromptRecorder boxes;
-            Selection fast = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, seed, PoolRemoval::kRankTree);
-            Selection plain = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, seed, PoolRemoval::kShiftDown);
+            Selection fast = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, seed);
+            ShiftDownResult plain = ShiftDownPlaylist(pool.rows, manual, settings, seed);
             ASSERT_EQ(fast.chosen, plain.chosen) << c.mode << " seed " << seed;
-            EXPECT_EQ(Written(fast, settings), Written(plain, settings)) << c.mode << " seed " << seed;
+            EXPECT_EQ(Written(fast, settings), plain.written) << c.mode << " seed " << seed;
             EXPECT_EQ(fast.random.state, plain.random.state);
+            EXPECT_TRUE(boxes.Seen().empty());
         }
     }
 }
 
 TEST(PlaylistSelection, SameSeedSamePlaylist) {
     Fixture f;
-    SelectionSettings settings = Settings(kLimitSongs, 9, 0, 1);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 9, 0, 1);
     SelectionList manual = f.Manual({1, 6});
     Selection a = SelectTunes({}, f.rows, manual, settings, 2718281);
     Selection b = SelectTunes({}, f.rows, manual, settings, 2718281);
@@ -332,7 +349,7 @@ TEST(PlaylistSelection, SameSeedSamePlaylist) {
 
 TEST(PlaylistSelection, RandomOrderDrawsOnlyAsEntriesAreTaken) {
     Fixture f;
-    SelectionSettings settings = Settings(kLimitSongs, 6, 0, 1);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 6, 0, 1);
     Selection selection = SelectTunes({}, f.rows, {}, settings, 11);
     RandomGenerator expected = selection.random;
     OutputOrder order = StartOutputOrder(selection, settings);
@@ -350,13 +367,13 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
         std::uint32_t size, duration;
         const char* words;
     };
-    const Case cases[] = {{kLimitSize, 0, 200, "size of 0 bytes"},
-                          {kLimitDuration, 4000000, 0, "duration of 0 seconds"}};
+    const Case cases[] = {{kPlaylistModeSize, 0, 200, "size of 0 bytes"},
+                          {kPlaylistModeDuration, 4000000, 0, "duration of 0 seconds"}};
     for (const Case& c : cases) {
         Fixture f;
         UniformRows pool(20, c.size, c.duration);
         SelectionList manual = f.Manual({2});
-        SelectionSettings settings = Settings(c.mode, 1000000000000ull, 1);
+        Settings settings = LimitSettings(c.mode, 1000000000000ull, 1);
         PromptRecorder boxes;
         Selection selection = SelectTunes(boxes.Prompts(), pool.rows, manual, settings, 77);
         EXPECT_TRUE(selection.stoppedShort);
@@ -369,7 +386,7 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
     // Beyond position 32767 a pool that never shrinks cannot be drawn from.
     UniformRows beyond(40000, 0, 0);
     for (std::size_t i = 32768; i < beyond.tunes.size(); ++i) beyond.tunes[i].size = 5000;
-    SelectionSettings size = Settings(kLimitSize, 1000, 1);
+    Settings size = LimitSettings(kPlaylistModeSize, 1000, 1);
     PromptRecorder boxes;
     EXPECT_EQ(SelectTunes(boxes.Prompts(), beyond.rows, {}, size, 3).count, 0u);
     EXPECT_EQ(boxes.Seen().size(), 1u);
@@ -385,7 +402,7 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
 
 TEST(PlaylistSelection, RequestBeyondMemoryStopsAtTheEntryCap) {
     UniformRows pool(3, 1000, 100);
-    SelectionSettings settings = Settings(kLimitSongs, 0xFFFFFFFF, 1);
+    Settings settings = LimitSettings(kPlaylistModeSongs, 0xFFFFFFFF, 1);
     PromptRecorder boxes;
     Selection selection = SelectTunes(boxes.Prompts(), pool.rows, {}, settings, 5);
     EXPECT_TRUE(selection.stoppedShort);

@@ -16,7 +16,7 @@ namespace testing_support {
 struct UpdateHarness {
     ScratchDir music;
     ScratchDir logs;
-    UpdateSettings settings;
+    Settings settings;
     LibraryImage image;
     std::atomic<std::uint8_t> cancel{0};
     std::atomic<int> recogniserCalls{0};

@@ -45,8 +45,8 @@ void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel) {
     }
 }
 
-void AggregateGenres(LibraryImage& image, const AggregationSettings& settings, std::uint32_t on,
-                     std::uint32_t size, std::string label, const ImageViews& views) {
+void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, std::uint32_t size, std::string label,
+                     const ImageViews& views) {
     if (on == 1) {
         image.aggregateMembers.clear();
         std::uint32_t sum = 0;
@@ -82,8 +82,7 @@ void AggregateGenres(LibraryImage& image, const AggregationSettings& settings, s
     settings.DefaultAggregateName = std::move(label);
 }
 
-void ChangeAggregateSize(LibraryImage& image, const AggregationSettings& settings, std::uint32_t size,
-                         const ImageViews& views) {
+void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t size, const ImageViews& views) {
     if (settings.EnableAggregation != 1) {
         settings.AggregateSize = size;
         return;
@@ -152,8 +151,7 @@ void ChangeAggregateSize(LibraryImage& image, const AggregationSettings& setting
     settings.AggregateSize = size;
 }
 
-void RenameAggregate(LibraryImage& image, const AggregationSettings& settings, std::string label,
-                     const ImageViews& views) {
+void RenameAggregate(LibraryImage& image, Settings& settings, std::string label, const ImageViews& views) {
     if (settings.EnableAggregation == 1) {
         const std::string current = settings.DefaultAggregateName;
         if (IndexEntry* entry = FindEntry(image.genres, current)) {

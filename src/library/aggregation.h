@@ -11,14 +11,7 @@
 #include <string>
 
 #include "library/library_model.h"
-
-// The three settings aggregation reads and writes, as references into the
-// caller's settings record, so that the operations update them in place.
-struct AggregationSettings {
-    std::uint32_t& EnableAggregation;
-    std::uint32_t& AggregateSize;
-    std::string& DefaultAggregateName;
-};
+#include "settings/settings.h"
 
 // What the image edits need of the windows; the shell fills them with list
 // view and status bar calls, tests with recorders. Any may be left empty.
@@ -51,14 +44,13 @@ using RowRelabel = std::function<std::optional<std::string>(const std::string& g
 void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel);
 
 // Folds (on 1) or unfolds (any other value) the small genres, sorts the
-// genres, relabels the tunes list's genre column and stores the three settings.
-void AggregateGenres(LibraryImage& image, const AggregationSettings& settings, std::uint32_t on,
-                     std::uint32_t size, std::string label, const ImageViews& views);
+// genres, relabels the tunes list's genre column and stores EnableAggregation,
+// AggregateSize and DefaultAggregateName in `settings`.
+void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, std::uint32_t size, std::string label,
+                     const ImageViews& views);
 
 // Folds more genres or lets members leave when the size changes.
-void ChangeAggregateSize(LibraryImage& image, const AggregationSettings& settings, std::uint32_t size,
-                         const ImageViews& views);
+void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t size, const ImageViews& views);
 
 // Relabels the aggregate entry and the rows showing it; the genres keep their order.
-void RenameAggregate(LibraryImage& image, const AggregationSettings& settings, std::string label,
-                     const ImageViews& views);
+void RenameAggregate(LibraryImage& image, Settings& settings, std::string label, const ImageViews& views);

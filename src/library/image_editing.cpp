@@ -35,7 +35,7 @@ void CountIntoAggregate(LibraryImage& image, const std::string& label) {
     }
 }
 
-void CountDroppedGenre(LibraryImage& image, const AggregationSettings& settings, const std::string& genre,
+void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std::string& genre,
                        const ImageViews& views) {
     if (IndexEntry* entry = FindEntry(image.genres, genre)) {
         ++entry->count;
@@ -108,8 +108,8 @@ void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList
     image.tunes.erase(at);
 }
 
-bool AddDroppedFile(LibraryImage& image, const AggregationSettings& settings, const std::string& path,
-                    const Recogniser& recognise, const ImageViews& views) {
+bool AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path, const Recogniser& recognise,
+                    const ImageViews& views) {
     if (views.setStatusText) views.setStatusText(3, TitleFromPath(path));
     ScopedFile file(path);
     if (!file.handle) return false;
@@ -129,9 +129,8 @@ bool AddDroppedFile(LibraryImage& image, const AggregationSettings& settings, co
     return true;
 }
 
-void AddDroppedFiles(LibraryImage& image, const AggregationSettings& settings,
-                     const std::vector<std::string>& paths, const Recogniser& recognise,
-                     const ImageViews& views) {
+void AddDroppedFiles(LibraryImage& image, const Settings& settings, const std::vector<std::string>& paths,
+                     const Recogniser& recognise, const ImageViews& views) {
     if (views.setStatusText) views.setStatusText(0, kAddingTitlesText);
     for (const std::string& path : paths)
         if (!path.empty()) AddDroppedFile(image, settings, path, recognise, views);

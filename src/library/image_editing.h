@@ -28,12 +28,11 @@ void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList
 // Adds the file at `path` when it opens and `recognise` (all readers in the
 // fixed order) takes it, counts its genre and artist, and lists it through
 // views.listTune. False when the file was not added; nothing is reported.
-bool AddDroppedFile(LibraryImage& image, const AggregationSettings& settings, const std::string& path,
-                    const Recogniser& recognise, const ImageViews& views);
+bool AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path, const Recogniser& recognise,
+                    const ImageViews& views);
 
 // The drop handler's work on the image: the status texts, AddDroppedFile for
 // each path in the drop's order, then the genre and artist sorts. Enabling
 // "Generate", the closing "Done" and releasing the drop are the window's.
-void AddDroppedFiles(LibraryImage& image, const AggregationSettings& settings,
-                     const std::vector<std::string>& paths, const Recogniser& recognise,
-                     const ImageViews& views);
+void AddDroppedFiles(LibraryImage& image, const Settings& settings, const std::vector<std::string>& paths,
+                     const Recogniser& recognise, const ImageViews& views);

@@ -98,13 +98,13 @@ enum class WalkResult { Done, ListingFailed };
 
 // One run of the update: the settings, the callbacks and the private lists.
 struct UpdateRun {
-    const UpdateSettings& settings;
+    const Settings& settings;
     LibraryImage& image;
     const std::atomic<std::uint8_t>& cancel;
     const UpdateCallbacks& callbacks;
     DiagnosticLog log;
 
-    UpdateRun(const UpdateSettings& s, LibraryImage& i, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
+    UpdateRun(const Settings& s, LibraryImage& i, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
         : settings(s), image(i), cancel(c), callbacks(cb) {}
 
     std::deque<std::string> queue;
@@ -372,13 +372,10 @@ void UpdateRun::RefreshViews() {
         Status(0, kAggregatingText);
         log.Write("Aggregating genre\n");
         Stage("EnableAggregation", [&] {
-            // AggregateGenres stores the settings it is given; these are the
-            // run's own copies, and the values do not change.
-            std::uint32_t enable = settings.EnableAggregation;
-            std::uint32_t size = settings.AggregateSize;
-            std::string label = settings.DefaultAggregateName;
-            AggregateGenres(image, AggregationSettings{enable, size, label}, 1, settings.AggregateSize,
-                            settings.DefaultAggregateName, callbacks.views);
+            // AggregateGenres stores the settings it is given; it gets a copy
+            // of the run's settings, and the values it stores do not change.
+            Settings stored = settings;
+            AggregateGenres(image, stored, 1, settings.AggregateSize, settings.DefaultAggregateName, callbacks.views);
         });
     } else {
         Status(0, kSortingGenreText);
@@ -403,9 +400,9 @@ void UpdateRun::Finish() {
 
 }  // namespace
 
-UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& image,
-                                 const std::atomic<std::uint8_t>& cancelRequested,
-                                 const UpdateCallbacks& callbacks, const std::string& logDirectory) {
+UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
+                                 const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                 const std::string& logDirectory) {
     UpdateRun run(settings, image, cancelRequested, callbacks);
     if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
 

@@ -14,16 +14,7 @@
 #include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
-
-// The settings the update reads, copied from Settings when it starts.
-struct UpdateSettings {
-    std::string MusicDirectory;
-    std::uint32_t LogLibrary = 0;
-    std::uint32_t MaintainSelections = 0;
-    std::uint32_t EnableAggregation = 0;
-    std::uint32_t AggregateSize = 2;
-    std::string DefaultAggregateName = "Aggregate";
-};
+#include "settings/settings.h"
 
 // The status bar layouts an update applies (right edges in the shell).
 enum class UpdateLayout { Scan, Read, Settle };
@@ -68,10 +59,11 @@ inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
 
-
-// The driver. `logDirectory` is where "\library.log" goes (the executable's
+// The driver. `settings` is the caller's copy, taken when the update starts:
+// MusicDirectory, LogLibrary, MaintainSelections and the aggregation fields
+// are read. `logDirectory` is where "\library.log" goes (the executable's
 // directory); `cancelRequested` is polled before each directory entry and
 // each file.
-UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& image,
-                                 const std::atomic<std::uint8_t>& cancelRequested,
-                                 const UpdateCallbacks& callbacks, const std::string& logDirectory);
+UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
+                                 const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                 const std::string& logDirectory);

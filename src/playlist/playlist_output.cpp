@@ -85,7 +85,7 @@ std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistD
 }
 
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
-                                 const PlaylistSettings& settings, const PlaylistPrompts& prompts,
+                                 const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks) {
     if (settings.CopyTunes == 1) {
         // The line is in the file before the copy is tried.
@@ -109,7 +109,7 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               PlaylistSettings& settings, const PlaylistCallbacks& callbacks) {
+                               Settings& settings, const PlaylistCallbacks& callbacks) {
     std::string directory = settings.PlaylistDirectory;
     if (directory.empty()) {
         directory = platform::ExecutableDirectory();
@@ -133,7 +133,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
-    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings.selection, seed);
+    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed);
 
     PlaylistFile file;
     if (!file.Create(path)) return ReportLastError(prompts.panel);
@@ -150,7 +150,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
 
     std::uint32_t result = 0;
     std::uint32_t processed = 0;
-    OutputOrder order = StartOutputOrder(selection, settings.selection);
+    OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
         result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks);
         if (result != 0) break;

@@ -15,16 +15,7 @@
 #include "platform/platform.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
-
-
-// The settings a Generate reads, named as in the settings store.
-struct PlaylistSettings {
-    std::string MusicDirectory;
-    std::string PlaylistDirectory;  // empty: the executable's directory
-    std::uint32_t CopyTunes = 0;
-    std::uint32_t RelativePaths = 0;
-    SelectionSettings selection;    // AllowDuplicateEntries may come back set to 1
-};
+#include "settings/settings.h"
 
 // The user as the two owners of Generate's boxes.
 struct PlaylistPrompts {
@@ -40,9 +31,9 @@ struct PlaylistCallbacks {
     std::function<void(std::uint32_t position)> setProgressPos;
     // Back to the idle layout, under the status bar's lock.
     std::function<void()> hideProgressBar;
-    // Post UM_SHOW_TOTALS so the panel puts the library totals back.
+    // After copying: the library totals are shown again in place of the progress.
     std::function<void()> showTotals;
-    // The text of the panel's summary control.
+    // The summary of the playlist just written.
     std::function<void(const std::string& summary)> showSummary;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
@@ -70,12 +61,14 @@ std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistD
 // Writes the tune's line and, in copy mode, then copies the tune. Returns 0,
 // or the error code of a failed write or copy once it has been reported.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
-                                 const PlaylistSettings& settings, const PlaylistPrompts& prompts,
+                                 const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks);
 
 // The whole Generate after the name is known. `rows` are the candidate rows
-// of the tunes list in display order. Returns 0 when it ended normally or the
+// of the tunes list in display order. An empty PlaylistDirectory means the
+// executable's directory; a Yes to a duplicates question sets
+// AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
 // user declined a question, or the error code after reporting a failure.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               PlaylistSettings& settings, const PlaylistCallbacks& callbacks);
+                               Settings& settings, const PlaylistCallbacks& callbacks);

@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
-#include <numeric>
 #include <unordered_set>
 
 #include "base/format_text.h"
@@ -23,11 +22,11 @@ void Take(Selection& selection, const TuneRecord* tune) {
 
 // Applied after each tune is taken: songs mode stops on the count, size and
 // duration modes only once the total has gone over the limit.
-bool LimitReached(const Selection& selection, const SelectionSettings& settings) {
+bool LimitReached(const Selection& selection, const Settings& settings) {
     switch (settings.PlaylistMode) {
-        case kLimitSongs: return selection.count == settings.MaxTunes;
-        case kLimitSize: return selection.totalSize > settings.MaxSize;
-        case kLimitDuration: return selection.totalDuration > settings.MaxDuration;
+        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
+        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
+        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
         default: return false;
     }
 }
@@ -35,15 +34,15 @@ bool LimitReached(const Selection& selection, const SelectionSettings& settings)
 // With duplicates the pool never shrinks: when every tune a draw can reach
 // adds 0 to the limited total, no number of picks can reach the limit.
 bool PicksCanMoveTotal(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
-    if (mode != kLimitSize && mode != kLimitDuration) return true;
+    if (mode != kPlaylistModeSize && mode != kPlaylistModeDuration) return true;
     std::size_t reach = pool.size() < kReachablePositions ? pool.size() : kReachablePositions;
     for (std::size_t i = 0; i < reach; ++i)
-        if ((mode == kLimitSize ? pool[i]->size : pool[i]->duration) != 0) return true;
+        if ((mode == kPlaylistModeSize ? pool[i]->size : pool[i]->duration) != 0) return true;
     return false;
 }
 
-std::string UnreachableLimitText(const SelectionSettings& settings, std::uint32_t count) {
-    if (settings.PlaylistMode == kLimitSize)
+std::string UnreachableLimitText(const Settings& settings, std::uint32_t count) {
+    if (settings.PlaylistMode == kPlaylistModeSize)
         return FormatText("The songs available for inclusion in the playlist all have a size of 0 bytes,\n"
                           "so the total size (in bytes) requested for the playlist (%" PRId64 ") cannot be reached.\n\n"
                           "The playlist will contain %d songs.",
@@ -67,7 +66,7 @@ void TellStoppedShort(const UserPrompts& user, const std::string& text) {
 }
 
 void PickWithDuplicates(const UserPrompts& user, Selection& selection, const std::vector<const TuneRecord*>& pool,
-                        const SelectionSettings& settings) {
+                        const Settings& settings) {
     if (!PicksCanMoveTotal(pool, settings.PlaylistMode)) {
         selection.stoppedShort = true;
         TellStoppedShort(user, UnreachableLimitText(settings, selection.count));
@@ -85,23 +84,13 @@ void PickWithDuplicates(const UserPrompts& user, Selection& selection, const std
     }
 }
 
-void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>& pool,
-                      const SelectionSettings& settings) {
+void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>& pool, const Settings& settings) {
     RankTree remaining;
     InitRankTree(remaining, static_cast<std::uint32_t>(pool.size()));
     while (remaining.remaining != 0) {
         std::uint32_t i = DrawRandom(selection.random) % remaining.remaining;
         Take(selection, pool[TakeRank(remaining, i)]);
         if (LimitReached(selection, settings)) return;
-    }
-}
-
-void PickWithShift(Selection& selection, std::vector<const TuneRecord*> pool, const SelectionSettings& settings) {
-    while (!pool.empty()) {
-        std::uint32_t i = DrawRandom(selection.random) % pool.size();
-        Take(selection, pool[i]);
-        if (LimitReached(selection, settings)) return;
-        pool.erase(pool.begin() + i);
     }
 }
 
@@ -129,24 +118,22 @@ std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t reque
 }
 
 Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecord*>& rows,
-                      const SelectionList& manualSelections, SelectionSettings& settings, std::uint32_t seed,
-                      PoolRemoval removal) {
+                      const SelectionList& manualSelections, Settings& settings, std::uint32_t seed) {
     Selection selection;
-    selection.removal = removal;
     selection.chosen.reserve(rows.size());
 
     // Offer duplicates when the rows cannot satisfy the request; every row
     // counts once, manual selections included.
     if (settings.AllowDuplicateEntries != 1) {
         std::string question;
-        if (settings.PlaylistMode == kLimitSongs) {
+        if (settings.PlaylistMode == kPlaylistModeSongs) {
             if (rows.size() < settings.MaxTunes)
                 question = DuplicateSongsPrompt(static_cast<std::uint32_t>(rows.size()), settings.MaxTunes);
-        } else if (settings.PlaylistMode == kLimitSize) {
+        } else if (settings.PlaylistMode == kPlaylistModeSize) {
             std::uint64_t sum = 0;
             for (const TuneRecord* tune : rows) sum += tune->size;
             if (settings.MaxSize > sum) question = DuplicateSizePrompt(sum, settings.MaxSize);
-        } else if (settings.PlaylistMode == kLimitDuration) {
+        } else if (settings.PlaylistMode == kPlaylistModeDuration) {
             std::uint64_t sum = 0;
             for (const TuneRecord* tune : rows) sum += tune->duration;
             if (settings.MaxDuration > sum) question = DuplicateDurationPrompt(sum, settings.MaxDuration);
@@ -182,36 +169,22 @@ Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecor
     if (selection.limitByManualSelections || pool.empty()) return selection;
     if (duplicates)
         PickWithDuplicates(user, selection, pool, settings);
-    else if (removal == PoolRemoval::kRankTree)
-        PickWithRankTree(selection, pool, settings);
     else
-        PickWithShift(selection, std::move(pool), settings);
+        PickWithRankTree(selection, pool, settings);
     return selection;
 }
 
-OutputOrder StartOutputOrder(const Selection& selection, const SelectionSettings& settings) {
+OutputOrder StartOutputOrder(const Selection& selection, const Settings& settings) {
     OutputOrder order;
     order.randomized = settings.RandomizeManualSelections == 1;
     if (!order.randomized) return order;
-    if (selection.removal == PoolRemoval::kRankTree) {
-        InitRankTree(order.remaining, static_cast<std::uint32_t>(selection.chosen.size()));
-    } else {
-        order.shifted.resize(selection.chosen.size());
-        std::iota(order.shifted.begin(), order.shifted.end(), 0u);
-    }
+    InitRankTree(order.remaining, static_cast<std::uint32_t>(selection.chosen.size()));
     return order;
 }
 
 const TuneRecord* NextOutputEntry(OutputOrder& order, Selection& selection) {
     if (!order.randomized) return order.next < selection.chosen.size() ? selection.chosen[order.next++] : nullptr;
-    if (selection.removal == PoolRemoval::kRankTree) {
-        if (order.remaining.remaining == 0) return nullptr;
-        std::uint32_t i = DrawRandom(selection.random) % order.remaining.remaining;
-        return selection.chosen[TakeRank(order.remaining, i)];
-    }
-    if (order.shifted.empty()) return nullptr;
-    std::uint32_t i = DrawRandom(selection.random) % order.shifted.size();
-    std::uint32_t position = order.shifted[i];
-    order.shifted.erase(order.shifted.begin() + i);
-    return selection.chosen[position];
+    if (order.remaining.remaining == 0) return nullptr;
+    std::uint32_t i = DrawRandom(selection.random) % order.remaining.remaining;
+    return selection.chosen[TakeRank(order.remaining, i)];
 }

@@ -13,28 +13,12 @@
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "playlist/rank_tree.h"
-
-// The limits, as PlaylistMode holds them (the panel's radio button ids).
-enum : std::uint32_t {
-    kLimitSongs = 1007,
-    kLimitSize = 1008,
-    kLimitDuration = 1009,
-};
+#include "settings/settings.h"
 
 // With duplicates allowed a selection never takes more entries than this, so
 // that a limit the pool cannot reach ends instead of exhausting the memory of
 // a 32-bit process (a million entries is years of music).
 inline constexpr std::uint32_t kMaxPlaylistEntries = 1000000;
-
-// The settings the selection reads, named as in the settings store.
-struct SelectionSettings {
-    std::uint32_t PlaylistMode = kLimitSongs;
-    std::uint32_t MaxTunes = 25;
-    std::uint64_t MaxSize = 104857600;
-    std::uint64_t MaxDuration = 3600;
-    std::uint32_t AllowDuplicateEntries = 0;  // set to 1 by a Yes to a duplicates prompt
-    std::uint32_t RandomizeManualSelections = 0;
-};
 
 // The generator: state * 214013 + 2531011, yielding bits 16 to 30 (0 to 32767).
 struct RandomGenerator {
@@ -47,10 +31,6 @@ inline std::uint32_t DrawRandom(RandomGenerator& random) {
     return (random.state >> 16) & 0x7FFF;
 }
 
-// How a drawn entry leaves the pool. Both give the same playlists; the shift
-// (erase and move the rest down) is the plain reference, quadratic on large pools.
-enum class PoolRemoval { kRankTree, kShiftDown };
-
 // One selection: the chosen entries in the order taken, with their totals, and
 // the generator that the output order goes on drawing from.
 struct Selection {
@@ -61,7 +41,6 @@ struct Selection {
     bool limitByManualSelections = false;  // the manual selections alone reached the limit
     bool stoppedShort = false;             // picks stopped because the limit could not be reached
     RandomGenerator random;
-    PoolRemoval removal = PoolRemoval::kRankTree;
 };
 
 // The duplicate prompts, filled as the system shows them.
@@ -71,11 +50,12 @@ std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t reque
 
 // Chooses the playlist. `rows` are the candidate rows of the tunes list in
 // display order (a tune may stand in several rows); `manualSelections` the
-// tunes ticked by hand, in the order ticked. Questions and messages go to
-// `user`. May set settings.AllowDuplicateEntries to 1 (the caller keeps it).
+// tunes ticked by hand, in the order ticked. Reads PlaylistMode, its limit
+// and AllowDuplicateEntries; a Yes to a duplicates question sets
+// AllowDuplicateEntries to 1, which stays for later playlists. Questions and
+// messages go to `user`.
 Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecord*>& rows,
-                      const SelectionList& manualSelections, SelectionSettings& settings,
-                      std::uint32_t seed, PoolRemoval removal = PoolRemoval::kRankTree);
+                      const SelectionList& manualSelections, Settings& settings, std::uint32_t seed);
 
 // The order in which the chosen entries are written. With random order each
 // entry is drawn only when it is asked for, so stopping early draws no more.
@@ -83,9 +63,8 @@ struct OutputOrder {
     bool randomized = false;
     std::size_t next = 0;                 // in list order: the next index
     RankTree remaining;                   // in random order: entries not yet written
-    std::vector<std::uint32_t> shifted;   // the same, for PoolRemoval::kShiftDown
 };
 
-OutputOrder StartOutputOrder(const Selection& selection, const SelectionSettings& settings);
+OutputOrder StartOutputOrder(const Selection& selection, const Settings& settings);
 // The next entry to write, or nullptr when every entry has been taken.
 const TuneRecord* NextOutputEntry(OutputOrder& order, Selection& selection);

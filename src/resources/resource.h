@@ -48,9 +48,12 @@
 // Commands of IDM_MAIN_MENU; their help texts are the strings of the same numbers.
 #define IDM_EXIT 40001
 #define IDM_ABOUT 40002
-#define IDM_VIEW_PLAYLIST 40007
 #define IDM_OPTIONS 40017
 #define IDM_CHECK_VERSION 40020
+
+// The lists' and the panel's pop-up menu commands; IDM_VIEW_PLAYLIST is also
+// on IDM_MAIN_MENU.
+#include "views/command_ids.h"
 
 #define IDS_PANEL_HELP 5000
 #define IDS_EMPTY_IMAGE 40022

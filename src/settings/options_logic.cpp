@@ -52,14 +52,13 @@ std::uint32_t SelectedSizeMode(bool bytes, bool kilobytes, bool megabytes) {
 OptionsEffects AggregationEffects(LibraryImage& image, Settings& s, const ImageViews& views) {
     OptionsEffects effects;
     effects.aggregateGenres = [&image, &s, views](std::uint32_t on, std::uint32_t size, const std::string& label) {
-        AggregateGenres(image, {s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, on, size, label,
-                        views);
+        AggregateGenres(image, s, on, size, label, views);
     };
     effects.changeAggregateSize = [&image, &s, views](std::uint32_t size) {
-        ChangeAggregateSize(image, {s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, size, views);
+        ChangeAggregateSize(image, s, size, views);
     };
     effects.renameAggregate = [&image, &s, views](const std::string& label) {
-        RenameAggregate(image, {s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, label, views);
+        RenameAggregate(image, s, label, views);
     };
     return effects;
 }

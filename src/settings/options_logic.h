@@ -1,7 +1,7 @@
 // What the two options pages apply, and in which order, kept free of windows:
 // the values read from a page's controls, the page's changed and initialising
 // flags, and the calls applying makes beside storing fields (aggregation, the
-// panel's totals and its size unit).
+// totals shown and the unit the size limit is shown in).
 #pragma once
 
 #include <cstdint>
@@ -23,26 +23,27 @@ struct OptionsPageFlags {
 // change (the caller then tells the sheet, which enables Apply).
 bool NoteOptionsChange(OptionsPageFlags& flags);
 
-// The controls of "Global Options" (IDD_GLOBAL_OPTIONS), as read on applying.
+// The controls of the "Global Options" page, as read on applying; each is
+// named after the setting it edits.
 struct GlobalOptionsValues {
-    std::uint32_t UpdateReminder = 0;             // 1100
-    std::uint32_t NumberOfDays = 0;               // 1101
-    std::uint32_t LogLibrary = 0;                 // 1102
-    std::uint32_t EnableAggregation = 0;          // 1103
-    std::uint32_t AggregateSize = 0;              // 1104
-    std::string DefaultAggregateName;             // 1105
-    std::uint32_t MaintainSelections = 0;         // 1106
-    std::uint32_t UpdatedVersion = 0;             // 1107
-    std::uint32_t NumberOfDaysVersionUpdate = 0;  // 1108
+    std::uint32_t UpdateReminder = 0;
+    std::uint32_t NumberOfDays = 0;
+    std::uint32_t LogLibrary = 0;
+    std::uint32_t EnableAggregation = 0;
+    std::uint32_t AggregateSize = 0;
+    std::string DefaultAggregateName;
+    std::uint32_t MaintainSelections = 0;
+    std::uint32_t UpdatedVersion = 0;
+    std::uint32_t NumberOfDaysVersionUpdate = 0;
 };
 
-// The controls of "Playlist Options" (IDD_PLAYLIST_OPTIONS).
+// The controls of the "Playlist Options" page, named the same way.
 struct PlaylistOptionsValues {
-    std::uint32_t PromptForPlaylist = 0;          // 1200
-    std::string DefaultPlaylist;                  // 1201
-    std::uint32_t SizeMode = kSizeModeGigabytes;  // the selected one of 1202 to 1205
-    std::uint32_t RandomizeManualSelections = 0;  // 1206
-    std::uint32_t AllowDuplicateEntries = 0;      // 1207
+    std::uint32_t PromptForPlaylist = 0;
+    std::string DefaultPlaylist;
+    std::uint32_t SizeMode = kSizeModeGigabytes;  // the selected unit
+    std::uint32_t RandomizeManualSelections = 0;
+    std::uint32_t AllowDuplicateEntries = 0;
 };
 
 // What a page shows when it opens.
@@ -54,8 +55,8 @@ PlaylistOptionsValues PlaylistOptionsFrom(const Settings& settings);
 // 4294967295) reads as 0.
 std::uint32_t ReadOptionNumber(std::string_view text);
 
-// The size unit of the radio group: the first selected of 1202, 1203, 1204,
-// else 1205.
+// The size unit of the radio group: the first selected of bytes, kilobytes
+// and megabytes, else gigabytes.
 std::uint32_t SelectedSizeMode(bool bytes, bool kilobytes, bool megabytes);
 
 // The calls applying makes besides storing fields. The three aggregation
@@ -64,12 +65,15 @@ struct OptionsEffects {
     std::function<void(std::uint32_t on, std::uint32_t size, const std::string& label)> aggregateGenres;
     std::function<void(std::uint32_t size)> changeAggregateSize;
     std::function<void(const std::string& label)> renameAggregate;
-    std::function<void()> showTotals;                        // UM_SHOW_TOTALS to the panel
-    std::function<void(std::uint32_t unit)> sizeUnitChanged;  // UM_SIZE_UNIT_CHANGED to the panel
+    // The genre count changed: the library totals are shown again.
+    std::function<void()> showTotals;
+    // The size limit is now shown in `unit` (a SizeMode value).
+    std::function<void(std::uint32_t unit)> sizeUnitChanged;
 };
 
 // The effects' aggregation calls as the real operations on `image`, with the
-// settings' three aggregation fields; the two panel messages are left empty.
+// settings' three aggregation fields; showing the totals and the size unit is
+// left to the caller.
 OptionsEffects AggregationEffects(LibraryImage& image, Settings& settings, const ImageViews& views);
 
 // Applies the page when its changed flag is set, then clears the flag.
@@ -77,6 +81,7 @@ OptionsEffects AggregationEffects(LibraryImage& image, Settings& settings, const
 // size and label together: AggregateGenres stores all three first.
 void ApplyGlobalOptions(Settings& settings, OptionsPageFlags& flags, const GlobalOptionsValues& values,
                         const OptionsEffects& effects);
-// A new size unit is passed to the panel only in size mode; SizeMode is stored in any case.
+// A new size unit is reported only in size mode, where the limit is shown in
+// it; SizeMode is stored in any case.
 void ApplyPlaylistOptions(Settings& settings, OptionsPageFlags& flags, const PlaylistOptionsValues& values,
                           const OptionsEffects& effects);

@@ -8,24 +8,7 @@
 #include <string>
 #include <vector>
 
-// The list commands, as the panel receives them.
-enum : int {
-    kCommandViewAggregate = 40003,
-    kCommandDeleteTitles = 40006,
-    kCommandViewPlaylist = 40007,
-    kCommandCheckTunes = 40008,
-    kCommandUncheckTunes = 40009,
-    kCommandSelectAllTunes = 40010,
-    kCommandCheckGenres = 40011,
-    kCommandUncheckGenres = 40012,
-    kCommandSelectAllGenres = 40013,
-    kCommandCheckArtists = 40014,
-    kCommandUncheckArtists = 40015,
-    kCommandSelectAllArtists = 40016,
-    kCommandAudioInfo = 40018,
-    kCommandViewManualSelections = 40019,
-    kCommandPlaySelected = 40025,
-};
+#include "views/command_ids.h"
 
 // One menu item; a command of 0 is a separator.
 struct MenuItem {

@@ -10,7 +10,8 @@
 // gives 0. Reading stops at the first character that is not a digit.
 std::uint32_t ReadLimitNumber(const std::string& text);
 
-// Bytes per unit of a SizeMode: 1203 KB, 1204 MB, 1205 GB, anything else bytes.
+// Bytes per unit of a SizeMode: kilobytes, megabytes, gigabytes; any other
+// value counts bytes.
 std::uint64_t SizeModeFactor(std::uint32_t sizeMode);
 
 // ReadSizeLimit's arithmetic: the text as a signed 64-bit decimal (leading
@@ -19,7 +20,7 @@ std::uint64_t SizeModeFactor(std::uint32_t sizeMode);
 std::uint64_t SizeLimitFromText(const std::string& text, std::uint32_t sizeMode);
 
 // ShowSizeLimit's arithmetic: the number shown (a signed 64-bit decimal) and
-// the unit label. 1202 bytes, 1203 KB, 1204 MB, anything else GB.
+// the unit label: bytes, KB, MB, and GB for any other SizeMode.
 struct SizeLimitDisplay {
     std::string number;
     const char* unit;

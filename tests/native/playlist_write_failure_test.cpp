@@ -13,9 +13,9 @@ TEST(PlaylistOutputPosix, WriteFailureIsReportedWithoutSummary) {
     tune.path = "D:\\Music\\a.mp3";
     std::vector<const TuneRecord*> rows = {&tune};
     SelectionList manual = {&tune};
-    PlaylistSettings settings;
+    Settings settings;
     settings.PlaylistDirectory = "\\dev";
-    settings.selection.MaxTunes = 1;
+    settings.MaxTunes = 1;
     int summaries = 0;
     PlaylistCallbacks callbacks;
     callbacks.showSummary = [&](const std::string&) { ++summaries; };

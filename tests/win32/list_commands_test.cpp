@@ -193,27 +193,27 @@ TEST_F(ListCommands, GenresArtistsAndPanelMenus) {
 }
 
 TEST_F(ListCommands, CheckUncheckAndSelectAll) {
-    ListCommand(*state, 40013);  // select every genre
+    ListCommand(*state, IDM_SELECT_ALL_GENRES);  // select every genre
     EXPECT_EQ(SendMessageA(genres, LVM_GETSELECTEDCOUNT, 0, 0), 3);
-    ListCommand(*state, 40012);  // untick them: every tune row goes
+    ListCommand(*state, IDM_UNCHECK_GENRES);  // untick them: every tune row goes
     Pump();
     EXPECT_EQ(RowCount(tunes), 0);
     for (const IndexEntry& g : state->image.genres) EXPECT_EQ(g.ticked, 0) << g.name;
-    ListCommand(*state, 40011);
+    ListCommand(*state, IDM_CHECK_GENRES);
     Pump();
     EXPECT_EQ(RowCount(tunes), 5);
 
-    ListCommand(*state, 40010);
-    ListCommand(*state, 40008);
+    ListCommand(*state, IDM_SELECT_ALL_TUNES);
+    ListCommand(*state, IDM_CHECK_TUNES);
     Pump();
     EXPECT_EQ(state->image.manualSelections.size(), 5u);
-    ListCommand(*state, 40009);
+    ListCommand(*state, IDM_UNCHECK_TUNES);
     Pump();
     EXPECT_TRUE(state->image.manualSelections.empty());
 }
 
 TEST_F(ListCommands, DeletingEveryRowEmptiesTheImage) {
-    ListCommand(*state, 40010);
+    ListCommand(*state, IDM_SELECT_ALL_TUNES);
     PressDelete();
     EXPECT_TRUE(state->image.tunes.empty());
     EXPECT_TRUE(state->image.genres.empty());
@@ -234,7 +234,7 @@ TEST_F(ListCommands, DeletingEveryRowEmptiesTheImage) {
 TEST_F(ListCommands, DeleteKeepsTheTunesOfAnUntickedGenre) {
     ClickBox(genres, RowOf(genres, 1, "Jazz"));
     ASSERT_EQ(Column(tunes, 1), (Texts{"a", "b", "e"}));
-    ListCommand(*state, 40010);
+    ListCommand(*state, IDM_SELECT_ALL_TUNES);
     PressDelete();
     EXPECT_EQ(RowCount(tunes), 0);
     ASSERT_EQ(state->image.tunes.size(), 2u);
@@ -249,7 +249,7 @@ TEST_F(ListCommands, DeleteKeepsTheTunesOfAnUntickedGenre) {
     StandInWorker worker;  // while an update runs the key does nothing
     state->workerThread = worker.Handle();
     ClickBox(genres, 0);
-    ListCommand(*state, 40010);
+    ListCommand(*state, IDM_SELECT_ALL_TUNES);
     PressDelete();
     EXPECT_EQ(state->image.tunes.size(), 2u);
     worker.Finish();

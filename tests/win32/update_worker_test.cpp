@@ -337,9 +337,7 @@ TEST_F(UpdateWorkerTest, BoxesHeadersAndDropsWaitWhileAnUpdateRuns) {
 TEST_F(UpdateWorkerTest, ADropAddsTunesAndKeepsTheGenreColumnInStep) {
     CreateShell(kTwoGenres);
     // Rock's two tunes fold into the aggregate.
-    Settings& s = state->settings;
-    AggregateGenres(state->image, AggregationSettings{s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, 1,
-                    2, "Aggregate", AggregationViews(*state));
+    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
     Pump();
     ASSERT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Aggregate"}));
     ASSERT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 6), "Aggregate");

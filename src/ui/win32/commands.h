@@ -41,7 +41,7 @@ void ShowAudioInfoDialog(AppState& state, HWND owner, const TuneRecord& tune);
 void ShowAggregateDialog(AppState& state, HWND owner);
 // "Manually Selected Songs" (IDD_MANUAL_SELECTIONS), modal, owned by `owner`.
 void ShowManualSelectionsDialog(AppState& state, HWND owner);
-// The list commands 40003, 40006, 40008 to 40016, 40018, 40019 and 40025.
+// The commands of the lists' pop-up menus and the panel's menu (command_ids.h).
 void ListCommand(AppState& state, int command);
 // Right-click menus, the Delete key and the double-click of the lists; true when handled.
 bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result);

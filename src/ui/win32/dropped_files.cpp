@@ -20,10 +20,6 @@ namespace {
 
 constexpr UINT kAllDroppedItems = 0xFFFFFFFF;
 
-AggregationSettings AggregationSettingsOf(Settings& s) {
-    return AggregationSettings{s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName};
-}
-
 std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
     UINT count = DragQueryFileA(drop, kAllDroppedItems, nullptr, 0);
@@ -47,7 +43,7 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     Recogniser recognise = [owner](platform::FileHandle file, TuneRecord& record) {
         return ReadAnyKind(file, record, WindowPrompts(owner));
     };
-    AddDroppedFiles(state.image, AggregationSettingsOf(state.settings), DroppedPaths(drop), recognise, views);
+    AddDroppedFiles(state.image, state.settings, DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kDoneText);
     ShowTotals(state);

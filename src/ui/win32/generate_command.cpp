@@ -52,21 +52,6 @@ std::vector<const TuneRecord*> CandidateRows(const AppState& state) {
     return rows;
 }
 
-PlaylistSettings PlaylistSettingsOf(const Settings& s) {
-    PlaylistSettings settings;
-    settings.MusicDirectory = s.MusicDirectory;
-    settings.PlaylistDirectory = s.PlaylistDirectory;
-    settings.CopyTunes = s.CopyTunes;
-    settings.RelativePaths = s.RelativePaths;
-    settings.selection.PlaylistMode = s.PlaylistMode;
-    settings.selection.MaxTunes = s.MaxTunes;
-    settings.selection.MaxSize = s.MaxSize;
-    settings.selection.MaxDuration = s.MaxDuration;
-    settings.selection.AllowDuplicateEntries = s.AllowDuplicateEntries;
-    settings.selection.RandomizeManualSelections = s.RandomizeManualSelections;
-    return settings;
-}
-
 PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     PlaylistCallbacks callbacks;
     StatusBar& bar = state.statusBar;
@@ -90,10 +75,8 @@ bool AskPlaylistName(AppState& state, std::string& name) {
 }
 
 void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
-    PlaylistSettings settings = PlaylistSettingsOf(state.settings);
     PlaylistPrompts prompts{WindowPrompts(panel), WindowPrompts(state.mainWindow)};
-    GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, settings,
-                     StatusBarCallbacks(state, panel));
     // A Yes to a duplicates prompt stays on for later playlists and the options page.
-    state.settings.AllowDuplicateEntries = settings.selection.AllowDuplicateEntries;
+    GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, state.settings,
+                     StatusBarCallbacks(state, panel));
 }

@@ -139,21 +139,21 @@ HMENU BuildPanelMenu(AppState& state) {
 
 void ListCommand(AppState& state, int command) {
     switch (command) {
-        case kCommandViewAggregate: ShowAggregateDialog(state, state.panelWindow); return;
-        case kCommandDeleteTitles: DeleteTitles(state); return;
-        case kCommandViewPlaylist: ViewPlaylist(state); return;
-        case kCommandCheckTunes:
-        case kCommandUncheckTunes: TickSelected(state, TunesList(state), command == kCommandCheckTunes); return;
-        case kCommandCheckGenres:
-        case kCommandUncheckGenres: TickSelected(state, GenresList(state), command == kCommandCheckGenres); return;
-        case kCommandCheckArtists:
-        case kCommandUncheckArtists: TickSelected(state, ArtistsList(state), command == kCommandCheckArtists); return;
-        case kCommandSelectAllTunes: SetSelection(TunesList(state), LVIS_SELECTED); return;
-        case kCommandSelectAllGenres: SetSelection(GenresList(state), LVIS_SELECTED); return;
-        case kCommandSelectAllArtists: SetSelection(ArtistsList(state), LVIS_SELECTED); return;
-        case kCommandAudioInfo: ShowInfoOfFirstSelected(state); return;
-        case kCommandViewManualSelections: ShowManualSelectionsDialog(state, state.panelWindow); return;
-        case kCommandPlaySelected: PlaySelectedTunes(state); return;
+        case IDM_VIEW_AGGREGATE: ShowAggregateDialog(state, state.panelWindow); return;
+        case IDM_DELETE_TITLES: DeleteTitles(state); return;
+        case IDM_VIEW_PLAYLIST: ViewPlaylist(state); return;
+        case IDM_CHECK_TUNES:
+        case IDM_UNCHECK_TUNES: TickSelected(state, TunesList(state), command == IDM_CHECK_TUNES); return;
+        case IDM_CHECK_GENRES:
+        case IDM_UNCHECK_GENRES: TickSelected(state, GenresList(state), command == IDM_CHECK_GENRES); return;
+        case IDM_CHECK_ARTISTS:
+        case IDM_UNCHECK_ARTISTS: TickSelected(state, ArtistsList(state), command == IDM_CHECK_ARTISTS); return;
+        case IDM_SELECT_ALL_TUNES: SetSelection(TunesList(state), LVIS_SELECTED); return;
+        case IDM_SELECT_ALL_GENRES: SetSelection(GenresList(state), LVIS_SELECTED); return;
+        case IDM_SELECT_ALL_ARTISTS: SetSelection(ArtistsList(state), LVIS_SELECTED); return;
+        case IDM_AUDIO_INFO: ShowInfoOfFirstSelected(state); return;
+        case IDM_VIEW_MANUAL_SELECTIONS: ShowManualSelectionsDialog(state, state.panelWindow); return;
+        case IDM_PLAY_SELECTED: PlaySelectedTunes(state); return;
     }
 }
 
@@ -170,14 +170,14 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
         }
         case LVN_KEYDOWN:
             if (list != TunesList(state) || reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_DELETE) return false;
-            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, kCommandDeleteTitles);
+            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
             *result = 0;
             return true;
         case NM_DBLCLK:
             if (list != TunesList(state)) return false;
             if (DoubleClickShowsInfo(UpdateRunning(state),
                                      static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
-                PostCommand(state, kCommandAudioInfo);
+                PostCommand(state, IDM_AUDIO_INFO);
             *result = 0;
             return true;
     }

@@ -262,7 +262,23 @@ void OnExclusiveBox(AppState& state, int box) {
 }
 
 bool IsListCommand(int id) {
-    return id == 40003 || id == 40006 || (id >= 40008 && id <= 40016) || id == 40018 || id == 40019 || id == 40025;
+    switch (id) {
+        case IDM_VIEW_AGGREGATE:
+        case IDM_DELETE_TITLES:
+        case IDM_CHECK_TUNES:
+        case IDM_UNCHECK_TUNES:
+        case IDM_SELECT_ALL_TUNES:
+        case IDM_CHECK_GENRES:
+        case IDM_UNCHECK_GENRES:
+        case IDM_SELECT_ALL_GENRES:
+        case IDM_CHECK_ARTISTS:
+        case IDM_UNCHECK_ARTISTS:
+        case IDM_SELECT_ALL_ARTISTS:
+        case IDM_AUDIO_INFO:
+        case IDM_VIEW_MANUAL_SELECTIONS:
+        case IDM_PLAY_SELECTED: return true;
+        default: return false;
+    }
 }
 
 void OnCommand(AppState& state, int id, int code) {

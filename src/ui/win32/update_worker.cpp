@@ -34,17 +34,6 @@ void SetUpdateMenus(HWND mainWindow, UINT state) {
     DrawMenuBar(mainWindow);
 }
 
-UpdateSettings CopyUpdateSettings(const Settings& s) {
-    UpdateSettings settings;
-    settings.MusicDirectory = s.MusicDirectory;
-    settings.LogLibrary = s.LogLibrary;
-    settings.MaintainSelections = s.MaintainSelections;
-    settings.EnableAggregation = s.EnableAggregation;
-    settings.AggregateSize = s.AggregateSize;
-    settings.DefaultAggregateName = s.DefaultAggregateName;
-    return settings;
-}
-
 StatusLayout ShellLayout(UpdateLayout layout) {
     switch (layout) {
         case UpdateLayout::Scan: return StatusLayout::Scan;
@@ -95,8 +84,8 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
 }
 
 // Before the walk: the update-bound controls and menus, and the settings the update reads.
-UpdateSettings BeginUpdate(AppState& state) {
-    UpdateSettings settings;
+Settings BeginUpdate(AppState& state) {
+    Settings settings;
     RunOnUiThread(state.mainWindow, [&] {
         HWND panel = state.panelWindow;
         Enable(panel, IDC_CANCEL_UPDATE, true);
@@ -105,7 +94,7 @@ UpdateSettings BeginUpdate(AppState& state) {
         Enable(panel, IDC_UPDATE_LIBRARY, false);
         Enable(panel, IDC_GENERATE, false);
         SetUpdateMenus(state.mainWindow, MF_GRAYED);
-        settings = CopyUpdateSettings(state.settings);
+        settings = state.settings;
     });
     return settings;
 }
@@ -157,7 +146,8 @@ void FlashIfMinimised(AppState& state) {
 
 DWORD WINAPI UpdateWorker(void* appState) {
     AppState& state = *static_cast<AppState*>(appState);
-    UpdateSettings settings = BeginUpdate(state);
+    // The worker reads its own copy: the panel may change the settings meanwhile.
+    const Settings settings = BeginUpdate(state);
     UpdateCallbacks callbacks = ShellCallbacks(state);
     try {
         UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks, platform::ExecutableDirectory());
