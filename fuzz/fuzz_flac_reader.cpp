@@ -9,13 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> file(data, size);
     FlacStreamInfo info;
-    if (ParseFlacStreamInfo(file, &info)) {
+    if (flac::ParseStreamInfo(file, info)) {
         TuneRecord record;
         record.path = "C:\\Music\\Fuzzed Tune.flac";
-        ReadFlacTags(file, info, record);
+        flac::ReadTags(file, info, record);
         // A read file always has a title and a genre.
         if (!record.Title() || !record.Genre() || record.type != kAudioFlac) __builtin_trap();
     }
-    (void)FlacVendorText(file);
+    (void)flac::VendorText(file);
     return 0;
 }

@@ -9,15 +9,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> file(data, size);
     VorbisIdentificationBytes identification{};
-    if (ParseOggStart(file, &identification)) {
+    if (ogg::ParseStart(file, identification)) {
         TuneRecord record;
         record.path = "C:\\Music\\Fuzzed Tune.ogg";
-        ReadOggTags(file, identification, record);
+        ogg::ReadTags(file, identification, record);
         // A read file always has a title and a genre.
         if (!record.Title() || !record.Genre() || record.type != kAudioOgg) __builtin_trap();
         (void)DecodeVorbisIdentification(identification);
     }
-    (void)OggVendorText(file);
-    (void)OggLastGranule(file);
+    (void)ogg::VendorText(file);
+    (void)ogg::LastGranule(file);
     return 0;
 }

@@ -96,11 +96,11 @@ TEST(FlacReader, GeneratedFiles) {
         EXPECT_EQ(record.duration, static_cast<std::uint32_t>(std::floor(audio_fixture::ProbedDuration(path))));
 
         FlacFile flac;
-        ASSERT_TRUE(OpenFlacFile(file, &flac));
+        ASSERT_TRUE(OpenFlacFile(flac, file));
         EXPECT_EQ(FlacSampleRate(flac), c.sampleRate);
         EXPECT_EQ(flac.streamInfo.bitsPerSampleMinus1, 15);
         EXPECT_EQ(FlacVendorText(flac).rfind("reference libFLAC ", 0) == 0, c.hasVendor) << FlacVendorText(flac);
-        CloseFlacFile(&flac);
+        CloseFlacFile(flac);
         platform::CloseFile(file);
     }
 }
@@ -213,7 +213,7 @@ TEST(FlacReader, CommentsAndFallback) {
 
 TEST(FlacReader, VendorText) {
     const std::span<const std::uint8_t> none;
-    EXPECT_EQ(FlacVendorText(none), "");
+    EXPECT_EQ(flac::VendorText(none), "");
     const struct {
         std::string bytes;
         std::string vendor;
@@ -224,7 +224,7 @@ TEST(FlacReader, VendorText) {
     };
     for (const auto& c : cases) {
         std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
-        EXPECT_EQ(FlacVendorText(bytes), c.vendor);
+        EXPECT_EQ(flac::VendorText(bytes), c.vendor);
     }
 }
 

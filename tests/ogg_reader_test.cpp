@@ -93,7 +93,7 @@ TEST(OggReader, GeneratedFiles) {
         EXPECT_EQ(record.duration, static_cast<std::uint32_t>(std::floor(audio_fixture::ProbedDuration(path))));
 
         OggFile ogg;
-        ASSERT_TRUE(OpenOggFile(file, &ogg));
+        ASSERT_TRUE(OpenOggFile(ogg, file));
         EXPECT_EQ(OggVendorText(ogg).rfind("Xiph.Org libVorbis", 0), 0u) << OggVendorText(ogg);
         VorbisIdentification id = OggIdentification(ogg);
         EXPECT_EQ(id.version, 0u);
@@ -102,7 +102,7 @@ TEST(OggReader, GeneratedFiles) {
         EXPECT_GT(id.nominalBitRate, 0u);
         EXPECT_EQ(id.framing, 1);
         EXPECT_EQ(OggDuration(ogg), record.duration);
-        CloseOggFile(&ogg);
+        CloseOggFile(ogg);
         platform::CloseFile(file);
     }
 }
@@ -194,7 +194,7 @@ TEST(OggReader, IdentificationAndVendorForTheReport) {
     std::string bytes = Page(0, 0, {IdPacket(48000, 128000)}) + Page(1, 0, {CommentPacket(CommentList("libTest 2", {}))});
     std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     VorbisIdentificationBytes raw{};
-    ASSERT_TRUE(ParseOggStart(span, &raw));
+    ASSERT_TRUE(ogg::ParseStart(span, raw));
     VorbisIdentification id = DecodeVorbisIdentification(raw);
     EXPECT_EQ(id.sampleRate, 48000u);
     EXPECT_EQ(id.channels, 2);
@@ -204,8 +204,8 @@ TEST(OggReader, IdentificationAndVendorForTheReport) {
     EXPECT_EQ(id.blockSize0, 256u);
     EXPECT_EQ(id.blockSize1, 2048u);
     EXPECT_EQ(id.framing, 1);
-    EXPECT_EQ(OggVendorText(span), "libTest 2");
-    EXPECT_EQ(OggVendorText(span.first(58)), "");  // no comment header
+    EXPECT_EQ(ogg::VendorText(span), "libTest 2");
+    EXPECT_EQ(ogg::VendorText(span.first(58)), "");  // no comment header
 }
 
 }  // namespace

@@ -36,48 +36,28 @@ ReportLines MpegSection(platform::FileHandle file, const TuneRecord& tune) {
 ReportLines WmaSection(platform::FileHandle file) {
     WmaFile wma;
     if (!OpenWmaFile(wma, file)) return {};
-    bool audio = false;
-    std::string name, description;
-    bool read = RunReaderGuarded([&] {
-        audio = WmaHasAudio(wma);
-        if (audio) {
-            name = WmaCodecName(wma);
-            description = WmaCodecDescription(wma);
-        }
-        return true;
+    return GuardedQuery(ReportLines{}, [&] {
+        return WmaHasAudio(wma) ? WmaReportLines(WmaCodecName(wma), WmaCodecDescription(wma)) : ReportLines{};
     });
-    CloseWmaFile(wma);
-    return read && audio ? WmaReportLines(name, description) : ReportLines{};
 }
 
 ReportLines FlacSection(platform::FileHandle file) {
     FlacFile flac;
-    if (!OpenFlacFile(file, &flac)) return {};
-    ReportLines lines = FlacReportLines(FlacVendorText(flac), FlacSampleRate(flac));
-    CloseFlacFile(&flac);
-    return lines;
+    if (!OpenFlacFile(flac, file)) return {};
+    // A vendor text that cannot be read leaves the rest of the section.
+    return FlacReportLines(GuardedQuery(std::string(), [&] { return FlacVendorText(flac); }), FlacSampleRate(flac));
 }
 
 ReportLines OggSection(platform::FileHandle file) {
     OggFile ogg;
-    if (!OpenOggFile(file, &ogg)) return {};
-    ReportLines lines = OggReportLines(OggVendorText(ogg), OggIdentification(ogg));
-    CloseOggFile(&ogg);
-    return lines;
+    if (!OpenOggFile(ogg, file)) return {};
+    return OggReportLines(GuardedQuery(std::string(), [&] { return OggVendorText(ogg); }), OggIdentification(ogg));
 }
 
 ReportLines Mp4Section(platform::FileHandle file, AudioType type) {
     Mp4File mp4;
     if (!OpenMp4File(mp4, file)) return {};
-    std::string encoder;
-    std::uint32_t timeScale = 0;
-    bool read = RunReaderGuarded([&] {
-        encoder = Mp4EncoderText(mp4);
-        timeScale = Mp4TimeScale(mp4);
-        return true;
-    });
-    CloseMp4File(mp4);
-    return read ? Mp4ReportLines(type, encoder, timeScale) : ReportLines{};
+    return GuardedQuery(ReportLines{}, [&] { return Mp4ReportLines(type, Mp4EncoderText(mp4), Mp4TimeScale(mp4)); });
 }
 
 }  // namespace

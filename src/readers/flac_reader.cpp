@@ -9,6 +9,7 @@
 #include "base/byte_order.h"
 #include "readers/vorbis_comment.h"
 
+namespace flac {
 namespace {
 
 constexpr std::size_t kFlacMarkerSize = 4;
@@ -43,7 +44,7 @@ std::optional<std::string> Id3v1Fallback(std::span<const std::uint8_t> file, std
 
 }  // namespace
 
-std::optional<std::span<const std::uint8_t>> FindFlacBlock(std::span<const std::uint8_t> file, std::uint8_t type) {
+std::optional<Bytes> FindBlock(Bytes file, std::uint8_t type) {
     if (!HasFlacMarker(file)) return std::nullopt;
     std::size_t pos = kFlacMarkerSize;
     // Every block advances by at least its 4-byte header.
@@ -59,89 +60,76 @@ std::optional<std::span<const std::uint8_t>> FindFlacBlock(std::span<const std::
     return std::nullopt;
 }
 
-bool ParseFlacStreamInfo(std::span<const std::uint8_t> file, FlacStreamInfo* info) {
-    auto block = FindFlacBlock(file, kFlacStreamInfoBlock);
+bool ParseStreamInfo(Bytes file, FlacStreamInfo& info) {
+    auto block = FindBlock(file, kFlacStreamInfoBlock);
     if (!block || block->size() < kStreamInfoMinLength) return false;
     // Data offsets (the block header's 4 bytes are not in the span).
     const std::uint8_t* d = block->data();
-    info->sampleRate = static_cast<std::uint32_t>(d[10]) << 12 | static_cast<std::uint32_t>(d[11]) << 4 | d[12] >> 4;
-    info->bitsPerSampleMinus1 = static_cast<std::uint8_t>((d[12] & 0x01) << 4 | d[13] >> 4);
-    info->totalSamples = LoadBE32(d + 14);
+    info.sampleRate = static_cast<std::uint32_t>(d[10]) << 12 | static_cast<std::uint32_t>(d[11]) << 4 | d[12] >> 4;
+    info.bitsPerSampleMinus1 = static_cast<std::uint8_t>((d[12] & 0x01) << 4 | d[13] >> 4);
+    info.totalSamples = LoadBE32(d + 14);
     return true;
 }
 
-std::optional<std::string> FlacCommentValue(std::span<const std::uint8_t> file, std::string_view name) {
-    auto block = FindFlacBlock(file, kFlacCommentBlock);
+std::optional<std::string> CommentValue(Bytes file, std::string_view name) {
+    auto block = FindBlock(file, kFlacCommentBlock);
     if (!block) return std::nullopt;
     if (auto value = VorbisCommentValue(*block, name)) return value;
     return Id3v1Fallback(file, name);
 }
 
-std::string FlacVendorText(std::span<const std::uint8_t> file) {
-    auto block = FindFlacBlock(file, kFlacCommentBlock);
+std::string VendorText(Bytes file) {
+    auto block = FindBlock(file, kFlacCommentBlock);
     return block ? VorbisVendorText(*block) : std::string();
 }
 
-std::uint32_t FlacDuration(const FlacStreamInfo& info) {
+std::uint32_t Duration(const FlacStreamInfo& info) {
     return info.sampleRate == 0 ? 0 : info.totalSamples / info.sampleRate;
 }
 
-void ReadFlacTags(std::span<const std::uint8_t> file, const FlacStreamInfo& info, TuneRecord& record) {
-    std::string title = TrimSpaces(FlacCommentValue(file, kCommentTitle).value_or(""));
+void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record) {
+    std::string title = TrimSpaces(CommentValue(file, kCommentTitle).value_or(""));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
         {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
     for (const auto& [name, key] : fields) {
-        std::string value = FlacCommentValue(file, name).value_or("");
+        std::string value = CommentValue(file, name).value_or("");
         if (!value.empty()) FileTag(record.tags, key, TrimField(value));
     }
-    std::string genre = FlacCommentValue(file, kCommentGenre).value_or("");
+    std::string genre = CommentValue(file, kCommentGenre).value_or("");
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
-    record.duration = FlacDuration(info);
+    record.duration = Duration(info);
     record.type = kAudioFlac;
 }
 
-std::span<const std::uint8_t> FlacFile::Bytes() const {
-    return {mapped.data(), std::min<std::size_t>(mapped.size(), fileSize)};
-}
+}  // namespace flac
 
-bool OpenFlacFile(platform::FileHandle file, FlacFile* flac) {
-    // Check the marker with a plain read first: most files handed to this
-    // reader are of another kind and need no mapping.
-    std::uint8_t marker[kFlacMarkerSize];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, marker, sizeof marker, &got) || got != sizeof marker ||
-        std::memcmp(marker, "fLaC", sizeof marker) != 0)
-        return false;
+bool OpenFlacFile(FlacFile& flac, platform::FileHandle file) {
+    CloseFlacFile(flac);
+    std::uint8_t marker[flac::kFlacMarkerSize];
+    if (!ReadFileStart(file, marker, sizeof marker) || std::memcmp(marker, "fLaC", sizeof marker) != 0) return false;
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
-    flac->fileSize = static_cast<std::uint32_t>(size);
-    if (!flac->mapped.Open(file, 0)) return false;
-    if (!RunReaderGuarded([flac] { return ParseFlacStreamInfo(flac->Bytes(), &flac->streamInfo); })) {
-        CloseFlacFile(flac);
-        return false;
-    }
-    return true;
+    flac.fileSize = static_cast<std::uint32_t>(size);
+    return MapAndCheck(flac.mapped, file, 0, [&] { return flac::ParseStreamInfo(flac.Bytes(), flac.streamInfo); });
 }
 
-void CloseFlacFile(FlacFile* flac) { flac->mapped.Close(); }
+void CloseFlacFile(FlacFile& flac) {
+    flac.mapped.Close();
+}
 
 std::string FlacVendorText(const FlacFile& flac) {
-    std::string vendor;
-    RunReaderGuarded([&] {
-        vendor = FlacVendorText(flac.Bytes());
-        return true;
-    });
-    return vendor;
+    return flac::VendorText(flac.Bytes());
+}
+std::uint32_t FlacDuration(const FlacFile& flac) {
+    return flac::Duration(flac.streamInfo);
 }
 
 bool ReadFlacFile(platform::FileHandle file, TuneRecord& record) {
-    FlacFile flac;
-    if (!OpenFlacFile(file, &flac)) return false;
-    bool read = RunReaderGuarded([&] {
-        ReadFlacTags(flac.Bytes(), flac.streamInfo, record);
+    FlacFile flac;  // the mapping lives here, outside the guarded body
+    if (!OpenFlacFile(flac, file)) return false;
+    return GuardedQuery(false, [&] {
+        flac::ReadTags(flac.Bytes(), flac.streamInfo, record);
         return true;
     });
-    CloseFlacFile(&flac);
-    return read;
 }

@@ -2,7 +2,7 @@
 // block, takes the tags from the Vorbis comment block (with an ID3v1 tail
 // filling the fields the block lacks) and the play time from STREAMINFO.
 // The parsing works on byte spans so it can be fuzzed directly; the file
-// object operations run it over a mapped view inside RunReaderGuarded.
+// object runs it over a mapped view.
 #pragma once
 
 #include <cstdint>
@@ -24,30 +24,6 @@ struct FlacStreamInfo {
     std::uint8_t bitsPerSampleMinus1 = 0;
 };
 
-// ---- On bytes (the whole file); no mapping involved ----
-
-// The data of the first metadata block of `type`, or none when the walk
-// meets the last-block flag or a block running past the end first.
-std::optional<std::span<const std::uint8_t>> FindFlacBlock(std::span<const std::uint8_t> file, std::uint8_t type);
-
-// False unless the bytes begin with "fLaC" and hold a STREAMINFO block of at
-// least 34 bytes.
-bool ParseFlacStreamInfo(std::span<const std::uint8_t> file, FlacStreamInfo* info);
-
-// The value of comment `name` (one of the kComment names), falling back to
-// the ID3v1 tail when the comment block has no such comment; none without a
-// comment block.
-std::optional<std::string> FlacCommentValue(std::span<const std::uint8_t> file, std::string_view name);
-
-// The comment block's vendor text; empty without one.
-std::string FlacVendorText(std::span<const std::uint8_t> file);
-
-// Total samples / sample rate, truncated; 0 when the rate is 0.
-std::uint32_t FlacDuration(const FlacStreamInfo& info);
-
-// Files the tags, the duration and the type of a recognised file.
-void ReadFlacTags(std::span<const std::uint8_t> file, const FlacStreamInfo& info, TuneRecord& record);
-
 // ---- The file object ----
 
 struct FlacFile {
@@ -56,18 +32,48 @@ struct FlacFile {
     FlacStreamInfo streamInfo;
 
     // The mapped view, never past the recorded file size.
-    std::span<const std::uint8_t> Bytes() const;
+    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(fileSize); }
 };
 
 // Checks the marker, maps the whole file and reads STREAMINFO; false (and
 // nothing mapped) when the file is not FLAC or cannot be read.
-bool OpenFlacFile(platform::FileHandle file, FlacFile* flac);
-void CloseFlacFile(FlacFile* flac);
+bool OpenFlacFile(FlacFile& flac, platform::FileHandle file);
+void CloseFlacFile(FlacFile& flac);
 
-// For the audio information report. Empty if the view cannot be read.
+// Queries on an open file for the audio information report. The vendor text
+// reads the mapped view, so callers run it under GuardedQuery.
 std::string FlacVendorText(const FlacFile& flac);
 inline std::uint32_t FlacSampleRate(const FlacFile& flac) { return flac.streamInfo.sampleRate; }
-inline std::uint32_t FlacDuration(const FlacFile& flac) { return FlacDuration(flac.streamInfo); }
+std::uint32_t FlacDuration(const FlacFile& flac);
 
 // The reader entry point: true when the file is FLAC and `record` was filled.
 bool ReadFlacFile(platform::FileHandle file, TuneRecord& record);
+
+// ---- The parsers, on the bytes of the whole file; no mapping involved ----
+namespace flac {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// The data of the first metadata block of `type`, or none when the walk
+// meets the last-block flag or a block running past the end first.
+std::optional<Bytes> FindBlock(Bytes file, std::uint8_t type);
+
+// False unless the bytes begin with "fLaC" and hold a STREAMINFO block of at
+// least 34 bytes.
+bool ParseStreamInfo(Bytes file, FlacStreamInfo& info);
+
+// The value of comment `name` (one of the kComment names), falling back to
+// the ID3v1 tail when the comment block has no such comment; none without a
+// comment block.
+std::optional<std::string> CommentValue(Bytes file, std::string_view name);
+
+// The comment block's vendor text; empty without one.
+std::string VendorText(Bytes file);
+
+// Total samples / sample rate, truncated; 0 when the rate is 0.
+std::uint32_t Duration(const FlacStreamInfo& info);
+
+// Files the tags, the duration and the type of a recognised file.
+void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record);
+
+}  // namespace flac

@@ -71,13 +71,12 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
     std::uint64_t start = AudioStart(head);
     MappedAudioFile mapped;
     if (!mapped.Open(file, 0)) return 0;
-    MpegFrameCount count;
-    bool counted = RunReaderGuarded([&] {
-        std::size_t end = std::min<std::size_t>(size, mapped.size());
-        if (start < end) count = CountMpegFrames({mapped.data() + start, end - static_cast<std::size_t>(start)});
-        return true;
+    return GuardedQuery(std::uint32_t{0}, [&] {
+        std::span<const std::uint8_t> bytes = mapped.Bytes(size);
+        MpegFrameCount count;
+        if (start < bytes.size()) count = CountMpegFrames(bytes.subspan(static_cast<std::size_t>(start)));
+        return MpegDurationSeconds(count);
     });
-    return counted ? MpegDurationSeconds(count) : 0;
 }
 
 bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
@@ -129,11 +128,9 @@ std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::ui
     std::uint64_t start = got == kId3v2HeaderSize ? AudioStart(head) : 0;
     MappedAudioFile mapped;
     if (!mapped.Open(file, 0)) return std::nullopt;
-    std::optional<MpegHeader> found;
-    bool searched = RunReaderGuarded([&] {
-        std::size_t end = std::min<std::size_t>(size, mapped.size());
-        if (start < end) found = FindFirstMpegHeader({mapped.data() + start, end - static_cast<std::size_t>(start)});
-        return true;
+    return GuardedQuery(std::optional<MpegHeader>(), [&]() -> std::optional<MpegHeader> {
+        std::span<const std::uint8_t> bytes = mapped.Bytes(size);
+        if (start >= bytes.size()) return std::nullopt;
+        return FindFirstMpegHeader(bytes.subspan(static_cast<std::size_t>(start)));
     });
-    return searched ? found : std::nullopt;
 }

@@ -145,24 +145,15 @@ bool ReadTags(Bytes file, int brandCode, TuneRecord& record) {
 
 }  // namespace mp4
 
-namespace {
-mp4::Bytes FileBytes(const Mp4File& mp4) {
-    return {mp4.mapped.data(), std::min<std::size_t>(mp4.fileSize, mp4.mapped.size())};
-}
-}  // namespace
-
 bool OpenMp4File(Mp4File& mp4, platform::FileHandle file) {
     CloseMp4File(mp4);
     std::uint8_t start[8];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, start, sizeof start, &got) || got != sizeof start ||
-        std::memcmp(start + 4, "ftyp", 4) != 0)
-        return false;
+    if (!ReadFileStart(file, start, sizeof start) || std::memcmp(start + 4, "ftyp", 4) != 0) return false;
     std::uint64_t size = 0;
-    if (!platform::GetFileSize64(file, &size) || !mp4.mapped.Open(file, 0)) return false;
+    if (!platform::GetFileSize64(file, &size)) return false;
     mp4.fileSize = static_cast<std::uint32_t>(size);
     int brand = kMp4BrandNone;
-    if (!RunReaderGuarded([&] { return (brand = mp4::BrandCode(FileBytes(mp4))) != kMp4BrandNone; })) {
+    if (!MapAndCheck(mp4.mapped, file, 0, [&] { return (brand = mp4::BrandCode(mp4.Bytes())) != kMp4BrandNone; })) {
         CloseMp4File(mp4);
         return false;
     }
@@ -176,19 +167,18 @@ void CloseMp4File(Mp4File& mp4) {
     mp4.brandCode = kMp4BrandNone;
 }
 
-std::string Mp4EncoderText(const Mp4File& mp4) { return mp4::ItemText(FileBytes(mp4), mp4::CopyrightType("too")); }
-std::uint32_t Mp4TimeScale(const Mp4File& mp4) { return mp4::TimeScale(FileBytes(mp4)); }
-std::uint32_t Mp4Duration(const Mp4File& mp4) { return mp4::Duration(FileBytes(mp4)); }
+std::string Mp4EncoderText(const Mp4File& mp4) {
+    return mp4::ItemText(mp4.Bytes(), mp4::CopyrightType("too"));
+}
+std::uint32_t Mp4TimeScale(const Mp4File& mp4) {
+    return mp4::TimeScale(mp4.Bytes());
+}
+std::uint32_t Mp4Duration(const Mp4File& mp4) {
+    return mp4::Duration(mp4.Bytes());
+}
 
 bool ReadMp4File(platform::FileHandle file, TuneRecord& record) {
     Mp4File mp4;  // the mapping lives here, outside the guarded body
-    bool accepted = false;
-    try {
-        if (OpenMp4File(mp4, file))
-            accepted = RunReaderGuarded([&] { return mp4::ReadTags(FileBytes(mp4), mp4.brandCode, record); });
-    } catch (...) {
-        accepted = false;
-    }
-    CloseMp4File(mp4);
-    return accepted;
+    if (!OpenMp4File(mp4, file)) return false;
+    return GuardedQuery(false, [&] { return mp4::ReadTags(mp4.Bytes(), mp4.brandCode, record); });
 }

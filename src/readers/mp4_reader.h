@@ -21,6 +21,9 @@ struct Mp4File {
     MappedAudioFile mapped;
     std::uint32_t fileSize = 0;  // low 32 bits of the file size
     int brandCode = kMp4BrandNone;
+
+    // The mapped view, never past the recorded file size.
+    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(fileSize); }
 };
 
 // Checks the "ftyp" atom and its major brand and maps the whole file; false
@@ -28,8 +31,8 @@ struct Mp4File {
 bool OpenMp4File(Mp4File& mp4, platform::FileHandle file);
 void CloseMp4File(Mp4File& mp4);
 
-// Queries on an open file. They read the mapped view, so callers run them
-// inside RunReaderGuarded.
+// Queries on an open file for the audio information report. They read the
+// mapped view, so callers run them under GuardedQuery.
 std::string Mp4EncoderText(const Mp4File& mp4);
 std::uint32_t Mp4TimeScale(const Mp4File& mp4);
 std::uint32_t Mp4Duration(const Mp4File& mp4);

@@ -7,6 +7,21 @@
 #include "base/byte_order.h"
 #include "readers/vorbis_comment.h"
 
+VorbisIdentification DecodeVorbisIdentification(const VorbisIdentificationBytes& b) {
+    VorbisIdentification id;
+    id.version = LoadLE32(&b[7]);
+    id.channels = b[11];
+    id.sampleRate = LoadLE32(&b[12]);
+    id.maxBitRate = LoadLE32(&b[16]);
+    id.nominalBitRate = LoadLE32(&b[20]);
+    id.minBitRate = LoadLE32(&b[24]);
+    id.blockSize0 = 1u << (b[28] & 0x0F);
+    id.blockSize1 = 1u << (b[28] >> 4);
+    id.framing = b[29];
+    return id;
+}
+
+namespace ogg {
 namespace {
 
 constexpr std::size_t kPageHeaderSize = 27;  // up to and including the segment count
@@ -23,7 +38,7 @@ struct OggPage {
 // the bytes or at a page running past them. Pages are at least 27 bytes
 // long, so the walk always advances.
 template <typename Visit>
-void WalkOggPages(std::span<const std::uint8_t> file, Visit&& visit) {
+void WalkOggPages(Bytes file, Visit&& visit) {
     std::size_t pos = 0;
     while (file.size() - pos >= 4) {
         const std::uint8_t* p = file.data() + pos;
@@ -43,7 +58,7 @@ void WalkOggPages(std::span<const std::uint8_t> file, Visit&& visit) {
     }
 }
 
-std::optional<std::span<const std::uint8_t>> CommentList(std::span<const std::uint8_t> file) {
+std::optional<Bytes> CommentList(Bytes file) {
     auto packet = FindVorbisPacket(file, kVorbisCommentPacket);
     if (!packet) return std::nullopt;
     // The list is read on through the rest of the file, not just the segment.
@@ -52,26 +67,12 @@ std::optional<std::span<const std::uint8_t>> CommentList(std::span<const std::ui
 
 }  // namespace
 
-VorbisIdentification DecodeVorbisIdentification(const VorbisIdentificationBytes& b) {
-    VorbisIdentification id;
-    id.version = LoadLE32(&b[7]);
-    id.channels = b[11];
-    id.sampleRate = LoadLE32(&b[12]);
-    id.maxBitRate = LoadLE32(&b[16]);
-    id.nominalBitRate = LoadLE32(&b[20]);
-    id.minBitRate = LoadLE32(&b[24]);
-    id.blockSize0 = 1u << (b[28] & 0x0F);
-    id.blockSize1 = 1u << (b[28] >> 4);
-    id.framing = b[29];
-    return id;
-}
-
-bool IsOggFirstPage(std::span<const std::uint8_t> start) {
+bool IsFirstPage(Bytes start) {
     return start.size() >= kOggFirstPageCheckSize && std::memcmp(start.data(), "OggS", 4) == 0 &&
            LoadLE32(start.data() + 18) == 0;
 }
 
-std::optional<OggSegment> FindVorbisPacket(std::span<const std::uint8_t> file, std::uint8_t packetType) {
+std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType) {
     std::optional<OggSegment> found;
     WalkOggPages(file, [&](const OggPage& page) {
         const std::uint8_t* table = file.data() + page.offset + kPageHeaderSize;
@@ -91,27 +92,27 @@ std::optional<OggSegment> FindVorbisPacket(std::span<const std::uint8_t> file, s
     return found;
 }
 
-bool ParseOggStart(std::span<const std::uint8_t> file, VorbisIdentificationBytes* identification) {
-    if (!IsOggFirstPage(file)) return false;
+bool ParseStart(Bytes file, VorbisIdentificationBytes& identification) {
+    if (!IsFirstPage(file)) return false;
     auto packet = FindVorbisPacket(file, kVorbisIdentificationPacket);
     if (!packet || packet->length == 0) return false;
-    identification->fill(0);
-    std::size_t count = std::min(packet->length, identification->size());
-    std::memcpy(identification->data(), file.data() + packet->offset, count);
+    identification.fill(0);
+    std::size_t count = std::min(packet->length, identification.size());
+    std::memcpy(identification.data(), file.data() + packet->offset, count);
     return true;
 }
 
-std::optional<std::string> OggCommentValue(std::span<const std::uint8_t> file, std::string_view name) {
+std::optional<std::string> CommentValue(Bytes file, std::string_view name) {
     auto list = CommentList(file);
     return list ? VorbisCommentValue(*list, name) : std::nullopt;
 }
 
-std::string OggVendorText(std::span<const std::uint8_t> file) {
+std::string VendorText(Bytes file) {
     auto list = CommentList(file);
     return list ? VorbisVendorText(*list) : std::string();
 }
 
-std::uint32_t OggLastGranule(std::span<const std::uint8_t> file) {
+std::uint32_t LastGranule(Bytes file) {
     std::uint32_t granule = 0;
     WalkOggPages(file, [&](const OggPage& page) {
         granule = LoadLE32(file.data() + page.offset + 6);
@@ -120,75 +121,54 @@ std::uint32_t OggLastGranule(std::span<const std::uint8_t> file) {
     return granule;
 }
 
-std::uint32_t OggDuration(std::span<const std::uint8_t> file, const VorbisIdentificationBytes& identification) {
+std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification) {
     std::uint32_t rate = DecodeVorbisIdentification(identification).sampleRate;
-    return rate == 0 ? 0 : OggLastGranule(file) / rate;
+    return rate == 0 ? 0 : LastGranule(file) / rate;
 }
 
-void ReadOggTags(std::span<const std::uint8_t> file, const VorbisIdentificationBytes& identification,
-                 TuneRecord& record) {
-    std::string title = TrimSpaces(OggCommentValue(file, kCommentTitle).value_or(""));
+void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record) {
+    std::string title = TrimSpaces(CommentValue(file, kCommentTitle).value_or(""));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
         {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
     for (const auto& [name, key] : fields) {
-        std::string value = OggCommentValue(file, name).value_or("");
+        std::string value = CommentValue(file, name).value_or("");
         if (!value.empty()) FileTag(record.tags, key, TrimField(value));
     }
-    std::string genre = OggCommentValue(file, kCommentGenre).value_or("");
+    std::string genre = CommentValue(file, kCommentGenre).value_or("");
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
-    record.duration = OggDuration(file, identification);
+    record.duration = Duration(file, identification);
     record.type = kAudioOgg;
 }
 
-std::span<const std::uint8_t> OggFile::Bytes() const {
-    return {mapped.data(), std::min<std::size_t>(mapped.size(), fileSize)};
-}
+}  // namespace ogg
 
-bool OpenOggFile(platform::FileHandle file, OggFile* ogg) {
+bool OpenOggFile(OggFile& ogg, platform::FileHandle file) {
+    CloseOggFile(ogg);
     std::uint8_t start[kOggFirstPageCheckSize];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, start, sizeof start, &got) || got != sizeof start ||
-        !IsOggFirstPage({start, sizeof start}))
-        return false;
+    if (!ReadFileStart(file, start, sizeof start) || !ogg::IsFirstPage({start, sizeof start})) return false;
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
-    ogg->fileSize = static_cast<std::uint32_t>(size);
-    if (!ogg->mapped.Open(file, 0)) return false;
-    if (!RunReaderGuarded([ogg] { return ParseOggStart(ogg->Bytes(), &ogg->identification); })) {
-        CloseOggFile(ogg);
-        return false;
-    }
-    return true;
+    ogg.fileSize = static_cast<std::uint32_t>(size);
+    return MapAndCheck(ogg.mapped, file, 0, [&] { return ogg::ParseStart(ogg.Bytes(), ogg.identification); });
 }
 
-void CloseOggFile(OggFile* ogg) { ogg->mapped.Close(); }
+void CloseOggFile(OggFile& ogg) {
+    ogg.mapped.Close();
+}
 
 std::string OggVendorText(const OggFile& ogg) {
-    std::string vendor;
-    RunReaderGuarded([&] {
-        vendor = OggVendorText(ogg.Bytes());
-        return true;
-    });
-    return vendor;
+    return ogg::VendorText(ogg.Bytes());
 }
-
 std::uint32_t OggDuration(const OggFile& ogg) {
-    std::uint32_t duration = 0;
-    RunReaderGuarded([&] {
-        duration = OggDuration(ogg.Bytes(), ogg.identification);
-        return true;
-    });
-    return duration;
+    return ogg::Duration(ogg.Bytes(), ogg.identification);
 }
 
 bool ReadOggFile(platform::FileHandle file, TuneRecord& record) {
-    OggFile ogg;
-    if (!OpenOggFile(file, &ogg)) return false;
-    bool read = RunReaderGuarded([&] {
-        ReadOggTags(ogg.Bytes(), ogg.identification, record);
+    OggFile ogg;  // the mapping lives here, outside the guarded body
+    if (!OpenOggFile(ogg, file)) return false;
+    return GuardedQuery(false, [&] {
+        ogg::ReadTags(ogg.Bytes(), ogg.identification, record);
         return true;
     });
-    CloseOggFile(&ogg);
-    return read;
 }

@@ -2,8 +2,7 @@
 // number 0 and a Vorbis identification header, takes the tags from the
 // Vorbis comment header and the play time from the granule position of the
 // last page. The parsing works on byte spans so it can be fuzzed directly;
-// the file object operations run it over a mapped view inside
-// RunReaderGuarded.
+// the file object runs it over a mapped view.
 #pragma once
 
 #include <array>
@@ -46,37 +45,6 @@ struct OggSegment {
     std::size_t length = 0;
 };
 
-// ---- On bytes (the whole file); no mapping involved ----
-
-// True when the bytes hold at least 28 bytes, begin with "OggS" and the
-// page sequence number is 0.
-bool IsOggFirstPage(std::span<const std::uint8_t> start);
-
-// The first page segment whose first byte is `packetType` followed by
-// "vorbis". Every segment start of every page is tested; bytes between pages
-// are skipped one at a time; the walk stops at a page running past the end.
-std::optional<OggSegment> FindVorbisPacket(std::span<const std::uint8_t> file, std::uint8_t packetType);
-
-// Recognition: the first page and a non-empty identification packet, whose
-// first 30 bytes are copied into `identification`.
-bool ParseOggStart(std::span<const std::uint8_t> file, VorbisIdentificationBytes* identification);
-
-// The value of comment `name` from the comment header; none without one.
-std::optional<std::string> OggCommentValue(std::span<const std::uint8_t> file, std::string_view name);
-
-// The comment header's vendor text; empty without one.
-std::string OggVendorText(std::span<const std::uint8_t> file);
-
-// The low 32 bits of the granule position of the last whole page.
-std::uint32_t OggLastGranule(std::span<const std::uint8_t> file);
-
-// Last granule / sample rate, truncated; 0 when the rate is 0.
-std::uint32_t OggDuration(std::span<const std::uint8_t> file, const VorbisIdentificationBytes& identification);
-
-// Files the tags, the duration and the type of a recognised file.
-void ReadOggTags(std::span<const std::uint8_t> file, const VorbisIdentificationBytes& identification,
-                 TuneRecord& record);
-
 // ---- The file object ----
 
 struct OggFile {
@@ -85,16 +53,17 @@ struct OggFile {
     VorbisIdentificationBytes identification{};
 
     // The mapped view, never past the recorded file size.
-    std::span<const std::uint8_t> Bytes() const;
+    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(fileSize); }
 };
 
 // Checks the first page with a plain read, maps the whole file and copies the
 // identification header; false (and nothing mapped) when the file is not
 // Ogg Vorbis or cannot be read.
-bool OpenOggFile(platform::FileHandle file, OggFile* ogg);
-void CloseOggFile(OggFile* ogg);
+bool OpenOggFile(OggFile& ogg, platform::FileHandle file);
+void CloseOggFile(OggFile& ogg);
 
-// For the audio information report. Empty (0) if the view cannot be read.
+// Queries on an open file for the audio information report. The vendor text
+// and the duration read the mapped view, so callers run them under GuardedQuery.
 std::string OggVendorText(const OggFile& ogg);
 inline VorbisIdentification OggIdentification(const OggFile& ogg) {
     return DecodeVorbisIdentification(ogg.identification);
@@ -103,3 +72,38 @@ std::uint32_t OggDuration(const OggFile& ogg);
 
 // The reader entry point: true when the file is Ogg Vorbis and `record` was filled.
 bool ReadOggFile(platform::FileHandle file, TuneRecord& record);
+
+// ---- The parsers, on the bytes of the whole file; no mapping involved ----
+namespace ogg {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// True when the bytes hold at least 28 bytes, begin with "OggS" and the
+// page sequence number is 0.
+bool IsFirstPage(Bytes start);
+
+// The first page segment whose first byte is `packetType` followed by
+// "vorbis". Every segment start of every page is tested; bytes between pages
+// are skipped one at a time; the walk stops at a page running past the end.
+std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType);
+
+// Recognition: the first page and a non-empty identification packet, whose
+// first 30 bytes are copied into `identification`.
+bool ParseStart(Bytes file, VorbisIdentificationBytes& identification);
+
+// The value of comment `name` from the comment header; none without one.
+std::optional<std::string> CommentValue(Bytes file, std::string_view name);
+
+// The comment header's vendor text; empty without one.
+std::string VendorText(Bytes file);
+
+// The low 32 bits of the granule position of the last whole page.
+std::uint32_t LastGranule(Bytes file);
+
+// Last granule / sample rate, truncated; 0 when the rate is 0.
+std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification);
+
+// Files the tags, the duration and the type of a recognised file.
+void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record);
+
+}  // namespace ogg

@@ -1,4 +1,4 @@
-// Text helpers and defaults shared by the audio readers.
+// Text helpers, defaults and the start-of-file read shared by the audio readers.
 #include "readers/reader_framework.h"
 
 namespace {
@@ -25,4 +25,9 @@ std::string TrimSpaces(std::string value) {
 void FileDefaultTitleAndGenre(TuneRecord& record) {
     FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
     FileTag(record.tags, kTagGenre, kUnknownGenre);
+}
+
+bool ReadFileStart(platform::FileHandle file, std::uint8_t* bytes, std::uint32_t count) {
+    std::uint32_t got = 0;
+    return platform::ReadAt(file, 0, bytes, count, &got) && got == count;
 }

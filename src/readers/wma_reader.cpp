@@ -211,45 +211,43 @@ bool ReadTags(Bytes header, TuneRecord& record) {
 
 }  // namespace asf
 
-namespace {
-asf::Bytes HeaderBytes(const WmaFile& wma) { return {wma.mapped.data(), wma.mapped.size()}; }
-}  // namespace
-
 bool OpenWmaFile(WmaFile& wma, platform::FileHandle file) {
     CloseWmaFile(wma);
     std::uint8_t start[asf::kHeaderStartSize];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, start, sizeof start, &got) || got != sizeof start) return false;
+    if (!ReadFileStart(file, start, sizeof start)) return false;
     const std::uint64_t headerSize = asf::HeaderObjectSize(start);
     std::uint64_t fileSize = 0;
     if (headerSize == 0 || !platform::GetFileSize64(file, &fileSize) || headerSize > fileSize ||
         headerSize > std::numeric_limits<std::uint32_t>::max())
         return false;
-    if (!wma.mapped.Open(file, static_cast<std::uint32_t>(headerSize))) return false;
-    if (wma.mapped.size() != headerSize) {  // the file shrank after its size was read
-        CloseWmaFile(wma);
-        return false;
-    }
-    return true;
+    // A mapping shorter than the header object: the file shrank after its size was read.
+    return MapAndCheck(wma.mapped, file, static_cast<std::uint32_t>(headerSize),
+                       [&] { return wma.mapped.size() == headerSize; });
 }
 
 void CloseWmaFile(WmaFile& wma) { wma.mapped.Close(); }
 
-bool WmaHasAudio(const WmaFile& wma) { return asf::HasAudio(HeaderBytes(wma)); }
-std::string WmaExtendedValue(const WmaFile& wma, const char* name) { return asf::ExtendedValue(HeaderBytes(wma), name); }
-std::string WmaContentValue(const WmaFile& wma, const char* name) { return asf::ContentValue(HeaderBytes(wma), name); }
-std::uint32_t WmaDuration(const WmaFile& wma) { return asf::Duration(HeaderBytes(wma)); }
-std::string WmaCodecName(const WmaFile& wma) { return asf::CodecName(HeaderBytes(wma)); }
-std::string WmaCodecDescription(const WmaFile& wma) { return asf::CodecDescription(HeaderBytes(wma)); }
+bool WmaHasAudio(const WmaFile& wma) {
+    return asf::HasAudio(wma.Bytes());
+}
+std::string WmaExtendedValue(const WmaFile& wma, const char* name) {
+    return asf::ExtendedValue(wma.Bytes(), name);
+}
+std::string WmaContentValue(const WmaFile& wma, const char* name) {
+    return asf::ContentValue(wma.Bytes(), name);
+}
+std::uint32_t WmaDuration(const WmaFile& wma) {
+    return asf::Duration(wma.Bytes());
+}
+std::string WmaCodecName(const WmaFile& wma) {
+    return asf::CodecName(wma.Bytes());
+}
+std::string WmaCodecDescription(const WmaFile& wma) {
+    return asf::CodecDescription(wma.Bytes());
+}
 
 bool ReadWmaFile(platform::FileHandle file, TuneRecord& record) {
     WmaFile wma;  // the mapping lives here, outside the guarded body
-    bool accepted = false;
-    try {
-        if (OpenWmaFile(wma, file)) accepted = RunReaderGuarded([&] { return asf::ReadTags(HeaderBytes(wma), record); });
-    } catch (...) {
-        accepted = false;
-    }
-    CloseWmaFile(wma);
-    return accepted;
+    if (!OpenWmaFile(wma, file)) return false;
+    return GuardedQuery(false, [&] { return asf::ReadTags(wma.Bytes(), record); });
 }

@@ -16,6 +16,9 @@
 // so the header object's size is the bound of every walk.
 struct WmaFile {
     MappedAudioFile mapped;
+
+    // The header object's bytes.
+    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(); }
 };
 
 // Checks the start of the header object and maps the whole header object;
@@ -25,7 +28,7 @@ bool OpenWmaFile(WmaFile& wma, platform::FileHandle file);
 void CloseWmaFile(WmaFile& wma);
 
 // Queries on an open file. They read the mapped view, so callers run them
-// inside RunReaderGuarded.
+// under GuardedQuery.
 bool WmaHasAudio(const WmaFile& wma);
 std::string WmaExtendedValue(const WmaFile& wma, const char* name);
 std::string WmaContentValue(const WmaFile& wma, const char* name);

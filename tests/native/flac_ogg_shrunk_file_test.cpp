@@ -1,6 +1,6 @@
-// The FLAC and Ogg file objects keep their operations guarded: a file that
-// shrinks under an open mapping gives empty answers instead of a crash.
-// (Only POSIX lets a mapped file shrink.)
+// Queries on an open FLAC or Ogg file, run under GuardedQuery as their
+// callers run them: a file that shrinks under an open mapping gives empty
+// answers instead of a crash. (Only POSIX lets a mapped file shrink.)
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -24,16 +24,17 @@ TEST(FlacOggShrunkFile, FlacOperationsDeclineAfterShrinking) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
     ASSERT_NE(file, nullptr);
     FlacFile flac;
-    ASSERT_TRUE(OpenFlacFile(file, &flac));
-    ASSERT_EQ(FlacVendorText(flac).rfind("reference libFLAC", 0), 0u);
+    ASSERT_TRUE(OpenFlacFile(flac, file));
+    auto vendor = [&] { return GuardedQuery(std::string(), [&] { return FlacVendorText(flac); }); };
+    ASSERT_EQ(vendor().rfind("reference libFLAC", 0), 0u);
     std::filesystem::resize_file(dir.root / "flac_tagged.flac", 8);
-    EXPECT_EQ(FlacVendorText(flac), "");
+    EXPECT_EQ(vendor(), "");
     TuneRecord record;
-    EXPECT_FALSE(RunReaderGuarded([&] {
-        ReadFlacTags(flac.Bytes(), flac.streamInfo, record);
+    EXPECT_FALSE(GuardedQuery(false, [&] {
+        flac::ReadTags(flac.Bytes(), flac.streamInfo, record);
         return true;
     }));
-    CloseFlacFile(&flac);
+    CloseFlacFile(flac);
     platform::CloseFile(file);
 }
 
@@ -43,12 +44,13 @@ TEST(FlacOggShrunkFile, OggOperationsDeclineAfterShrinking) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
     ASSERT_NE(file, nullptr);
     OggFile ogg;
-    ASSERT_TRUE(OpenOggFile(file, &ogg));
-    ASSERT_EQ(OggDuration(ogg), 2u);
+    ASSERT_TRUE(OpenOggFile(ogg, file));
+    auto duration = [&] { return GuardedQuery(std::uint32_t{0}, [&] { return OggDuration(ogg); }); };
+    ASSERT_EQ(duration(), 2u);
     std::filesystem::resize_file(dir.root / "ogg_tagged.ogg", 8);
-    EXPECT_EQ(OggVendorText(ogg), "");
-    EXPECT_EQ(OggDuration(ogg), 0u);
-    CloseOggFile(&ogg);
+    EXPECT_EQ(GuardedQuery(std::string(), [&] { return OggVendorText(ogg); }), "");
+    EXPECT_EQ(duration(), 0u);
+    CloseOggFile(ogg);
     platform::CloseFile(file);
 }
 
