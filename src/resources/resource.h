@@ -28,9 +28,6 @@
 #define IDC_UPDATE_LIBRARY 1004
 #define IDC_CANCEL_UPDATE 1005
 #define IDC_BROWSE_MUSIC 1006
-#define IDC_MODE_SONGS 1007
-#define IDC_MODE_SIZE 1008
-#define IDC_MODE_DURATION 1009
 #define IDC_LIMIT 1010
 #define IDC_GENERATE 1011
 #define IDC_COPY_TUNES 1012
@@ -41,6 +38,8 @@
 #define IDC_RELATIVE_PATHS 1019
 #define IDC_HELP_LINE 1020
 #define IDC_LOGO 1301
+// The limit mode buttons, whose ids PlaylistMode stores.
+#include "settings/stored_control_ids.h"
 
 // The "Enter Playlist Name" dialog (IDD_PLAYLIST_NAME).
 #define IDC_PLAYLIST_NAME 1015
@@ -76,10 +75,7 @@
 // "Playlist Options" (IDD_PLAYLIST_OPTIONS).
 #define IDC_PROMPT_FOR_PLAYLIST 1200
 #define IDC_DEFAULT_PLAYLIST 1201
-#define IDC_SIZE_BYTES 1202
-#define IDC_SIZE_KB 1203
-#define IDC_SIZE_MB 1204
-#define IDC_SIZE_GB 1205
+// The size unit buttons (stored_control_ids.h), whose ids SizeMode stores.
 #define IDC_RANDOMIZE_SELECTIONS 1206
 #define IDC_ALLOW_DUPLICATES 1207
 #define IDC_PLAYLIST_TEXT_FIRST 1210

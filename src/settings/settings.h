@@ -11,6 +11,7 @@
 
 #include "base/user_prompts.h"
 #include "platform/platform.h"
+#include "settings/stored_control_ids.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
 inline constexpr const char* kPositionSubkey = "Position";
@@ -23,15 +24,15 @@ inline constexpr int kIndexColumnCount = 3;
 // Texts kept in the registry are at most this many characters.
 inline constexpr std::size_t kMaxSettingText = 259;
 
-// Control numbers stored as they are in PlaylistMode and SizeMode.
+// The values of PlaylistMode and SizeMode: the ids of the ticked buttons.
 enum : std::uint32_t {
-    kPlaylistModeSongs = 1007,
-    kPlaylistModeSize = 1008,
-    kPlaylistModeDuration = 1009,
-    kSizeModeBytes = 1202,
-    kSizeModeKilobytes = 1203,
-    kSizeModeMegabytes = 1204,
-    kSizeModeGigabytes = 1205,
+    kPlaylistModeSongs = IDC_MODE_SONGS,
+    kPlaylistModeSize = IDC_MODE_SIZE,
+    kPlaylistModeDuration = IDC_MODE_DURATION,
+    kSizeModeBytes = IDC_SIZE_BYTES,
+    kSizeModeKilobytes = IDC_SIZE_KB,
+    kSizeModeMegabytes = IDC_SIZE_MB,
+    kSizeModeGigabytes = IDC_SIZE_GB,
 };
 
 // Reminder kinds of IsReminderDue.

@@ -122,7 +122,7 @@ TEST_F(ListViews, OneClickTicksEverySelectedRow) {
     ClickBox(tunes, 2);
     for (int row : {0, 2, 3}) EXPECT_TRUE(RowBoxTicked(tunes, row)) << row;
     EXPECT_FALSE(RowBoxTicked(tunes, 1));
-    EXPECT_EQ(state->propagatingCheck, 0);
+    EXPECT_EQ(state->panel.propagatingCheck, 0);
     ASSERT_EQ(state->image.manualSelections.size(), 3u);
     for (TuneRecord* t : state->image.manualSelections) EXPECT_EQ(t->selected, 1u);
 
@@ -212,7 +212,7 @@ TEST_F(ListViews, TheWorkerRefillsThroughTheWindowThread) {
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
     CloseHandle(thread);
     EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));  // by the genre rule again
-    EXPECT_EQ(state->fillingLists, 0);
+    EXPECT_EQ(state->panel.fillingLists, 0);
 }
 
 TEST_F(ListViews, ColumnWidthsKeepTheListFilled) {

@@ -193,18 +193,18 @@ TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
         ASSERT_EQ(ChildRect(genres).top, t.bottom + 5);
 
         Mouse(WM_LBUTTONDOWN, x, t.bottom + 2);
-        ASSERT_NE(state->splitterBar, nullptr);
-        RECT bar = ChildRect(state->splitterBar);
+        ASSERT_NE(state->panel.splitterBar, nullptr);
+        RECT bar = ChildRect(state->panel.splitterBar);
         EXPECT_EQ(bar.top, t.bottom);
         EXPECT_EQ(bar.bottom - bar.top, 5);
         Mouse(WM_MOUSEMOVE, x, top + 15);
-        EXPECT_EQ(ChildRect(state->splitterBar).top, top + 13);
+        EXPECT_EQ(ChildRect(state->panel.splitterBar).top, top + 13);
         Mouse(WM_MOUSEMOVE, x, top - 1);  // beyond the limit: the bar stays
-        EXPECT_EQ(ChildRect(state->splitterBar).top, top + 13);
+        EXPECT_EQ(ChildRect(state->panel.splitterBar).top, top + 13);
         Mouse(WM_MOUSEMOVE, x, top);
-        EXPECT_EQ(ChildRect(state->splitterBar).top, top - 2);
+        EXPECT_EQ(ChildRect(state->panel.splitterBar).top, top - 2);
         Mouse(WM_LBUTTONUP, x, t.top + 20);
-        EXPECT_EQ(state->splitterBar, nullptr);
+        EXPECT_EQ(state->panel.splitterBar, nullptr);
         EXPECT_EQ(state->settings.SplitterPos, static_cast<std::uint32_t>(top - 2));
         EXPECT_EQ(ChildRect(tunes).bottom, top - 2);
         for (HWND list : {genres, ArtistsList(*state)}) {
@@ -214,15 +214,15 @@ TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
 
         // Downwards the bottom limit holds the same way.
         Mouse(WM_LBUTTONDOWN, x, top);
-        ASSERT_NE(state->splitterBar, nullptr);
+        ASSERT_NE(state->panel.splitterBar, nullptr);
         Mouse(WM_MOUSEMOVE, x, bottom + 1);
-        EXPECT_EQ(ChildRect(state->splitterBar).top, top - 2);
+        EXPECT_EQ(ChildRect(state->panel.splitterBar).top, top - 2);
         Mouse(WM_MOUSEMOVE, x, bottom);
-        EXPECT_EQ(ChildRect(state->splitterBar).top, bottom - 2);
+        EXPECT_EQ(ChildRect(state->panel.splitterBar).top, bottom - 2);
         // Back to where it was, for the next round.
         Mouse(WM_MOUSEMOVE, x, t.bottom + 2);
         Mouse(WM_LBUTTONUP, 0, 0);
-        EXPECT_EQ(state->splitterBar, nullptr);
+        EXPECT_EQ(state->panel.splitterBar, nullptr);
         EXPECT_EQ(ChildRect(tunes).bottom, t.bottom);
         Pump();
     }
@@ -279,7 +279,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
               "Your music library image is empty.\n\nWould you like to browse to your collection and\n"
               "have the application create the image?");
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
-    EXPECT_EQ(state->browseThenUpdate, 0);
+    EXPECT_EQ(state->panel.browseThenUpdate, 0);
 
     BrowserHook browser("");
     boxes->SetAnswer(IDYES);
@@ -287,7 +287,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     Pump();
     ASSERT_EQ(browser.opened, 1);
     EXPECT_EQ(browser.caption, "Music Library");
-    EXPECT_EQ(state->browseThenUpdate, 0);  // cancelled: nothing starts
+    EXPECT_EQ(state->panel.browseThenUpdate, 0);  // cancelled: nothing starts
     EXPECT_EQ(state->workerThread.load(), nullptr);
 
     // Wine's browser selects a folder only when each folder on its way still
@@ -314,7 +314,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
     EXPECT_EQ(browser.opened, 3);
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
-    EXPECT_EQ(state->browseThenUpdate, 0);
+    EXPECT_EQ(state->panel.browseThenUpdate, 0);
     EXPECT_EQ(StatusText(0), "Done");
 }
 

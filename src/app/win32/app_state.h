@@ -1,7 +1,7 @@
 // AppState: the one application object, alive for the whole run. It holds
-// the window handles, the status bar, the settings, the library image and the
-// update worker's handle and flags; every window reaches it through the
-// pointer handed over at creation.
+// the window handles, the status bar, the panel's state, the settings, the
+// library image and the update worker's handle and flags; every window
+// reaches it through the pointer handed over at creation.
 #pragma once
 
 #include <windows.h>
@@ -12,16 +12,14 @@
 #include "app/win32/status_bar.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
+#include "ui/win32/panel_state.h"
 
 struct AppState {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HWND panelWindow = nullptr;
-    HWND splitterBar = nullptr;  // the feedback bar, only while the splitter is dragged
     StatusBar statusBar;
-    std::uint8_t fillingLists = 0;      // 1 while a list view is filled in bulk
-    std::uint8_t browseThenUpdate = 0;  // 1: the next successful music Browse starts an update
-    std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows
+    PanelState panel;
     char windowTitle[260] = {};
     char windowClassName[260] = {};
     Settings settings;

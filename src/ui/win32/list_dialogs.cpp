@@ -75,10 +75,10 @@ void DeleteSelectedLines(AppState& state, HWND list) {
         if (row < 0) continue;
         // The untick concerns this row alone: the rows highlighted in the
         // tunes list are no part of it, so it is not spread over them.
-        std::uint8_t propagating = state.propagatingCheck;
-        state.propagatingCheck = 1;
+        std::uint8_t propagating = state.panel.propagatingCheck;
+        state.panel.propagatingCheck = 1;
         SetRowCheck(state, TunesList(state), row, false);
-        state.propagatingCheck = propagating;
+        state.panel.propagatingCheck = propagating;
     }
 }
 

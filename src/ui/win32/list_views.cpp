@@ -162,7 +162,7 @@ void FillIndexRowsWithWidths(HWND list, ListRows& rows, IndexList& entries) {
 
 // Ticking: what a changed box means for the image and the other lists.
 void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ticked) {
-    if (state.fillingLists) return;
+    if (state.panel.fillingLists) return;
     if (rows.kind == ListKind::Tunes) {
         if (TuneRecord* tune = rows.tunes[row].tune) SetTuneSelected(state.image, *tune, ticked);
     } else {
@@ -174,8 +174,8 @@ void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ti
         else
             ticked ? ShowArtistRows(state, name) : HideArtistRows(state, name);
     }
-    if (!state.propagatingCheck && SelectedCount(list) > 1) {
-        state.propagatingCheck = 1;
+    if (!state.panel.propagatingCheck && SelectedCount(list) > 1) {
+        state.panel.propagatingCheck = 1;
         PostMessageA(state.panelWindow, UM_APPLY_CHECK, ticked ? 1 : 0, reinterpret_cast<LPARAM>(list));
     }
     if (rows.kind != ListKind::Tunes) PostMessageA(state.panelWindow, UM_RESORT_TUNES, 0, 0);
@@ -434,13 +434,13 @@ void PrepareListViews(AppState& state) {
 }
 
 void BulkFillLists(AppState& state) {
-    state.fillingLists = 1;
+    state.panel.fillingLists = 1;
     HWND tunes = TunesList(state);
     if (ListData* data = DataOf(tunes)) FillTunesRows(state, tunes, data->rows);
     if (ListData* data = DataOf(GenresList(state))) FillIndexRowsWithWidths(GenresList(state), data->rows, state.image.genres);
     if (ListData* data = DataOf(ArtistsList(state)))
         FillIndexRowsWithWidths(ArtistsList(state), data->rows, state.image.artists);
-    state.fillingLists = 0;
+    state.panel.fillingLists = 0;
     ApplySortStateIfSet(state, tunes);
 }
 
@@ -450,11 +450,11 @@ void FillTunesList(AppState& state) {
         ListData* data = DataOf(list);
         if (!data) return;
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        state.fillingLists = 1;
+        state.panel.fillingLists = 1;
         ClearControl(list, data->rows);
         FillTunesRows(state, list, data->rows);
         WidenLastColumn(list);
-        state.fillingLists = 0;
+        state.panel.fillingLists = 0;
         ApplySortStateIfSet(state, list);
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list, nullptr, TRUE);
@@ -466,12 +466,12 @@ void FillIndexList(AppState& state, HWND list, IndexList& entries) {
         ListData* data = DataOf(list);
         if (!data) return;
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        state.fillingLists = 1;
+        state.panel.fillingLists = 1;
         ClearControl(list, data->rows);
         for (IndexEntry& entry : entries) data->rows.entries.push_back(MakeIndexRow(entry));
         SetControlRowCount(list, data->rows);
         WidenLastColumn(list);
-        state.fillingLists = 0;
+        state.panel.fillingLists = 0;
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list, nullptr, TRUE);
     });
@@ -546,7 +546,7 @@ void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
 
 void ApplyCheckToSelected(AppState& state, HWND list, bool ticked) {
     for (int row : SelectedRows(list)) SetRowCheck(state, list, row, ticked);
-    state.propagatingCheck = 0;
+    state.panel.propagatingCheck = 0;
 }
 
 void ResortTunes(AppState& state) {
@@ -646,7 +646,7 @@ bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
             *result = 0;
             return true;
         case NM_KILLFOCUS:
-            if (data->rows.kind == ListKind::Tunes) state.propagatingCheck = 0;
+            if (data->rows.kind == ListKind::Tunes) state.panel.propagatingCheck = 0;
             return false;
     }
     return false;

@@ -201,7 +201,7 @@ void Browse(AppState& state, int button) {
     info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
     LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
     if (!chosen) {
-        if (music) state.browseThenUpdate = 0;
+        if (music) state.panel.browseThenUpdate = 0;
         return;
     }
     char path[MAX_PATH] = {};
@@ -209,12 +209,12 @@ void Browse(AppState& state, int button) {
     CoTaskMemFree(chosen);
     (music ? state.settings.MusicDirectory : state.settings.PlaylistDirectory) = path;
     if (path[0] == 0) {
-        if (music) state.browseThenUpdate = 0;
+        if (music) state.panel.browseThenUpdate = 0;
         return;
     }
     SetDlgItemTextA(panel, field, path);
-    if (music && state.browseThenUpdate) {
-        state.browseThenUpdate = 0;
+    if (music && state.panel.browseThenUpdate) {
+        state.panel.browseThenUpdate = 0;
         PostClick(panel, IDC_UPDATE_LIBRARY);
     }
 }
@@ -368,8 +368,9 @@ void OnLeftButtonDown(AppState& state, POINT p) {
     HWND panel = state.panelWindow;
     if (OverSplitter(state, p)) {
         RECT t = ChildRect(panel, TunesList(state));
-        state.splitterBar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, t.left, t.bottom,
-                                            t.right - t.left, kSplitterGap, panel, nullptr, state.instance, nullptr);
+        state.panel.splitterBar =
+            CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, t.left, t.bottom, t.right - t.left,
+                            kSplitterGap, panel, nullptr, state.instance, nullptr);
         SetCapture(panel);
     } else if (OverLogo(state, p)) {
         ShellExecuteA(nullptr, "open", CORVINEL_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL);
@@ -381,16 +382,16 @@ void OnLeftButtonDown(AppState& state, POINT p) {
 void OnMouseMove(AppState& state, POINT p) {
     HWND panel = state.panelWindow;
     bool over = OverSplitter(state, p);
-    if (over || state.splitterBar) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32645)));  // vertical resize
-    if (state.splitterBar) {
+    if (over || state.panel.splitterBar) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32645)));  // vertical resize
+    if (state.panel.splitterBar) {
         RECT t = ChildRect(panel, TunesList(state));
         RECT client{};
         GetClientRect(panel, &client);
         int top = t.top + kSplitterMargin + HorizontalScrollBarHeight(TunesList(state));
         int bottom = client.bottom - kSplitterMargin - HorizontalScrollBarHeight(GenresList(state));
         if (p.y >= top && p.y <= bottom) {
-            RECT bar = ChildRect(panel, state.splitterBar);
-            MoveWindow(state.splitterBar, bar.left, p.y - 2, bar.right - bar.left, bar.bottom - bar.top, TRUE);
+            RECT bar = ChildRect(panel, state.panel.splitterBar);
+            MoveWindow(state.panel.splitterBar, bar.left, p.y - 2, bar.right - bar.left, bar.bottom - bar.top, TRUE);
         }
         return;
     }
@@ -405,12 +406,12 @@ void OnMouseMove(AppState& state, POINT p) {
 }
 
 void OnLeftButtonUp(AppState& state) {
-    if (!state.splitterBar) return;
+    if (!state.panel.splitterBar) return;
     HWND panel = state.panelWindow;
-    RECT bar = ChildRect(panel, state.splitterBar);
+    RECT bar = ChildRect(panel, state.panel.splitterBar);
     state.settings.SplitterPos = static_cast<std::uint32_t>(bar.top);
-    DestroyWindow(state.splitterBar);
-    state.splitterBar = nullptr;
+    DestroyWindow(state.panel.splitterBar);
+    state.panel.splitterBar = nullptr;
     HWND tunes = TunesList(state);
     RECT t = ChildRect(panel, tunes);
     MoveWindow(tunes, t.left, t.top, t.right - t.left, bar.top - t.top, TRUE);
@@ -446,7 +447,7 @@ void OnEmptyImage(AppState& state) {
     char text[1024] = {};
     LoadStringA(state.instance, IDS_EMPTY_IMAGE, text, sizeof text);
     if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        state.browseThenUpdate = 1;
+        state.panel.browseThenUpdate = 1;
         PostClick(state.panelWindow, IDC_BROWSE_MUSIC);
     }
 }
