@@ -29,6 +29,29 @@ void Tick(LibraryImage& image, TuneRecord* tune) {
     image.manualSelections.push_back(tune);
 }
 
+// How the log tells that the new lists replace the image's, or keep its state.
+const std::string kSplicingLines =
+    "Cleaning up\n"
+    "Splicing data lists\n"
+    "Splicing audio list\n"
+    "Splicing genre list\n"
+    "Splicing artist list\n";
+const std::string kPreservingLines =
+    "Preserving audio list state\n"
+    "Preserving genre list state\n"
+    "Preserving artist list state\n";
+
+// The log of a finished update from the count of music files on: the merge
+// lines, the lines after the tunes list is filled up to the artists' sort,
+// and the closing lines every finished update writes.
+std::string LogEnd(int musicFiles, const std::string& merge, const std::string& afterFill) {
+    return "\n\nNumber of music files (" + std::to_string(musicFiles) + ")\n" + "\n\nDestroying progress bar\n" +
+           merge + "Loading the tunes listview control\n" + afterFill +
+           "Sorting artists\n"
+           "Updating the image last update time\n"
+           "\n\nDone!\n";
+}
+
 TEST(LibraryUpdate, TwoFilesOfWhichOneIsRecognised) {
     UpdateHarness h;
     WriteFileBytes(h.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
@@ -251,60 +274,42 @@ TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {
                              "\n\nNumber of file found under " + root + " (3)\n\n";
 
     h.Run();
-    EXPECT_EQ(h.Log(), walk +
-                           "'" + p[0] + "' (MP3)\n"
-                           "Didn't recognize '" + p[1] + "'\n"
-                           "'" + p[2] + "' (FLAC)\n"
-                           "\n\nNumber of music files (2)\n"
-                           "\n\nDestroying progress bar\n"
-                           "Cleaning up\n"
-                           "Splicing data lists\n"
-                           "Splicing audio list\n"
-                           "Splicing genre list\n"
-                           "Splicing artist list\n"
-                           "Loading the tunes listview control\n"
-                           "Sorting genre\n"
-                           "Sorting artists\n"
-                           "Updating the image last update time\n"
-                           "\n\nDone!\n");
+    EXPECT_EQ(h.Log(), walk + "'" + p[0] +
+                           "' (MP3)\n"
+                           "Didn't recognize '" +
+                           p[1] +
+                           "'\n"
+                           "'" +
+                           p[2] + "' (FLAC)\n" + LogEnd(2, kSplicingLines, "Sorting genre\n"));
 
     h.settings.MaintainSelections = 1;
     h.settings.EnableAggregation = 1;
     h.Run();
-    EXPECT_EQ(h.Log(), walk +
-                           "'" + p[0] + "' found in current image\n"
-                           "'" + p[0] + "' (MP3)\n"
-                           "Didn't recognize '" + p[1] + "'\n"
-                           "'" + p[2] + "' found in current image\n"
-                           "'" + p[2] + "' (FLAC)\n"
-                           "\n\nNumber of music files (2)\n"
-                           "\n\nDestroying progress bar\n"
-                           "Preserving audio list state\n"
-                           "Preserving genre list state\n"
-                           "Preserving artist list state\n"
-                           "Loading the tunes listview control\n"
-                           "Aggregating genre\n"
-                           "Sorting artists\n"
-                           "Updating the image last update time\n"
-                           "\n\nDone!\n");
+    EXPECT_EQ(h.Log(), walk + "'" + p[0] +
+                           "' found in current image\n"
+                           "'" +
+                           p[0] +
+                           "' (MP3)\n"
+                           "Didn't recognize '" +
+                           p[1] +
+                           "'\n"
+                           "'" +
+                           p[2] +
+                           "' found in current image\n"
+                           "'" +
+                           p[2] + "' (FLAC)\n" + LogEnd(2, kPreservingLines, "Aggregating genre\n"));
 
     // Cancelled before the first entry: the walk stops at once.
     h.cancel = 1;
     h.Run();
-    EXPECT_EQ(h.Log(), "Determining number of audio files in directory\n"
-                       "Recursing '" + root + "'\n"
-                       "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
-                       "\n\nNumber of file found under " + root + " (0)\n\n"
-                       "\n\nNumber of music files (0)\n"
-                       "\n\nDestroying progress bar\n"
-                       "Preserving audio list state\n"
-                       "Preserving genre list state\n"
-                       "Preserving artist list state\n"
-                       "Loading the tunes listview control\n"
-                       "Aggregating genre\n"
-                       "Sorting artists\n"
-                       "Updating the image last update time\n"
-                       "\n\nDone!\n");
+    EXPECT_EQ(h.Log(),
+              "Determining number of audio files in directory\n"
+              "Recursing '" +
+                  root +
+                  "'\n"
+                  "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
+                  "\n\nNumber of file found under " +
+                  root + " (0)\n\n" + LogEnd(0, kPreservingLines, "Aggregating genre\n"));
 }
 
 TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
@@ -336,37 +341,35 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
     // unwinds; the report shows what is left when the failure is caught.
     if (log.find("\tGetLastError: 0\n\tNumber of directories") != std::string::npos) walkError = "0";
 #endif
-    EXPECT_EQ(log, "Determining number of audio files in directory\n"
-                       "Recursing '" + root + "'\n"
-                       "***EXCEPTION***\n"
-                       "\tAn exception occurred while recursing the music directory.\tState 17\n"
-                       "\tGetLastError: " + walkError + "\n"
-                       "\tNumber of directories:\t0\n"
-                       "\tNumber of file:\t1\n"
-                       "\n\nNumber of file found under " + root + " (1)\n\n"
-                       "***EXCEPTION***\n"
-                       "\tAn exception occurred while processing the music files\tState 9\n"
-                       "\tGetLastError: 4321\n"
-                       "\tNumber of files processed:\t0\n"
-                       "\tNumber of items in music list:\t0\n"
-                       "\tNumber of items in genre list:\t0\n"
-                       "\tNumber of items in artist list:\t0\n"
-                       "\tCurrent file:\t" + a + "\n"
-                       "\n\nNumber of music files (0)\n"
-                       "\n\nDestroying progress bar\n"
-                       "Cleaning up\n"
-                       "Splicing data lists\n"
-                       "Splicing audio list\n"
-                       "Splicing genre list\n"
-                       "Splicing artist list\n"
-                       "Loading the tunes listview control\n"
-                       "***EXCEPTION***\n"
-                       "\tAn exception occurred in RepopulateTunesListView\n"
-                       "\tGetLastError: 55\n"
-                       "Sorting genre\n"
-                       "Sorting artists\n"
-                       "Updating the image last update time\n"
-                       "\n\nDone!\n");
+    EXPECT_EQ(log,
+              "Determining number of audio files in directory\n"
+              "Recursing '" +
+                  root +
+                  "'\n"
+                  "***EXCEPTION***\n"
+                  "\tAn exception occurred while recursing the music directory.\tState 17\n"
+                  "\tGetLastError: " +
+                  walkError +
+                  "\n"
+                  "\tNumber of directories:\t0\n"
+                  "\tNumber of file:\t1\n"
+                  "\n\nNumber of file found under " +
+                  root +
+                  " (1)\n\n"
+                  "***EXCEPTION***\n"
+                  "\tAn exception occurred while processing the music files\tState 9\n"
+                  "\tGetLastError: 4321\n"
+                  "\tNumber of files processed:\t0\n"
+                  "\tNumber of items in music list:\t0\n"
+                  "\tNumber of items in genre list:\t0\n"
+                  "\tNumber of items in artist list:\t0\n"
+                  "\tCurrent file:\t" +
+                  a + "\n" +
+                  LogEnd(0, kSplicingLines,
+                         "***EXCEPTION***\n"
+                         "\tAn exception occurred in RepopulateTunesListView\n"
+                         "\tGetLastError: 55\n"
+                         "Sorting genre\n"));
     EXPECT_TRUE(h.image.tunes.empty());
     EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");  // the failed file still counts as processed
 }

@@ -55,7 +55,7 @@ struct Chosen {
     std::vector<const TuneRecord*> rows;
     SelectionList manual;
 
-    explicit Chosen(std::initializer_list<std::string> paths) {
+    explicit Chosen(const std::vector<std::string>& paths) {
         for (const std::string& path : paths) {
             TuneRecord& tune = tunes.emplace_back();
             tune.path = path;
@@ -284,48 +284,69 @@ TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
 // Paths are built for 260-byte buffers: a longer one is refused, not cut.
 TEST(PlaylistOutput, LongPathsAreRefused) {
     ScratchDir dir;
-    Chosen chosen({"D:\\Music\\a.mp3"});
-    {
-        Settings settings = OutputSettings(dir.Path(), 1);
-        std::string name(260 - dir.Path().size(), 'n');  // the path comes to 261 characters
+    const std::string copied(259 - dir.Path().size(), 'c');  // its copy destination comes to 260
+    struct Case {
+        const char* what;
+        std::string playlistName;
+        std::vector<std::string> tunes;
+        std::uint32_t relativePaths;
+        std::uint32_t copyTunes;
+        std::string refusalStart;     // how the warning begins
+        std::string playlist;         // the playlist file's bytes; empty: nothing was written
+        const char* lastStatusEvent;  // nullptr: not checked
+    };
+    // The first case runs while the directory is still empty.
+    const Case cases[] = {
+        {"playlist path of 261 characters",
+         std::string(260 - dir.Path().size(), 'n'),
+         {"D:\\Music\\a.mp3"},
+         0,
+         0,
+         "The playlist path '" + dir.Path() + "\\nnn",
+         "",
+         nullptr},
+        {"relative line of 260 characters: the playlist ends before it",
+         "rel.m3u",
+         {"D:\\Music\\a.mp3", "D:\\Music\\" + std::string(256, 'r') + ".mp3"},
+         1,
+         0,
+         "The relative path 'rrr",
+         "#EXTM3U\r\na.mp3\r\n",
+         nullptr},
+        {"copy destination of 260 characters: the line is written, the copy refused",
+         "copy.m3u",
+         {"D:\\Music\\" + copied},
+         0,
+         1,
+         "The copy destination '" + dir.Path() + "\\ccc",
+         "#EXTM3U\r\n" + copied + "\r\n",
+         "totals"},  // the status bar came back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chosen chosen(c.tunes);
+        Settings settings = OutputSettings(dir.Path(), static_cast<std::uint32_t>(c.tunes.size()));
+        settings.RelativePaths = c.relativePaths;
+        settings.CopyTunes = c.copyTunes;
         Recorder recorder;
         PromptRecorder boxes;
-        EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
-                  platform::kErrorFilenameTooLong);
+        EXPECT_EQ(
+            GeneratePlaylist(Both(boxes), c.playlistName, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+            platform::kErrorFilenameTooLong);
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
-        EXPECT_EQ(boxes.Seen()[0].text.rfind("The playlist path '" + dir.Path() + "\\nnn", 0), 0u);
+        EXPECT_EQ(boxes.Seen()[0].text.rfind(c.refusalStart, 0), 0u);
         EXPECT_NE(boxes.Seen()[0].text.find("longer than 259 characters"), std::string::npos);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.root));
-        EXPECT_EQ(recorder.summaries, 0);
-    }
-    {
-        // Relative line of 260 characters: refused, the playlist ends before it.
-        Chosen longer({"D:\\Music\\a.mp3", "D:\\Music\\" + std::string(256, 'r') + ".mp3"});
-        Settings settings = OutputSettings(dir.Path(), 2);
-        settings.RelativePaths = 1;
-        Recorder recorder;
-        PromptRecorder boxes;
-        EXPECT_EQ(GeneratePlaylist(Both(boxes), "rel.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  platform::kErrorFilenameTooLong);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text.rfind("The relative path 'rrr", 0), 0u);
-        EXPECT_EQ(ReadFileBytes(dir.File("rel.m3u")), "#EXTM3U\r\na.mp3\r\n");
-    }
-    {
-        // Copy destination over 259 characters: the line is written, the copy refused.
-        std::string fileName(259 - dir.Path().size(), 'c');  // destination of 260
-        Chosen longer({"D:\\Music\\" + fileName});
-        Settings settings = OutputSettings(dir.Path(), 1);
-        settings.CopyTunes = 1;
-        Recorder recorder;
-        PromptRecorder boxes;
-        EXPECT_EQ(GeneratePlaylist(Both(boxes), "copy.m3u", longer.rows, longer.manual, settings, recorder.Callbacks()),
-                  platform::kErrorFilenameTooLong);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text.rfind("The copy destination '" + dir.Path() + "\\ccc", 0), 0u);
-        EXPECT_EQ(ReadFileBytes(dir.File("copy.m3u")), "#EXTM3U\r\n" + fileName + "\r\n");
-        EXPECT_EQ(recorder.events.back(), "totals");  // the status bar came back
+        if (c.playlist.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(dir.root));
+            EXPECT_EQ(recorder.summaries, 0);
+        } else {
+            EXPECT_EQ(ReadFileBytes(dir.File(c.playlistName)), c.playlist);
+        }
+        if (c.lastStatusEvent) {
+            ASSERT_FALSE(recorder.events.empty());
+            EXPECT_EQ(recorder.events.back(), c.lastStatusEvent);
+        }
     }
 }
 
