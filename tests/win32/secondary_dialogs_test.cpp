@@ -91,9 +91,7 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
 
 TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
     CreateShell(kLibrary);
-    Settings& s = state->settings;
-    AggregateGenres(state->image, {s.EnableAggregation, s.AggregateSize, s.DefaultAggregateName}, 1, 2, "Aggregate",
-                    AggregationViews(*state));
+    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
     std::vector<std::string> lines;
     bool survived = false;
     auto look = [&](HWND dialog) {
