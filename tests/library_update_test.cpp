@@ -174,26 +174,48 @@ TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
     EXPECT_EQ(h.image.aggregateMembers.front().name, "Jazz");
 }
 
-TEST(LibraryUpdate, CancelDuringTheWalkLeavesAnEmptyImage) {
-    for (std::uint32_t maintain : {0u, 1u}) {
-        UpdateHarness h;
-        h.settings.MaintainSelections = maintain;
-        auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
-        h.Run();
-        Tick(h.image, &h.image.tunes.front());
+TEST(LibraryUpdate, CancelKeepsTheImageItsTicksAndLastUpdated) {
+    // Cancelled while the walk lists, or while the files are read.
+    const std::vector<std::pair<int, std::string>> cancelPoints = {{3, "Number of files 1"}, {3, "Processed 1 / 3"}};
+    for (const auto& [cancelPart, cancelText] : cancelPoints) {
+        for (std::uint32_t maintain : {0u, 1u}) {
+            SCOPED_TRACE(cancelText + " maintain " + std::to_string(maintain));
+            UpdateHarness h;
+            h.settings.MaintainSelections = maintain;
+            h.settings.EnableAggregation = 1;
+            h.settings.AggregateSize = 1;
+            auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")},
+                                             {"b.mp3", CraftedTune("Ska", "Bo")},
+                                             {"c.mp3", CraftedTune("Ska", "Cy")}});
+            h.Run();
+            Tick(h.image, FindTune(h.image, paths[1]));
+            h.image.genres.front().ticked = 0;
+            h.image.artists.back().ticked = 0;
+            // The collection changes; a cancelled update must not show it.
+            WriteFileBytes(paths[0], CraftedTune("Rockabilly", "Ann"));
+            const std::vector<std::string> genres = h.GenreNames(), artists = h.ArtistNames();
+            const std::size_t tunes = h.image.tunes.size(), members = h.image.aggregateMembers.size();
 
-        h.onStatus = [&](int part, const std::string& text) {
-            if (part == 3 && text == "Number of files 1") h.cancel = 1;
-        };
-        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
-        EXPECT_EQ(h.recogniserCalls, 0);
-        EXPECT_TRUE(h.image.tunes.empty()) << maintain;
-        EXPECT_TRUE(h.image.manualSelections.empty());
-        EXPECT_TRUE(h.image.genres.empty());
-        EXPECT_TRUE(h.image.artists.empty());
-        EXPECT_EQ(h.storedTimes.size(), 1u);  // the update still counts as done
-        EXPECT_NE(h.Log().find("Number of file found under " + h.music.Path() + " (1)\n"), std::string::npos);
-        EXPECT_EQ(h.LastStatus(1), "Number of files in directory 1");
+            h.onStatus = [&, part = cancelPart, text = cancelText](int p, const std::string& t) {
+                if (p == part && t == text) h.cancel = 1;
+            };
+            EXPECT_EQ(h.Run(), UpdateOutcome::Cancelled);
+            EXPECT_EQ(h.GenreNames(), genres);
+            EXPECT_EQ(h.ArtistNames(), artists);
+            ASSERT_EQ(h.image.tunes.size(), tunes);
+            EXPECT_EQ(*h.image.tunes.front().Genre(), "Rock");
+            EXPECT_EQ(h.image.genres.front().ticked, 0);
+            EXPECT_EQ(h.image.artists.back().ticked, 0);
+            EXPECT_EQ(h.image.aggregateMembers.size(), members);
+            EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+            EXPECT_TRUE(h.storedTimes.empty());
+            // No view is refilled, the timer stops, and the log says why.
+            for (const std::string& event : h.events) EXPECT_EQ(event.rfind("fill:", 0), std::string::npos) << event;
+            ASSERT_FALSE(h.events.empty());
+            EXPECT_EQ(h.events.back(), "timer:stop");
+            EXPECT_EQ(h.LastStatus(0), "Update cancelled");
+            EXPECT_TRUE(h.Log().ends_with("The update was cancelled; the library image is unchanged\n"));
+        }
     }
 }
 
@@ -294,17 +316,7 @@ TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {
     EXPECT_EQ(h.Log(), "Determining number of audio files in directory\n"
                        "Recursing '" + root + "'\n"
                        "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
-                       "\n\nNumber of file found under " + root + " (0)\n\n"
-                       "\n\nNumber of music files (0)\n"
-                       "\n\nDestroying progress bar\n"
-                       "Preserving audio list state\n"
-                       "Preserving genre list state\n"
-                       "Preserving artist list state\n"
-                       "Loading the tunes listview control\n"
-                       "Aggregating genre\n"
-                       "Sorting artists\n"
-                       "Updating the image last update time\n"
-                       "\n\nDone!\n");
+                       "The update was cancelled; the library image is unchanged\n");
 }
 
 TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {

@@ -91,6 +91,7 @@ std::unordered_map<std::string_view, const IndexEntry*> IndexByName(const IndexL
 const char* const kNoDirectoryLine = "The 'music directory' has not been specified\n";
 const char* const kDeterminingLine = "Determining number of audio files in directory\n";
 const char* const kCancelLine = "The user has selected \"Cancel\".\nTerminating music directory recursion\n";
+const char* const kCancelledLine = "The update was cancelled; the library image is unchanged\n";
 const char* const kExceptionLine = "***EXCEPTION***\n";
 const char* const kGetLastErrorLine = "\tGetLastError: %lu\n";
 
@@ -134,6 +135,7 @@ struct UpdateRun {
     void Merge();
     void RefreshViews();
     void Finish();
+    UpdateOutcome Cancel();
 
     // A later stage: its failure is reported with `stage` and the update goes on.
     template <typename Body>
@@ -401,6 +403,16 @@ void UpdateRun::Finish() {
     log.Close();
 }
 
+// A cancelled update leaves the image, its ticks and LastUpdated as they
+// were: half a walk is no picture of the collection.
+UpdateOutcome UpdateRun::Cancel() {
+    StopTimer();
+    Status(0, kCancelledText);
+    log.Write(kCancelledLine);
+    log.Close();
+    return UpdateOutcome::Cancelled;
+}
+
 }  // namespace
 
 UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& image,
@@ -423,6 +435,7 @@ UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& i
     run.Status(1, kElapsedZeroText);
 
     if (run.Walk() == WalkResult::ListingFailed) return UpdateOutcome::ListingFailed;
+    if (run.Cancelled()) return run.Cancel();
 
     const unsigned long found = static_cast<unsigned long>(run.files.size());
     run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
@@ -431,6 +444,7 @@ UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& i
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process();
+    if (run.Cancelled()) return run.Cancel();
     run.Merge();
     run.current.clear();
     run.RefreshViews();

@@ -57,7 +57,8 @@ struct UpdateCallbacks {
 enum class UpdateOutcome {
     NoMusicDirectory,  // nothing was done
     ListingFailed,     // a directory could not be listed; the image is unchanged
-    Finished,          // the image was replaced (also after a cancel)
+    Cancelled,         // the user cancelled; the image and LastUpdated are unchanged
+    Finished,          // the image was replaced
 };
 
 // Texts the update shows and stores.
@@ -66,6 +67,7 @@ inline constexpr const char* kElapsedZeroText = "Elapsed time: 00:00:00";
 inline constexpr const char* kPreservingText = "Preserving current selections";
 inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
+inline constexpr const char* kCancelledText = "Update cancelled";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
 
 

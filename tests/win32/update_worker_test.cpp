@@ -258,31 +258,44 @@ TEST_F(UpdateWorkerTest, ASecondUpdateKeepsTicksAndFoldsSmallGenres) {
     EXPECT_FALSE(RowBoxTicked(Artists(), RowOf(Artists(), 1, "Tester")));
 }
 
-TEST_F(UpdateWorkerTest, CancelKeepsWhatWasProcessed) {
+TEST_F(UpdateWorkerTest, CancelKeepsTheLibrary) {
     struct Case {
         const char* cancelAt;
-        std::size_t tunes;
-        std::size_t questions;  // the offer to browse comes when nothing was kept
+        bool emptyImage;
     };
     const Case cases[] = {
-        {"\nDetermining number of audio files in directory\n", 0, 1},  // during the walk
-        {"Processed 1 / 2", 1, 0},                                    // after the first file
+        {"\nDetermining number of audio files in directory\n", false},  // during the walk
+        {"Processed 1 / 2", false},                                    // after the first file
+        {"Processed 1 / 2", true},  // the offer to browse comes only for an empty image
     };
-    CreateShell(kOldImage);
-    state->settings.LogLibrary = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cancelAt) + (c.emptyImage ? " empty" : ""));
+        CreateShell(c.emptyImage ? std::vector<SampleTune>{} : kOldImage);
+        state->settings.LogLibrary = 0;
+        state->settings.MaintainSelections = 0;
+        const std::size_t tunes = state->image.tunes.size();
+        if (tunes) ClickBox(Tunes(), 0);
+        const std::size_t selections = state->image.manualSelections.size();
+        const std::uint64_t stamp = state->settings.LastUpdated;
         ScratchDir music;
         CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
         std::size_t asked = NoAudioQuestions();
         StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
         watch.cancelAt = c.cancelAt;
         RunUpdate(music.Path());
-        EXPECT_EQ(state->image.tunes.size(), c.tunes) << c.cancelAt;
-        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), c.tunes) << c.cancelAt;
-        EXPECT_EQ(NoAudioQuestions() - asked, c.questions) << c.cancelAt;
-        EXPECT_EQ(StatusText(0), "Done");
+        EXPECT_EQ(state->image.tunes.size(), tunes);
+        EXPECT_EQ(state->image.manualSelections.size(), selections);
+        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), tunes);
+        if (tunes) EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+        EXPECT_EQ(state->settings.LastUpdated, stamp);
+        EXPECT_EQ(NoAudioQuestions() - asked, c.emptyImage ? 1u : 0u);
+        EXPECT_EQ(StatusText(1), "Total Tunes Found: " + std::to_string(tunes));
         EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
         EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+        EXPECT_TRUE(Enabled(IDC_BROWSE_MUSIC));
+        EXPECT_EQ(Enabled(IDC_GENERATE), tunes != 0);
+        EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+        TearDown();  // a fresh shell for the next case
     }
 }
 
