@@ -12,7 +12,13 @@ namespace {
 // Reads the file whole. A file too large for memory fails like a read.
 FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
-    if (!file) return FileFetch::Missing;
+    if (!file) {
+        // Only a file that is not there counts as none; one that is locked
+        // or forbidden must not be taken for an empty image and saved over.
+        const std::uint32_t error = platform::LastError();
+        if (error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound) return FileFetch::Missing;
+        return FileFetch::Failed;
+    }
     FileFetch result = FileFetch::Failed;
     std::uint64_t size = 0;
     if (platform::GetFileSize64(file, &size)) {
@@ -63,8 +69,24 @@ bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     return false;
 }
 
-void LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
-    ReadImageFiles(
+bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const UserPrompts& user,
+                            const std::string& directory) {
+    if (!loadedWhole) {
+        const std::string target = directory + kImageFileName;
+        if (!platform::MoveReplace(target, target + kDamagedImageSuffix)) {
+            const std::uint32_t error = platform::LastError();
+            // Gone meanwhile: there is nothing left to lose.
+            if (error != platform::kErrorFileNotFound && error != platform::kErrorPathNotFound) {
+                Warn(user, kImageNotKeptText);
+                return false;
+            }
+        }
+    }
+    return SaveLibraryImage(image, directory);
+}
+
+bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
+    return ReadImageFiles(
         [&directory](const char* fileName, FileBytes& bytes) { return FetchFile(directory + fileName, bytes); },
         image, user);
 }

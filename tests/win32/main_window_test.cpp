@@ -10,6 +10,7 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
+#include "test_support.h"
 #include "ui/win32/list_views.h"
 
 namespace testing_support {
@@ -168,6 +169,42 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 0u);
     platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+}
+
+std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }
+
+std::size_t ErrorBoxes(const MessageBoxHook& hook) {
+    std::size_t n = 0;
+    for (const SeenBox& box : hook.Seen()) n += box.caption == "Corvinel Error";
+    return n;
+}
+
+// A locked image file is not taken for a missing one: the error box at
+// start, and at exit it is kept as "Corvinel.dat.bad" before the new image
+// replaces it.
+TEST_F(MainWindow, AnUnreadableImageFileIsKeptBeforeTheSave) {
+    LibraryImage three;
+    FillImage(three, {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Ska", nullptr}});
+    platform::DeleteFileAt(ImageFile() + ".bad");
+    ASSERT_TRUE(SaveLibraryImage(three));
+    const std::string intact = ReadFileBytes(ImageFile());
+    // Opened without sharing, as another program might hold it; the fixture
+    // cannot delete it either.
+    HANDLE lock = CreateFileA(ImageFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    CreateShell({{"d", "Dee", "Pop", nullptr}});
+    CloseHandle(lock);
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    EXPECT_FALSE(state->imageLoadedWhole);
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    EXPECT_EQ(ReadFileBytes(ImageFile() + ".bad"), intact);
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    EXPECT_EQ(saved.tunes.size(), 1u);
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    platform::DeleteFileAt(ImageFile() + ".bad");
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct AppState {
     char windowClassName[260] = {};
     Settings settings;
     LibraryImage image;  // tunes, manualSelections, genres, aggregateMembers, artists
+    // False while "Corvinel.dat" holds more than the image read from it: the
+    // save keeps that file aside before replacing it.
+    bool imageLoadedWhole = true;
     // Written by the worker and the user-interface thread: atomics, not plain fields.
     std::atomic<HANDLE> workerThread{nullptr};
     std::atomic<std::uint8_t> cancelRequested{0};

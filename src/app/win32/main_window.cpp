@@ -184,7 +184,8 @@ bool ExitCommand(AppState& state) {
     }
     ShowWindow(state.mainWindow, SW_HIDE);
     // The image file first, then the registry values and the window's layout.
-    SaveLibraryImage(state.image);
+    if (SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow)))
+        state.imageLoadedWhole = true;
     SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;

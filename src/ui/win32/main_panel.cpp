@@ -121,7 +121,7 @@ void OnInitDialog(HWND panel, AppState& state) {
     if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
     state.panelWindow = panel;
     LoadSettings(state.settings);
-    LoadLibraryImage(state.image, WindowPrompts(panel));
+    state.imageLoadedWhole = LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
 
     PrepareListViews(state);
