@@ -444,7 +444,7 @@ UpdateOutcome UpdateLibraryImage(const UpdateSettings& settings, LibraryImage& i
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process();
-    if (run.Cancelled()) return run.Cancel();
+    if (run.Cancelled() || (callbacks.claimImage && !callbacks.claimImage())) return run.Cancel();
     run.Merge();
     run.current.clear();
     run.RefreshViews();

@@ -52,6 +52,9 @@ struct UpdateCallbacks {
     std::function<std::uint64_t()> systemTime;
     // The extension dispatch (ReadByExtension) in the program.
     Recogniser recognise;
+    // Asked once, after a cancel could last have been seen and before the
+    // image's lists are replaced; false ends the update as a cancel does.
+    std::function<bool()> claimImage;
 };
 
 enum class UpdateOutcome {

@@ -179,6 +179,29 @@ std::size_t ErrorBoxes(const MessageBoxHook& hook) {
     return n;
 }
 
+TEST_F(MainWindow, SessionEndSavesLikeExit) {
+    CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
+    state->settings.MaxTunes = 41;
+    platform::DeleteFileAt(ImageFile());
+    // A session end that was called off saves nothing.
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(platform::FileExists(ImageFile()));
+
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    EXPECT_EQ(saved.tunes.size(), 2u);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 41u);
+    std::vector<int> widths;
+    EXPECT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, 8, widths));
+    EXPECT_EQ(ErrorBoxes(*boxes), 0u);
+    platform::DeleteFileAt(ImageFile());
+}
+
 // A locked image file is not taken for a missing one: the error box at
 // start, and at exit it is kept as "Corvinel.dat.bad" before the new image
 // replaces it.

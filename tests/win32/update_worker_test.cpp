@@ -16,7 +16,10 @@
 
 #include "base/status_layouts.h"
 #include "library/aggregation.h"
+#include "library/image_file.h"
+#include "platform/platform.h"
 #include "resource.h"
+#include "settings/settings.h"
 #include "shell_fixture.h"
 #include "test_support.h"
 #include "ui/win32/aggregation_views.h"
@@ -60,6 +63,8 @@ struct StatusWatch {
     HWND status = nullptr;
     HWND cancel = nullptr;
     std::string cancelAt;  // a text of any part; empty: never
+    std::string endSessionAt;  // a text at which the session ends; empty: never
+    LRESULT queryEndSession = -1;  // what the main window answered
     Texts texts;
     bool cancelEnabledAtStart = false;
     bool updateDisabledAtStart = false;
@@ -87,6 +92,13 @@ private:
                 watch.updateDisabledAtStart = IsWindowEnabled(watch.update) == FALSE;
                 UINT menuState = GetMenuState(GetMenu(watch.mainWindow), 0, MF_BYPOSITION);
                 watch.fileMenuGrayedAtStart = (menuState & MF_GRAYED) != 0;
+            }
+            if (!watch.endSessionAt.empty() && text == watch.endSessionAt) {
+                // The worker goes on at once, and the session ends while it runs.
+                ReplyMessage(DefSubclassProc(window, message, wParam, lParam));
+                watch.queryEndSession = SendMessageA(watch.mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+                SendMessageA(watch.mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+                return 0;
             }
             if (!watch.cancelAt.empty() && text == watch.cancelAt) {
                 LRESULT result = DefSubclassProc(window, message, wParam, lParam);
@@ -297,6 +309,32 @@ TEST_F(UpdateWorkerTest, CancelKeepsTheLibrary) {
         EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
         TearDown();  // a fresh shell for the next case
     }
+}
+
+TEST_F(UpdateWorkerTest, SessionEndCancelsTheUpdateAndSavesTheImageBeforeIt) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    state->settings.MaxTunes = 43;
+    const std::string imageFile = platform::ExecutableDirectory() + "\\Corvinel.dat";
+    const std::uint64_t stamp = state->settings.LastUpdated;
+    ScratchDir music;
+    CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    watch.endSessionAt = "Processed 1 / 2";
+    RunUpdate(music.Path());
+    EXPECT_EQ(watch.queryEndSession, TRUE);
+
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    ASSERT_EQ(saved.tunes.size(), 1u);
+    EXPECT_EQ(saved.tunes.front().Title(), "old");
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 43u);
+    EXPECT_EQ(reread.LastUpdated, stamp);
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    EXPECT_EQ(NoAudioQuestions(), 0u);
+    platform::DeleteFileAt(imageFile);
 }
 
 TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
