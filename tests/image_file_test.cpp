@@ -351,6 +351,19 @@ TEST(ImageFile, FailedSaveKeepsThePreviousImage) {
     EXPECT_FALSE(SaveLibraryImage(previous, dir.File("absent")));
 }
 
+TEST(ImageFile, ExitSaveReportsAFailureAndKeepsThePreviousFile) {
+    ScratchDir dir;
+    ASSERT_TRUE(SaveLibraryImage(SampleImage(), dir.Path()));
+    const std::string before = ReadFileBytes(dir.File("Corvinel.dat"));
+    ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("Corvinel.dat.new")));
+    PromptRecorder boxes;
+    EXPECT_FALSE(SaveLibraryImageAtExit(LibraryImage{}, true, boxes.Prompts(), dir.Path()));
+    EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), before);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
+    EXPECT_NE(boxes.Seen()[0].code, 0u);
+}
+
 // An image file that exists but cannot be opened (a folder by that name,
 // which neither system opens as a file) or is cut short: the error box, and
 // at exit the file is kept aside as "Corvinel.dat.bad" before the save.

@@ -65,7 +65,10 @@ bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     written = written && platform::FlushFile(file);
     platform::CloseFile(file);
     if (written && platform::MoveReplace(temporary, target)) return true;
+    // The caller reports the failure, not the clean-up's.
+    const std::uint32_t error = platform::LastError();
     platform::DeleteFileAt(temporary);
+    platform::SetLastError(error);
     return false;
 }
 
@@ -82,7 +85,9 @@ bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const U
             }
         }
     }
-    return SaveLibraryImage(image, directory);
+    if (SaveLibraryImage(image, directory)) return true;
+    ReportLastError(user);
+    return false;
 }
 
 bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {

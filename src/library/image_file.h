@@ -31,7 +31,8 @@ inline constexpr const char* kImageNotKeptText =
 // The save at exit and at the end of the session. An image file that did not
 // load in full (`loadedWhole` false) is first kept as "Corvinel.dat.bad",
 // replacing an older one; if it cannot be kept, nothing is saved over it and
-// `user` is warned. Returns whether the image was saved.
+// `user` is warned. A save that fails shows `user` the system error box and
+// leaves the previous file. Returns whether the image was saved.
 bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const UserPrompts& user,
                             const std::string& directory = platform::ExecutableDirectory());
 

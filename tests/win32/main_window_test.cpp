@@ -230,5 +230,22 @@ TEST_F(MainWindow, AnUnreadableImageFileIsKeptBeforeTheSave) {
     platform::DeleteFileAt(ImageFile() + ".bad");
 }
 
+TEST_F(MainWindow, AFailedSaveIsReportedAndKeepsTheFile) {
+    CreateShell({{"e", "Eve", "Pop", nullptr}});
+    LibraryImage three;
+    FillImage(three, {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Ska", nullptr}});
+    ASSERT_TRUE(SaveLibraryImage(three));
+    const std::string intact = ReadFileBytes(ImageFile());
+    // The save's temporary file cannot be made: a folder stands in its way.
+    ASSERT_TRUE(platform::CreateDirectoryAt(ImageFile() + ".new"));
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    RemoveDirectoryA((ImageFile() + ".new").c_str());
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    EXPECT_EQ(ReadFileBytes(ImageFile()), intact);
+    EXPECT_FALSE(platform::FileExists(ImageFile() + ".bad"));
+    platform::DeleteFileAt(ImageFile());
+}
+
 }  // namespace
 }  // namespace testing_support
