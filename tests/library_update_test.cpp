@@ -3,6 +3,7 @@
 // and the diagnostic log byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "crafted_tunes.h"
@@ -237,7 +238,7 @@ TEST(LibraryUpdate, MissingDirectorySettingOrLogSetting) {
     EXPECT_FALSE(quiet.LogExists());
 }
 
-TEST(LibraryUpdate, DirectoryThatCannotBeListedEndsTheUpdateWithTheImageUnchanged) {
+TEST(LibraryUpdate, RootThatCannotBeListedEndsTheUpdateWithTheImageUnchanged) {
     UpdateHarness h;
     h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {{kTagGenre, "Rock"}}});
     h.image.genres.push_back({"Rock", 1, 1});
@@ -255,6 +256,31 @@ TEST(LibraryUpdate, DirectoryThatCannotBeListedEndsTheUpdateWithTheImageUnchange
                        "Recursing '" + h.settings.MusicDirectory + "'\n"
                        "Failure of Windows API function FindFirstFile\tError code " + code + "\n");
     EXPECT_TRUE(h.storedTimes.empty());
+}
+
+TEST(LibraryUpdate, SubfolderThatCannotBeListedIsPassedOver) {
+    UpdateHarness h;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}});
+    const std::string gone = h.music.File("gone");
+    ASSERT_TRUE(platform::CreateDirectoryAt(gone));
+    ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File("kept")));
+    WriteFileBytes(h.music.File("kept\\b.mp3"), CraftedTune("Jazz", "Bob"));
+    // The root is listed, and its subfolder vanishes before its turn: the
+    // same failure of the listing as a folder the user may not read.
+    h.onStatus = [&](int part, const std::string& text) {
+        if (part == 3 && text == "Number of files 1") std::filesystem::remove(h.music.root / "gone");
+    };
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.tunes.size(), 2u);
+    EXPECT_EQ(h.storedTimes.size(), 1u);
+    for (const std::string& event : h.events) EXPECT_EQ(event.rfind("error:", 0), std::string::npos) << event;
+    const std::string log = h.Log();
+    const std::string failure = "Recursing '" + gone + "'\nFailure of Windows API function FindFirstFile\tError code ";
+    const std::size_t at = log.find(failure);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.substr(at + failure.size(), 2), "0\n");
+    EXPECT_NE(log.find("Number of file found under " + h.music.Path() + " (2)"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\n\nDone!\n"));
 }
 
 TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {

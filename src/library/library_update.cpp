@@ -152,6 +152,7 @@ struct UpdateRun {
 
 WalkResult UpdateRun::Walk() {
     queue.push_back(settings.MusicDirectory);
+    bool root = true;
     while (!queue.empty()) {
         try {
             state = kWalkTakingDirectory;
@@ -169,10 +170,14 @@ WalkResult UpdateRun::Walk() {
             const std::string pattern = directory + "*.*";
             state = kWalkListing;
             std::vector<platform::DirEntry> entries;
-            if (!platform::ListDirectory(pattern, &entries)) {
+            const bool listed = platform::ListDirectory(pattern, &entries);
+            const bool isRoot = std::exchange(root, false);
+            if (!listed) {
                 const std::uint32_t error = platform::LastError();
                 log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
                            static_cast<unsigned long>(error));
+                // One subfolder the user may not read costs only its own files.
+                if (!isRoot) continue;
                 log.Close();
                 platform::SetLastError(error);
                 if (callbacks.showSystemError) callbacks.showSystemError();
