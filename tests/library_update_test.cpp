@@ -137,6 +137,46 @@ TEST(LibraryUpdate, GrownFileIsReadAgainAndKeepsItsTick) {
     EXPECT_EQ(h.image.manualSelections, (SelectionList{grown, FindTune(h.image, paths[1])}));
 }
 
+TEST(LibraryUpdate, FileWrittenSinceTheLastUpdateIsReadAgain) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    const std::string path = h.music.File("a.mp3");
+    WriteFileBytes(path, CraftedTune("Rock", "Ann"));
+    h.Run();
+    Tick(h.image, &h.image.tunes.front());
+    WriteFileBytes(path, CraftedTune("Jazz", "Ann"));  // retagged: the same size
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(h.music.Path() + "\\*.*", &entries));
+    std::uint64_t written = 0;
+    for (const platform::DirEntry& entry : entries)
+        if (entry.name == "a.mp3") written = entry.lastWriteTime;
+    ASSERT_GT(written, 10000000u);
+
+    const struct {
+        const char* name;
+        std::uint64_t stamp;
+        const char* genre;
+    } cases[] = {
+        {"no stamp: same size, reused", 0, "Rock"},
+        {"written before the stamp: reused", written + 10000000, "Rock"},
+        {"written after the stamp: read again", written - 10000000, "Jazz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TuneRecord stale = h.image.tunes.front();
+        h.settings.LastUpdated = c.stamp;
+        h.Run();
+        ASSERT_EQ(h.image.tunes.size(), 1u);
+        EXPECT_EQ(*h.image.tunes.front().Genre(), c.genre);
+        EXPECT_EQ(h.recogniserCalls, std::string(c.genre) == "Jazz" ? 1 : 0);
+        EXPECT_EQ(h.image.tunes.front().selected, 1u);  // the tick survives, found by path
+        const bool reused = h.Log().find("'" + path + "' found in current image\n") != std::string::npos;
+        EXPECT_EQ(reused, std::string(c.genre) == "Rock");
+        h.image.tunes.front() = stale;
+        h.image.manualSelections = {&h.image.tunes.front()};
+    }
+}
+
 TEST(LibraryUpdate, WithoutMaintainedSelectionsNoTuneKeepsItsTick) {
     UpdateHarness h;
     auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}});

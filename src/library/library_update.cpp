@@ -97,6 +97,11 @@ const char* const kGetLastErrorLine = "\tGetLastError: %lu\n";
 
 enum class WalkResult { Done, ListingFailed };
 
+struct FoundFile {
+    std::string path;
+    std::uint64_t lastWriteTime;  // FILETIME count
+};
+
 // One run of the update: the settings, the callbacks and the private lists.
 struct UpdateRun {
     const UpdateSettings& settings;
@@ -109,7 +114,7 @@ struct UpdateRun {
         : settings(s), image(i), cancel(c), callbacks(cb) {}
 
     std::deque<std::string> queue;
-    std::vector<std::string> files;
+    std::vector<FoundFile> files;
     TuneList newTunes;
     IndexCounter newGenres;
     IndexCounter newArtists;
@@ -131,7 +136,7 @@ struct UpdateRun {
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process();
-    void ProcessOne(const std::string& path);
+    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime);
     void Merge();
     void RefreshViews();
     void Finish();
@@ -232,17 +237,17 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = kEntryAddingFile;
-                files.push_back(std::move(path));
+                files.push_back({std::move(path), entry.lastWriteTime});
                 state = kEntryCountingFiles;
                 Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
-                log.Printf("'%s' (0x%.8X)\n", files.back().c_str(), attributes);
+                log.Printf("'%s' (0x%.8X)\n", files.back().path.c_str(), attributes);
             }
         }
         state = kEntryDone;
     }
 }
 
-void UpdateRun::ProcessOne(const std::string& path) {
+void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime) {
     platform::FileHandle file = nullptr;
     try {
         state = kFileOpening;
@@ -259,7 +264,9 @@ void UpdateRun::ProcessOne(const std::string& path) {
             state = kFileLookingUp;
             auto found = current.find(path);
             bool recognised = false;
-            if (found != current.end() && found->second->size == record.size) {
+            // Retagging keeps the size; a write since the last update shows it.
+            const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
+            if (found != current.end() && found->second->size == record.size && !rewritten) {
                 state = kFileReusing;
                 record = *found->second;
                 // Without preserved selections the manual selections start
@@ -309,9 +316,9 @@ void UpdateRun::ProcessOne(const std::string& path) {
 void UpdateRun::Process() {
     current = IndexByPath(image.tunes);
     const unsigned long found = static_cast<unsigned long>(files.size());
-    for (const std::string& path : files) {
+    for (const FoundFile& file : files) {
         if (Cancelled()) break;
-        ProcessOne(path);
+        ProcessOne(file.path, file.lastWriteTime);
         ++processed;
         progressText = FormatText("Processed %lu / %lu", processed, found);
         Status(3, progressText);

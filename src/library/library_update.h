@@ -23,6 +23,9 @@ struct UpdateSettings {
     std::uint32_t EnableAggregation = 0;
     std::uint32_t AggregateSize = 2;
     std::string DefaultAggregateName = "Aggregate";
+    // The stamp of the previous update (FILETIME count, 0: none): a file
+    // written after it is read again even when its size is the same.
+    std::uint64_t LastUpdated = 0;
 };
 
 // The status bar layouts an update applies (right edges in the shell).

@@ -42,6 +42,7 @@ UpdateSettings CopyUpdateSettings(const Settings& s) {
     settings.EnableAggregation = s.EnableAggregation;
     settings.AggregateSize = s.AggregateSize;
     settings.DefaultAggregateName = s.DefaultAggregateName;
+    settings.LastUpdated = s.LastUpdated;
     return settings;
 }
 
