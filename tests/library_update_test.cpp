@@ -192,7 +192,7 @@ TEST(LibraryUpdate, WithoutMaintainedSelectionsNoTuneKeepsItsTick) {
     EXPECT_EQ(h.image.genres.front().ticked, 1);
 }
 
-TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
+TEST(LibraryUpdate, UntickedGenreAndUntickedAggregateKeepTheirTicks) {
     UpdateHarness h;
     h.settings.MaintainSelections = 1;
     h.settings.EnableAggregation = 1;
@@ -209,7 +209,7 @@ TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
     h.Run();
     EXPECT_EQ(h.GenreNames(), Strings({"Rock:2", "Aggregate:2"}));
     EXPECT_EQ(h.image.genres.front().ticked, 0);
-    EXPECT_EQ(h.image.genres.back().ticked, 1);
+    EXPECT_EQ(h.image.genres.back().ticked, 0);
     EXPECT_EQ(h.image.artists.front().ticked, 0);
     ASSERT_EQ(h.image.aggregateMembers.size(), 2u);
     EXPECT_EQ(h.image.aggregateMembers.front().name, "Jazz");

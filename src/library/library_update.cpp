@@ -360,7 +360,19 @@ void UpdateRun::Merge() {
             SelectFlaggedTunes(image);
         });
         log.Write("Preserving genre list state\n");
-        Stage("PreserveIndexListState(genres)", [&] { PreserveIndexListState(image.genres, newGenres.list); });
+        Stage("PreserveIndexListState(genres)", [&] {
+            // A folded genre has no entry of its own: the aggregate's tick
+            // governed it, and the aggregation stage folds it again.
+            const IndexEntry* aggregate =
+                settings.EnableAggregation == 1 ? FindEntry(image.genres, settings.DefaultAggregateName) : nullptr;
+            if (aggregate) {
+                const auto folded = IndexByName(image.aggregateMembers);
+                const auto own = IndexByName(image.genres);
+                for (IndexEntry& entry : newGenres.list)
+                    if (!own.count(entry.name) && folded.count(entry.name)) entry.ticked = aggregate->ticked;
+            }
+            PreserveIndexListState(image.genres, newGenres.list);
+        });
         log.Write("Preserving artist list state\n");
         Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
     } else {
