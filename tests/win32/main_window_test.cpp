@@ -171,6 +171,35 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
+// A position stored on a monitor that is gone: the window opens inside the
+// work area of the nearest one, as the system reports it.
+TEST_F(MainWindow, APositionOffEveryMonitorOpensOnTheNearestWorkArea) {
+    // Stored after the fixture has cleared the settings, before the window is made.
+    CreateShellWith([](LibraryImage&) {
+        const std::string position = std::string(kSettingsKey) + "\\" + kPositionSubkey;
+        const std::pair<const char*, std::int32_t> values[] = {
+            {"X", 30000}, {"Y", 30000}, {"Width", 950}, {"Height", 400}};
+        for (auto [name, value] : values)
+            platform::RegistryWrite(position, name, platform::RegType::Dword, &value, 4);
+    });
+    RECT window{};
+    GetWindowRect(state->mainWindow, &window);
+    HMONITOR monitor = MonitorFromWindow(state->mainWindow, MONITOR_DEFAULTTONULL);
+    ASSERT_NE(monitor, nullptr);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoA(monitor, &info));
+    const RECT& work = info.rcWork;
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_LE(window.bottom, work.bottom);
+    EXPECT_EQ(window.right - window.left, std::min<LONG>(950, work.right - work.left));
+    // Beyond the right and bottom edges: placed against them.
+    EXPECT_EQ(window.right, work.right);
+    EXPECT_EQ(window.bottom, work.bottom);
+}
+
 std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }
 
 std::size_t ErrorBoxes(const MessageBoxHook& hook) {

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "app/win32/error_box.h"
@@ -177,6 +179,19 @@ HWND CreateMainWindow(AppState& state) {
     rect.width = kInitialWidth;
     rect.height = kInitialHeight;
     LoadWindowPosition(rect);
+    // The stored values may be anything: the far edges are summed in 64 bits.
+    auto edge = [](std::int64_t value) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    RECT wanted{rect.x, rect.y, edge(std::int64_t{rect.x} + rect.width), edge(std::int64_t{rect.y} + rect.height)};
+    if (!MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            rect = PlaceInWorkArea(rect, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        }
+    }
     return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height, nullptr,
                            nullptr, state.instance, &state);
