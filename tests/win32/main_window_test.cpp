@@ -1,8 +1,12 @@
 // The main window: status bar parts and their shift on resize, menu help,
-// and Exit refused while an update runs and saving otherwise.
+// Exit refused while an update runs and saving otherwise, the session's end,
+// the image file kept or reported at exit, and a position off every monitor.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "app/win32/main_window.h"
 #include "library/image_file.h"
