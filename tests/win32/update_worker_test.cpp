@@ -298,7 +298,9 @@ TEST_F(UpdateWorkerTest, CancelKeepsTheLibrary) {
         EXPECT_EQ(state->image.tunes.size(), tunes);
         EXPECT_EQ(state->image.manualSelections.size(), selections);
         EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), tunes);
-        if (tunes) EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+        if (tunes) {
+            EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+        }
         EXPECT_EQ(state->settings.LastUpdated, stamp);
         EXPECT_EQ(NoAudioQuestions() - asked, c.emptyImage ? 1u : 0u);
         EXPECT_EQ(StatusText(1), "Total Tunes Found: " + std::to_string(tunes));
