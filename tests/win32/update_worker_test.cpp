@@ -1,6 +1,6 @@
 // The library update run from the real window: the worker's thread with the
-// status bar, the controls, the list views and the totals; cancelling; the
-// offer to browse when nothing was found; the boxes and header clicks that
+// status bar, the controls, the list views and the totals; cancelling, and
+// the session ending while it runs; the offer to browse when nothing is left; the boxes and header clicks that
 // wait for the update; and files dropped on the main window.
 #include <gtest/gtest.h>
 #include <windows.h>
