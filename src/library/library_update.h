@@ -23,6 +23,9 @@ struct UpdateSettings {
     std::uint32_t EnableAggregation = 0;
     std::uint32_t AggregateSize = 2;
     std::string DefaultAggregateName = "Aggregate";
+    // The stamp of the previous update (FILETIME count, 0: none): a file
+    // written after it is read again even when its size is the same.
+    std::uint64_t LastUpdated = 0;
 };
 
 // The status bar layouts an update applies (right edges in the shell).
@@ -52,12 +55,16 @@ struct UpdateCallbacks {
     std::function<std::uint64_t()> systemTime;
     // The extension dispatch (ReadByExtension) in the program.
     Recogniser recognise;
+    // Asked once, after a cancel could last have been seen and before the
+    // image's lists are replaced; false ends the update as a cancel does.
+    std::function<bool()> claimImage;
 };
 
 enum class UpdateOutcome {
     NoMusicDirectory,  // nothing was done
     ListingFailed,     // a directory could not be listed; the image is unchanged
-    Finished,          // the image was replaced (also after a cancel)
+    Cancelled,         // the user cancelled; the image and LastUpdated are unchanged
+    Finished,          // the image was replaced
 };
 
 // Texts the update shows and stores.
@@ -66,6 +73,7 @@ inline constexpr const char* kElapsedZeroText = "Elapsed time: 00:00:00";
 inline constexpr const char* kPreservingText = "Preserving current selections";
 inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
+inline constexpr const char* kCancelledText = "Update cancelled";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
 
 

@@ -250,6 +250,42 @@ std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& imag
     return RemoveRowsWhere(rows, image, kTunesColumnArtist, name);
 }
 
+std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
+                                    const std::unordered_set<std::string>& genres) {
+    std::vector<int> newIndex(rows.size(), -1);
+    std::unordered_set<TuneRecord*> unselected;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string* genre = rows[i].tune ? TagValue(*rows[i].tune, kTagGenre) : nullptr;
+        if (genre && genres.count(*genre)) {
+            unselected.insert(rows[i].tune);
+            continue;
+        }
+        if (kept != i) rows[kept] = std::move(rows[i]);
+        newIndex[i] = static_cast<int>(kept++);
+    }
+    rows.resize(kept);
+    UnselectTunes(image, unselected);
+    return newIndex;
+}
+
+std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                            const std::unordered_set<std::string>& genres) {
+    const GenreRule rule = MakeGenreRule(image, settings);
+    std::unordered_set<TuneRecord*> added;
+    const std::size_t before = rows.size();
+    for (TuneRecord& tune : image.tunes) {
+        const std::string* genre = TagValue(tune, kTagGenre);
+        if (!genre || !genres.count(*genre)) continue;
+        if (std::optional<std::string> text = ListedGenreText(tune, rule)) {
+            rows.push_back(MakeTuneRow(tune, *text, false));
+            added.insert(&tune);
+        }
+    }
+    UnselectTunes(image, added);
+    return rows.size() - before;
+}
+
 std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint32_t mode,
                               const LibraryImage& image, const Settings& settings) {
     // Keys are computed once per row; they point into the records, which do

@@ -241,8 +241,11 @@ public:
         current = nullptr;
     }
     void Choose(std::string path) { path_ = std::move(path); }
+    // Chooses a folder without a file-system path: the computer itself.
+    void ChooseComputer() { computer_ = true; }
     int opened = 0;
     std::string caption;
+    bool okEnabled = false;  // the OK button, with the folder chosen
 
 private:
     static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
@@ -260,7 +263,15 @@ private:
         GetWindowTextA(window, text, sizeof text);
         current->caption = text;
         ++current->opened;
-        if (current->path_.empty()) {
+        if (current->computer_) {
+            LPITEMIDLIST computer = nullptr;
+            SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer);
+            SendMessageA(window, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(computer));
+            current->okEnabled = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
+            // Pressed all the same, as if the browser had let it through.
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            CoTaskMemFree(computer);
+        } else if (current->path_.empty()) {
             PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
         } else {
             SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(current->path_.c_str()));
@@ -270,6 +281,7 @@ private:
     static inline BrowserHook* current = nullptr;
     HHOOK hook_;
     std::string path_;
+    bool computer_ = false;
 };
 
 TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
@@ -316,6 +328,32 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     EXPECT_EQ(state->browseThenUpdate, 0);
     EXPECT_EQ(StatusText(0), "Done");
+}
+
+TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {
+    CreateShell(kTwoTunes);
+    ScratchDir music("C:\\");
+    ScratchDir playlists("C:\\");
+    SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
+    SetItemText(IDC_PLAYLIST_DIRECTORY, playlists.Path());
+    BrowserHook browser("");
+    browser.ChooseComputer();
+    const struct {
+        int button, field;
+        const ScratchDir& folder;
+        const std::string& setting;
+    } cases[] = {{IDC_BROWSE_MUSIC, IDC_MUSIC_DIRECTORY, music, state->settings.MusicDirectory},
+                 {IDC_BROWSE_PLAYLIST, IDC_PLAYLIST_DIRECTORY, playlists, state->settings.PlaylistDirectory}};
+    for (const auto& c : cases) {
+        const int opened = browser.opened;
+        browser.okEnabled = true;
+        Click(c.button);
+        ASSERT_EQ(browser.opened, opened + 1);
+        EXPECT_FALSE(browser.okEnabled);  // the browser offers file-system folders only
+        EXPECT_EQ(ItemText(c.field), c.folder.Path());
+        EXPECT_EQ(c.setting, c.folder.Path());
+    }
+    EXPECT_EQ(state->workerThread.load(), nullptr);
 }
 
 TEST_F(MainPanel, ReminderElapsedTimeAndHelpTexts) {

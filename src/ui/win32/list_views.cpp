@@ -530,6 +530,23 @@ void HideArtistRows(AppState& state, const std::string& name) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
+void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (data && AddRowsOfGenres(data->rows.tunes, state.image, state.settings, genres) > 0)
+        SetControlRowCount(list, data->rows);
+}
+
+void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
+    HWND list = TunesList(state);
+    ListData* data = DataOf(list);
+    if (!data) return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    RemapSelection(list, data->rows, RemoveRowsOfGenres(data->rows.tunes, state.image, genres));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
     // The update replaces the image's lists without a lock: a box keeps its
     // state until the update has ended.
