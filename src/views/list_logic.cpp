@@ -20,14 +20,15 @@ std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
     return value ? ShownText(*value) : std::string_view();
 }
 
-std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
-                                 std::string_view name) {
-    std::string_view wanted = ReadBackText(name);
+// Removes the rows that `matches`, keeping the order of the rest, and unselects
+// their tunes. Returns each old row's new index, -1 for a removed one.
+template <typename Matches>
+std::vector<int> RemoveMatchingRows(std::vector<TuneRow>& rows, LibraryImage& image, Matches matches) {
     std::vector<int> newIndex(rows.size(), -1);
     std::unordered_set<TuneRecord*> unselected;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (EqualIgnoringAsciiCase(ReadBackText(TuneCellText(rows[i], column)), wanted)) {
+        if (matches(rows[i])) {
             if (rows[i].tune) unselected.insert(rows[i].tune);
             continue;
         }
@@ -37,6 +38,14 @@ std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image
     rows.resize(kept);
     UnselectTunes(image, unselected);
     return newIndex;
+}
+
+std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
+                                 std::string_view name) {
+    std::string_view wanted = ReadBackText(name);
+    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
+        return EqualIgnoringAsciiCase(ReadBackText(TuneCellText(row, column)), wanted);
+    });
 }
 
 template <typename Row, typename Less>
@@ -252,21 +261,10 @@ std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& imag
 
 std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
                                     const std::unordered_set<std::string>& genres) {
-    std::vector<int> newIndex(rows.size(), -1);
-    std::unordered_set<TuneRecord*> unselected;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string* genre = rows[i].tune ? TagValue(*rows[i].tune, kTagGenre) : nullptr;
-        if (genre && genres.count(*genre)) {
-            unselected.insert(rows[i].tune);
-            continue;
-        }
-        if (kept != i) rows[kept] = std::move(rows[i]);
-        newIndex[i] = static_cast<int>(kept++);
-    }
-    rows.resize(kept);
-    UnselectTunes(image, unselected);
-    return newIndex;
+    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
+        const std::string* genre = row.tune ? TagValue(*row.tune, kTagGenre) : nullptr;
+        return genre && genres.count(*genre) > 0;
+    });
 }
 
 std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
