@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "browser_answer.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
@@ -228,62 +229,6 @@ TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
     }
 }
 
-// Answers the folder browser: cancels it, or chooses `path`.
-class BrowserHook {
-public:
-    explicit BrowserHook(std::string path) {
-        current = this;
-        path_ = std::move(path);
-        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~BrowserHook() {
-        UnhookWindowsHookEx(hook_);
-        current = nullptr;
-    }
-    void Choose(std::string path) { path_ = std::move(path); }
-    // Chooses a folder without a file-system path: the computer itself.
-    void ChooseComputer() { computer_ = true; }
-    int opened = 0;
-    std::string caption;
-    bool okEnabled = false;  // the OK button, with the folder chosen
-
-private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE && current) {
-            HWND window = reinterpret_cast<HWND>(wParam);
-            char className[64] = {};
-            GetClassNameA(window, className, sizeof className);
-            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF)) SetTimer(window, 0x4343, 50, OnTimer);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-        KillTimer(window, id);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        current->caption = text;
-        ++current->opened;
-        if (current->computer_) {
-            LPITEMIDLIST computer = nullptr;
-            SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer);
-            SendMessageA(window, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(computer));
-            current->okEnabled = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
-            // Pressed all the same, as if the browser had let it through.
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-            CoTaskMemFree(computer);
-        } else if (current->path_.empty()) {
-            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        } else {
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(current->path_.c_str()));
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    static inline BrowserHook* current = nullptr;
-    HHOOK hook_;
-    std::string path_;
-    bool computer_ = false;
-};
-
 TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     CreateShell();  // no tunes: the offer comes at once and is answered No
     ASSERT_FALSE(boxes->Seen().empty());
@@ -293,7 +238,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
     EXPECT_EQ(state->browseThenUpdate, 0);
 
-    BrowserHook browser("");
+    BrowserAnswer browser;
     boxes->SetAnswer(IDYES);
     SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
     Pump();
@@ -336,7 +281,7 @@ TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {
     ScratchDir playlists("C:\\");
     SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
     SetItemText(IDC_PLAYLIST_DIRECTORY, playlists.Path());
-    BrowserHook browser("");
+    BrowserAnswer browser;
     browser.ChooseComputer();
     const struct {
         int button, field;

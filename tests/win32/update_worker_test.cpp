@@ -18,6 +18,7 @@
 #include "library/aggregation.h"
 #include "library/image_file.h"
 #include "platform/platform.h"
+#include "browser_answer.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
@@ -108,40 +109,6 @@ private:
         }
         return DefSubclassProc(window, message, wParam, lParam);
     }
-};
-
-// Cancels the folder browser that a Yes to the offer opens, counting it.
-class BrowserCanceller {
-public:
-    BrowserCanceller() {
-        current = this;
-        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~BrowserCanceller() {
-        UnhookWindowsHookEx(hook_);
-        current = nullptr;
-    }
-    int opened = 0;
-
-private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE && current) {
-            HWND window = reinterpret_cast<HWND>(wParam);
-            char className[64] = {};
-            GetClassNameA(window, className, sizeof className);
-            // A dialog without a message box's text is the browser.
-            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF))
-                SetTimer(window, 0x4343, 50, OnTimer);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-        KillTimer(window, id);
-        ++current->opened;
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    }
-    static inline BrowserCanceller* current = nullptr;
-    HHOOK hook_ = nullptr;
 };
 
 // A drop of `paths` as the shell hands it over; the window releases it.
@@ -343,7 +310,7 @@ TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
     CreateShell(kOldImage);
     state->settings.LogLibrary = 0;
     ScratchDir music;
-    BrowserCanceller browser;
+    BrowserAnswer browser;  // cancels
     boxes->SetAnswer(IDYES);
     RunUpdate(music.Path());
     EXPECT_EQ(NoAudioQuestions(), 1u);
