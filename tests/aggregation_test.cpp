@@ -3,6 +3,9 @@
 // whose genre column must stay in step with the image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "crafted_tunes.h"
 #include "library/aggregation.h"
 #include "library/image_editing.h"
@@ -63,6 +66,18 @@ struct Fixture {
         views.listTune = [this](TuneRecord& tune) {
             if (auto text = ListedGenreText(tune, image, enable, label)) list.rows.push_back({&tune, *text});
         };
+        views.hideGenreTunes = [this](const std::unordered_set<std::string>& genres) {
+            std::erase_if(list.rows, [&](const TunesList::Row& row) {
+                std::optional<std::string> genre = row.tune->Genre();
+                return genre && genres.count(*genre);
+            });
+        };
+        views.showGenreTunes = [this](const std::unordered_set<std::string>& genres) {
+            for (TuneRecord& tune : image.tunes) {
+                std::optional<std::string> genre = tune.Genre();
+                if (genre && genres.count(*genre)) views.listTune(tune);
+            }
+        };
         views.showSystemError = [this] { ++list.errorBoxes; };
         views.setStatusText = [this](int part, const std::string& text) {
             list.status.push_back(std::to_string(part) + ":" + text);
@@ -99,6 +114,26 @@ struct Fixture {
         return seen;
     }
 
+    // The user unticks a genre entry: its rows leave the list.
+    void Untick(const std::string& name) {
+        FindEntry(image.genres, name)->ticked = 0;
+        std::erase_if(list.rows, [&](const TunesList::Row& row) { return row.genre == name; });
+    }
+
+    // The rows, as (path, genre column), next to the rows the genre rule
+    // gives for the image: equal when every tick means what the list shows.
+    std::pair<Strings, Strings> RowsAndRule() const {
+        Strings shown, rule;
+        for (const auto& row : list.rows) shown.push_back(row.tune->path + "|" + row.genre);
+        for (const TuneRecord& tune : image.tunes)
+            if (auto text = ListedGenreText(tune, image, enable, label)) rule.push_back(tune.path + "|" + *text);
+        std::sort(shown.begin(), shown.end());
+        std::sort(rule.begin(), rule.end());
+        return {shown, rule};
+    }
+
+    std::int32_t Tick(const std::string& name) const { return FindEntry(image.genres, name)->ticked; }
+
     TuneRecord* Tune(const std::string& genre) {
         for (TuneRecord& tune : image.tunes)
             if (tune.Genre() == genre) return &tune;
@@ -125,10 +160,9 @@ TEST(Aggregation, FoldRaiseLowerAndUnfold) {
     EXPECT_EQ(f.enable, 1u);
     EXPECT_EQ(f.list.genreRefills, 1);
 
-    f.image.genres.back().ticked = 0;
     ChangeAggregateSize(f.image, f.settings, 10, f.views);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Aggregate:15"}));
-    EXPECT_EQ(f.image.genres.front().ticked, 0);  // the tick is carried into the replacement
+    EXPECT_EQ(f.image.genres.front().ticked, 1);
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:1", "Ska:2", "Rock:10"}));
     EXPECT_EQ(f.Column("Rock"), "Aggregate");
     EXPECT_EQ(f.size, 10u);
@@ -147,6 +181,62 @@ TEST(Aggregation, FoldRaiseLowerAndUnfold) {
     for (const char* genre : {"Rock", "Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Column(genre), genre);
     EXPECT_EQ(f.enable, 0u);
     EXPECT_EQ(f.list.errorBoxes, 0);
+}
+
+TEST(Aggregation, TicksAndRowsAgreeThroughEveryChange) {
+    Fixture f;
+    f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}, {"Ska", 2}});
+    f.Untick("Ska");
+    // Folded with ticked genres, Ska is governed by a ticked aggregate: listed.
+    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    EXPECT_EQ(f.Tick("Aggregate"), 1);
+    EXPECT_EQ(f.Column("Ska"), "Aggregate");
+    EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
+
+    // Genres that leave an unticked aggregate stay unticked and unlisted.
+    f.Untick("Aggregate");
+    ChangeAggregateSize(f.image, f.settings, 1, f.views);
+    EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Aggregate:1"}));
+    EXPECT_EQ(f.Tick("Jazz"), 0);
+    EXPECT_EQ(f.Tick("Ska"), 0);
+    EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
+
+    // A ticked genre that joins the unticked aggregate leaves the list.
+    ChangeAggregateSize(f.image, f.settings, 10, f.views);
+    EXPECT_EQ(f.Tick("Aggregate"), 0);
+    EXPECT_EQ(f.Column("Rock"), "");
+    EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
+
+    // Unfolded, every genre keeps the aggregate's tick.
+    AggregateGenres(f.image, f.settings, 0, 10, "Aggregate", f.views);
+    for (const char* genre : {"Rock", "Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Tick(genre), 0) << genre;
+    EXPECT_TRUE(f.list.rows.empty());
+    EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
+}
+
+TEST(Aggregation, ANewAggregateOfUntickedGenresStartsUnticked) {
+    struct Case {
+        const char* name;
+        bool untickPolka;
+        std::int32_t aggregateTick;
+    } cases[] = {{"all folded genres unticked", true, 0}, {"one folded genre ticked", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through enabling, and through a size that first folds anything.
+        for (bool bySize : {false, true}) {
+            Fixture f;
+            f.Collection({{"Rock", 3}, {"Jazz", 1}, {"Polka", 1}});
+            if (bySize) AggregateGenres(f.image, f.settings, 1, 0, "Aggregate", f.views);
+            f.Untick("Jazz");
+            if (c.untickPolka) f.Untick("Polka");
+            if (bySize)
+                ChangeAggregateSize(f.image, f.settings, 1, f.views);
+            else
+                AggregateGenres(f.image, f.settings, 1, 1, "Aggregate", f.views);
+            EXPECT_EQ(f.Tick("Aggregate"), c.aggregateTick);
+            EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
+        }
+    }
 }
 
 TEST(Aggregation, SizeChangesThatMoveNothingOnlyStoreTheSize) {

@@ -351,4 +351,77 @@ TEST(ImageFile, FailedSaveKeepsThePreviousImage) {
     EXPECT_FALSE(SaveLibraryImage(previous, dir.File("absent")));
 }
 
+TEST(ImageFile, ExitSaveReportsAFailureAndKeepsThePreviousFile) {
+    ScratchDir dir;
+    ASSERT_TRUE(SaveLibraryImage(SampleImage(), dir.Path()));
+    const std::string before = ReadFileBytes(dir.File("Corvinel.dat"));
+    ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("Corvinel.dat.new")));
+    PromptRecorder boxes;
+    EXPECT_FALSE(SaveLibraryImageAtExit(LibraryImage{}, true, boxes.Prompts(), dir.Path()));
+    EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), before);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
+    EXPECT_NE(boxes.Seen()[0].code, 0u);
+}
+
+// An image file that exists but cannot be opened (a folder by that name,
+// which neither system opens as a file) or is cut short: the error box, and
+// at exit the file is kept aside as "Corvinel.dat.bad" before the save.
+TEST(ImageFile, AFileThatDidNotLoadInFullIsKeptBeforeTheSave) {
+    const std::string whole = [] {
+        ScratchDir dir;
+        SaveLibraryImage(SampleImage(), dir.Path());
+        return ReadFileBytes(dir.File("Corvinel.dat"));
+    }();
+    for (bool unopenable : {true, false}) {
+        SCOPED_TRACE(unopenable ? "cannot be opened" : "cut short");
+        ScratchDir dir;
+        if (unopenable) {
+            ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("Corvinel.dat")));
+            WriteFileBytes(dir.File("Corvinel.dat") + "\\inside", whole);
+        } else {
+            WriteFileBytes(dir.File("Corvinel.dat"), whole.substr(0, whole.size() - 10));
+            WriteFileBytes(dir.File("Corvinel.dat.bad"), "an older damaged file, replaced");
+        }
+        PromptRecorder boxes;
+        LibraryImage loaded;
+        EXPECT_FALSE(LoadLibraryImage(loaded, boxes.Prompts(), dir.Path()));
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
+        EXPECT_EQ(boxes.Seen()[0].code, unopenable ? platform::kErrorAccessDenied : platform::kErrorHandleEof);
+
+        EXPECT_TRUE(SaveLibraryImageAtExit(loaded, false, boxes.Prompts(), dir.Path()));
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        if (unopenable)
+            EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat.bad") + "\\inside"), whole);
+        else
+            EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat.bad")), whole.substr(0, whole.size() - 10));
+        LibraryImage again;
+        EXPECT_TRUE(LoadLibraryImage(again, {}, dir.Path()));
+        EXPECT_EQ(again.tunes.size(), loaded.tunes.size());
+    }
+
+    // No file, or one read whole: nothing to keep.
+    ScratchDir dir;
+    LibraryImage none;
+    EXPECT_TRUE(LoadLibraryImage(none, {}, dir.Path()));
+    ASSERT_TRUE(SaveLibraryImage(SampleImage(), dir.Path()));
+    LibraryImage complete;
+    EXPECT_TRUE(LoadLibraryImage(complete, {}, dir.Path()));
+}
+
+TEST(ImageFile, AFileThatCannotBeKeptIsNotSavedOver) {
+    ScratchDir dir;
+    WriteFileBytes(dir.File("Corvinel.dat"), "damaged");
+    // A folder with something in it cannot be replaced by the file.
+    ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("Corvinel.dat.bad")));
+    WriteFileBytes(dir.File("Corvinel.dat.bad") + "\\x", "x");
+    PromptRecorder boxes;
+    EXPECT_FALSE(SaveLibraryImageAtExit(SampleImage(), false, boxes.Prompts(), dir.Path()));
+    EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), "damaged");
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+    EXPECT_EQ(boxes.Seen()[0].text, kImageNotKeptText);
+}
+
 }  // namespace

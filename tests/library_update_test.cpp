@@ -3,6 +3,7 @@
 // and the diagnostic log byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "crafted_tunes.h"
@@ -159,6 +160,46 @@ TEST(LibraryUpdate, GrownFileIsReadAgainAndKeepsItsTick) {
     EXPECT_EQ(h.image.manualSelections, (SelectionList{grown, FindTune(h.image, paths[1])}));
 }
 
+TEST(LibraryUpdate, FileWrittenSinceTheLastUpdateIsReadAgain) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    const std::string path = h.music.File("a.mp3");
+    WriteFileBytes(path, CraftedTune("Rock", "Ann"));
+    h.Run();
+    Tick(h.image, &h.image.tunes.front());
+    WriteFileBytes(path, CraftedTune("Jazz", "Ann"));  // retagged: the same size
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(h.music.Path() + "\\*.*", &entries));
+    std::uint64_t written = 0;
+    for (const platform::DirEntry& entry : entries)
+        if (entry.name == "a.mp3") written = entry.lastWriteTime;
+    ASSERT_GT(written, 10000000u);
+
+    const struct {
+        const char* name;
+        std::uint64_t stamp;
+        const char* genre;
+    } cases[] = {
+        {"no stamp: same size, reused", 0, "Rock"},
+        {"written before the stamp: reused", written + 10000000, "Rock"},
+        {"written after the stamp: read again", written - 10000000, "Jazz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TuneRecord stale = h.image.tunes.front();
+        h.settings.LastUpdated = c.stamp;
+        h.Run();
+        ASSERT_EQ(h.image.tunes.size(), 1u);
+        EXPECT_EQ(*h.image.tunes.front().Genre(), c.genre);
+        EXPECT_EQ(h.recogniserCalls, std::string(c.genre) == "Jazz" ? 1 : 0);
+        EXPECT_EQ(h.image.tunes.front().selected, 1u);  // the tick survives, found by path
+        const bool reused = h.Log().find("'" + path + "' found in current image\n") != std::string::npos;
+        EXPECT_EQ(reused, std::string(c.genre) == "Rock");
+        h.image.tunes.front() = stale;
+        h.image.manualSelections = {&h.image.tunes.front()};
+    }
+}
+
 TEST(LibraryUpdate, WithoutMaintainedSelectionsNoTuneKeepsItsTick) {
     UpdateHarness h;
     auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}});
@@ -174,7 +215,7 @@ TEST(LibraryUpdate, WithoutMaintainedSelectionsNoTuneKeepsItsTick) {
     EXPECT_EQ(h.image.genres.front().ticked, 1);
 }
 
-TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
+TEST(LibraryUpdate, UntickedGenreAndUntickedAggregateKeepTheirTicks) {
     UpdateHarness h;
     h.settings.MaintainSelections = 1;
     h.settings.EnableAggregation = 1;
@@ -191,32 +232,54 @@ TEST(LibraryUpdate, UntickedGenreKeepsItsStateButTheAggregateComesBackTicked) {
     h.Run();
     EXPECT_EQ(h.GenreNames(), Strings({"Rock:2", "Aggregate:2"}));
     EXPECT_EQ(h.image.genres.front().ticked, 0);
-    EXPECT_EQ(h.image.genres.back().ticked, 1);
+    EXPECT_EQ(h.image.genres.back().ticked, 0);
     EXPECT_EQ(h.image.artists.front().ticked, 0);
     ASSERT_EQ(h.image.aggregateMembers.size(), 2u);
     EXPECT_EQ(h.image.aggregateMembers.front().name, "Jazz");
 }
 
-TEST(LibraryUpdate, CancelDuringTheWalkLeavesAnEmptyImage) {
-    for (std::uint32_t maintain : {0u, 1u}) {
-        UpdateHarness h;
-        h.settings.MaintainSelections = maintain;
-        auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
-        h.Run();
-        Tick(h.image, &h.image.tunes.front());
+TEST(LibraryUpdate, CancelKeepsTheImageItsTicksAndLastUpdated) {
+    // Cancelled while the walk lists, or while the files are read.
+    const std::vector<std::pair<int, std::string>> cancelPoints = {{3, "Number of files 1"}, {3, "Processed 1 / 3"}};
+    for (const auto& [cancelPart, cancelText] : cancelPoints) {
+        for (std::uint32_t maintain : {0u, 1u}) {
+            SCOPED_TRACE(cancelText + " maintain " + std::to_string(maintain));
+            UpdateHarness h;
+            h.settings.MaintainSelections = maintain;
+            h.settings.EnableAggregation = 1;
+            h.settings.AggregateSize = 1;
+            auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")},
+                                             {"b.mp3", CraftedTune("Ska", "Bo")},
+                                             {"c.mp3", CraftedTune("Ska", "Cy")}});
+            h.Run();
+            Tick(h.image, FindTune(h.image, paths[1]));
+            h.image.genres.front().ticked = 0;
+            h.image.artists.back().ticked = 0;
+            // The collection changes; a cancelled update must not show it.
+            WriteFileBytes(paths[0], CraftedTune("Rockabilly", "Ann"));
+            const std::vector<std::string> genres = h.GenreNames(), artists = h.ArtistNames();
+            const std::size_t tunes = h.image.tunes.size(), members = h.image.aggregateMembers.size();
 
-        h.onStatus = [&](int part, const std::string& text) {
-            if (part == 3 && text == "Number of files 1") h.cancel = 1;
-        };
-        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
-        EXPECT_EQ(h.recogniserCalls, 0);
-        EXPECT_TRUE(h.image.tunes.empty()) << maintain;
-        EXPECT_TRUE(h.image.manualSelections.empty());
-        EXPECT_TRUE(h.image.genres.empty());
-        EXPECT_TRUE(h.image.artists.empty());
-        EXPECT_EQ(h.storedTimes.size(), 1u);  // the update still counts as done
-        EXPECT_NE(h.Log().find("Number of file found under " + h.music.Path() + " (1)\n"), std::string::npos);
-        EXPECT_EQ(h.LastStatus(1), "Number of files in directory 1");
+            h.onStatus = [&, part = cancelPart, text = cancelText](int p, const std::string& t) {
+                if (p == part && t == text) h.cancel = 1;
+            };
+            EXPECT_EQ(h.Run(), UpdateOutcome::Cancelled);
+            EXPECT_EQ(h.GenreNames(), genres);
+            EXPECT_EQ(h.ArtistNames(), artists);
+            ASSERT_EQ(h.image.tunes.size(), tunes);
+            EXPECT_EQ(*h.image.tunes.front().Genre(), "Rock");
+            EXPECT_EQ(h.image.genres.front().ticked, 0);
+            EXPECT_EQ(h.image.artists.back().ticked, 0);
+            EXPECT_EQ(h.image.aggregateMembers.size(), members);
+            EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+            EXPECT_TRUE(h.storedTimes.empty());
+            // No view is refilled, the timer stops, and the log says why.
+            for (const std::string& event : h.events) EXPECT_EQ(event.rfind("fill:", 0), std::string::npos) << event;
+            ASSERT_FALSE(h.events.empty());
+            EXPECT_EQ(h.events.back(), "timer:stop");
+            EXPECT_EQ(h.LastStatus(0), "Update cancelled");
+            EXPECT_TRUE(h.Log().ends_with("The update was cancelled; the library image is unchanged\n"));
+        }
     }
 }
 
@@ -238,7 +301,7 @@ TEST(LibraryUpdate, MissingDirectorySettingOrLogSetting) {
     EXPECT_FALSE(quiet.LogExists());
 }
 
-TEST(LibraryUpdate, DirectoryThatCannotBeListedEndsTheUpdateWithTheImageUnchanged) {
+TEST(LibraryUpdate, RootThatCannotBeListedEndsTheUpdateWithTheImageUnchanged) {
     UpdateHarness h;
     h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {{kTagGenre, "Rock"}}});
     h.image.genres.push_back({"Rock", 1, 1});
@@ -256,6 +319,31 @@ TEST(LibraryUpdate, DirectoryThatCannotBeListedEndsTheUpdateWithTheImageUnchange
                        "Recursing '" + h.settings.MusicDirectory + "'\n"
                        "Failure of Windows API function FindFirstFile\tError code " + code + "\n");
     EXPECT_TRUE(h.storedTimes.empty());
+}
+
+TEST(LibraryUpdate, SubfolderThatCannotBeListedIsPassedOver) {
+    UpdateHarness h;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}});
+    const std::string gone = h.music.File("gone");
+    ASSERT_TRUE(platform::CreateDirectoryAt(gone));
+    ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File("kept")));
+    WriteFileBytes(h.music.File("kept\\b.mp3"), CraftedTune("Jazz", "Bob"));
+    // The root is listed, and its subfolder vanishes before its turn: the
+    // same failure of the listing as a folder the user may not read.
+    h.onStatus = [&](int part, const std::string& text) {
+        if (part == 3 && text == "Number of files 1") std::filesystem::remove(h.music.root / "gone");
+    };
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.tunes.size(), 2u);
+    EXPECT_EQ(h.storedTimes.size(), 1u);
+    for (const std::string& event : h.events) EXPECT_EQ(event.rfind("error:", 0), std::string::npos) << event;
+    const std::string log = h.Log();
+    const std::string failure = "Recursing '" + gone + "'\nFailure of Windows API function FindFirstFile\tError code ";
+    const std::size_t at = log.find(failure);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.substr(at + failure.size(), 2), "0\n");
+    EXPECT_NE(log.find("Number of file found under " + h.music.Path() + " (2)"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\n\nDone!\n"));
 }
 
 TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {
@@ -302,14 +390,10 @@ TEST(LibraryUpdate, LogOfASmallCollectionByteForByte) {
     // Cancelled before the first entry: the walk stops at once.
     h.cancel = 1;
     h.Run();
-    EXPECT_EQ(h.Log(),
-              "Determining number of audio files in directory\n"
-              "Recursing '" +
-                  root +
-                  "'\n"
-                  "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
-                  "\n\nNumber of file found under " +
-                  root + " (0)\n\n" + LogEnd(0, kPreservingLines, "Aggregating genre\n"));
+    EXPECT_EQ(h.Log(), "Determining number of audio files in directory\n"
+                       "Recursing '" + root + "'\n"
+                       "The user has selected \"Cancel\".\nTerminating music directory recursion\n"
+                       "The update was cancelled; the library image is unchanged\n");
 }
 
 TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {

@@ -317,6 +317,26 @@ TEST_F(SettingsStore, ColumnWidths) {
     EXPECT_EQ(widths, (std::vector<int>{10, 11, -1, -1, -1, 15, -1, -1}));
 }
 
+TEST(SettingsWindowPosition, ARectangleOffEveryMonitorIsPlacedInTheWorkArea) {
+    const WindowRect area{-1920, 0, 1920, 1040};  // a monitor left of the primary one
+    struct Case {
+        const char* what;
+        WindowRect stored, placed;
+    } cases[] = {
+        {"far to the right", {30000, 100, 900, 700}, {-900, 100, 900, 700}},
+        {"above and to the left", {-40000, -500, 900, 700}, {-1920, 0, 900, 700}},
+        {"larger than the area", {5000, 5000, 4000, 3000}, {-1920, 0, 1920, 1040}},
+        {"no size", {-100, 10, 0, -5}, {-1920, 0, 1920, 1040}},
+        {"edges beyond 32 bits", {2147483000, 2147483000, 2147483647, 900}, {-1920, 140, 1920, 900}},
+    };
+    for (const Case& c : cases) {
+        WindowRect r = PlaceInWorkArea(c.stored, area);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
+                  (std::vector<int>{c.placed.x, c.placed.y, c.placed.width, c.placed.height}))
+            << c.what;
+    }
+}
+
 TEST(SettingsReminder, IsReminderDue) {
     const std::uint64_t day = kFileTimeDay;
     const std::uint64_t now = 133000000000000000ULL;
@@ -336,6 +356,10 @@ TEST(SettingsReminder, IsReminderDue) {
         {"version check, never checked", kReminderVersionCheck, 0, 7, 0, true},
         {"version check, recent", kReminderVersionCheck, 0, 7, now - day, false},
         {"version check, interval 0", kReminderVersionCheck, 0, 0, now, true},
+        // 21350399 days in 100-ns units is past 2^64: wrapped, it would be under a day.
+        {"an interval too long to count, years after", kReminderImageUpdate, 1, 21350399, now - 8000 * day, false},
+        {"an interval too long to count, never checked", kReminderVersionCheck, 0, 21350399, 0, false},
+        {"the longest interval that counts", kReminderImageUpdate, 1, 21350398, now - 8000 * day, false},
         {"unknown kind", 2, 1, 0, 0, false},
     };
     for (const Case& c : cases) {

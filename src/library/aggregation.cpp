@@ -2,6 +2,7 @@
 #include "library/aggregation.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/ascii_case.h"
@@ -20,6 +21,41 @@ std::uint32_t SumOfCounts(const IndexList& list) {
     std::uint32_t sum = 0;
     for (const IndexEntry& entry : list) sum += entry.count;
     return sum;
+}
+
+// The tick that governs each genre's tunes: its own entry's, or the
+// aggregate entry's for a folded genre (0 without an aggregate entry).
+using GenreTicks = std::unordered_map<std::string, std::int32_t>;
+
+GenreTicks GoverningTicks(const LibraryImage& image, std::uint32_t on, const std::string& label) {
+    GenreTicks ticks;
+    for (const IndexEntry& entry : image.genres) ticks.try_emplace(entry.name, entry.ticked);
+    if (on == 1) {
+        const IndexEntry* aggregate = FindEntry(image.genres, label);
+        for (const IndexEntry& member : image.aggregateMembers)
+            ticks.try_emplace(member.name, aggregate ? aggregate->ticked : 0);
+    }
+    return ticks;
+}
+
+// Lists or unlists the tunes of the genres whose governing tick changed.
+void FollowTicks(const GenreTicks& before, const GenreTicks& after, const ImageViews& views) {
+    std::unordered_set<std::string> hide, show;
+    for (const auto& [name, tick] : after) {
+        auto old = before.find(name);
+        if (old == before.end() || (old->second == 1) == (tick == 1)) continue;
+        (tick == 1 ? show : hide).insert(name);
+    }
+    if (!hide.empty() && views.hideGenreTunes) views.hideGenreTunes(hide);
+    if (!show.empty() && views.showGenreTunes) views.showGenreTunes(show);
+}
+
+// A new aggregate entry's tick: unticked only when every genre folded into
+// it was, so that the user's choice is kept and what it lists agrees.
+std::int32_t NewAggregateTick(const IndexList& folded) {
+    for (const IndexEntry& entry : folded)
+        if (entry.ticked == 1) return 1;
+    return folded.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -47,6 +83,7 @@ void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel) {
 
 void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, std::uint32_t size, std::string label,
                      const ImageViews& views) {
+    const GenreTicks before = GoverningTicks(image, settings.EnableAggregation, settings.DefaultAggregateName);
     if (on == 1) {
         image.aggregateMembers.clear();
         std::uint32_t sum = 0;
@@ -60,7 +97,7 @@ void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, 
                 ++it;
             }
         }
-        if (sum != 0) image.genres.push_back({label, sum, 1});
+        if (sum != 0) image.genres.push_back({label, sum, NewAggregateTick(image.aggregateMembers)});
         SortGenres(image, views.refillGenres);
         const auto members = NamesOf(image.aggregateMembers);
         RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
@@ -69,6 +106,9 @@ void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, 
         });
     } else {
         const std::string current = settings.DefaultAggregateName;
+        const IndexEntry* aggregate = FindEntry(image.genres, current);
+        const std::int32_t governing = aggregate ? aggregate->ticked : 0;
+        for (IndexEntry& member : image.aggregateMembers) member.ticked = governing;
         image.genres.remove_if([&](const IndexEntry& entry) { return entry.name == current; });
         image.genres.splice(image.genres.end(), image.aggregateMembers);
         SortGenres(image, views.refillGenres);
@@ -80,6 +120,7 @@ void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, 
     settings.EnableAggregation = on;
     settings.AggregateSize = size;
     settings.DefaultAggregateName = std::move(label);
+    FollowTicks(before, GoverningTicks(image, on, settings.DefaultAggregateName), views);
 }
 
 void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t size, const ImageViews& views) {
@@ -96,6 +137,7 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
         replacement.count = present->count;
         replacement.ticked = present->ticked;
     }
+    const GenreTicks before = GoverningTicks(image, 1, label);
 
     if (size > settings.AggregateSize) {
         IndexList joining;
@@ -111,6 +153,7 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
             settings.AggregateSize = size;
             return;
         }
+        if (present == image.genres.end()) replacement.ticked = NewAggregateTick(joining);
         if (present != image.genres.end()) image.genres.erase(present);
         if (replacement.count != 0) image.genres.push_back(replacement);
         SortGenres(image, views.refillGenres);
@@ -121,6 +164,7 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
         });
         image.aggregateMembers.splice(image.aggregateMembers.end(), joining);
         settings.AggregateSize = size;
+        FollowTicks(before, GoverningTicks(image, 1, label), views);
         return;
     }
 
@@ -129,6 +173,8 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
         auto next = std::next(it);
         if (it->count > size) {
             replacement.count -= it->count;
+            // Its tunes were listed by the aggregate's tick; its own takes over.
+            it->ticked = present != image.genres.end() ? present->ticked : 0;
             image.genres.push_back(*it);
             leaving.splice(leaving.end(), image.aggregateMembers, it);
         }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "library/library_model.h"
 #include "settings/settings.h"
@@ -29,6 +30,11 @@ struct ImageViews {
     std::function<void(const IndexEntry& entry)> genreRowRenamed;
     // ListTune: gives a tune a row when the genre rule lists it.
     std::function<void(TuneRecord& tune)> listTune;
+    // When an aggregation change turns the tick that governs genres on or
+    // off: removes every row of their tunes (which become unselected), or
+    // appends an unticked row for each of their tunes as the genre rule shows it.
+    std::function<void(const std::unordered_set<std::string>& genres)> hideGenreTunes;
+    std::function<void(const std::unordered_set<std::string>& genres)> showGenreTunes;
     std::function<void(int part, const std::string& text)> setStatusText;
     // The operating-system error box for the panel, for the last error.
     std::function<void()> showSystemError;
@@ -42,6 +48,12 @@ IndexList::iterator FindEntryAt(IndexList& list, const std::string& name);
 // leave it. A row that cannot be read shows the error box and is passed over.
 using RowRelabel = std::function<std::optional<std::string>(const std::string& genreText, const TuneRecord* tune)>;
 void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel);
+
+// The aggregate entry governs the tick of every genre folded into it. So
+// that a genre's tick always says whether its tunes are listed, a genre that
+// leaves the aggregate takes the aggregate's tick; a new aggregate entry is
+// ticked unless every genre folded into it was unticked; and the tunes whose
+// governing tick a change turns on or off are listed or unlisted.
 
 // Folds (on 1) or unfolds (any other value) the small genres, sorts the
 // genres, relabels the tunes list's genre column and stores EnableAggregation,

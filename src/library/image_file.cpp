@@ -12,7 +12,13 @@ namespace {
 // Reads the file whole. A file too large for memory fails like a read.
 FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
-    if (!file) return FileFetch::Missing;
+    if (!file) {
+        // Only a file that is not there counts as none; one that is locked
+        // or forbidden must not be taken for an empty image and saved over.
+        const std::uint32_t error = platform::LastError();
+        if (error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound) return FileFetch::Missing;
+        return FileFetch::Failed;
+    }
     FileFetch result = FileFetch::Failed;
     std::uint64_t size = 0;
     if (platform::GetFileSize64(file, &size)) {
@@ -59,12 +65,33 @@ bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     written = written && platform::FlushFile(file);
     platform::CloseFile(file);
     if (written && platform::MoveReplace(temporary, target)) return true;
+    // The caller reports the failure, not the clean-up's.
+    const std::uint32_t error = platform::LastError();
     platform::DeleteFileAt(temporary);
+    platform::SetLastError(error);
     return false;
 }
 
-void LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
-    ReadImageFiles(
+bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const UserPrompts& user,
+                            const std::string& directory) {
+    if (!loadedWhole) {
+        const std::string target = directory + kImageFileName;
+        if (!platform::MoveReplace(target, target + kDamagedImageSuffix)) {
+            const std::uint32_t error = platform::LastError();
+            // Gone meanwhile: there is nothing left to lose.
+            if (error != platform::kErrorFileNotFound && error != platform::kErrorPathNotFound) {
+                Warn(user, kImageNotKeptText);
+                return false;
+            }
+        }
+    }
+    if (SaveLibraryImage(image, directory)) return true;
+    ReportLastError(user);
+    return false;
+}
+
+bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
+    return ReadImageFiles(
         [&directory](const char* fileName, FileBytes& bytes) { return FetchFile(directory + fileName, bytes); },
         image, user);
 }

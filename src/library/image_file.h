@@ -22,9 +22,24 @@ inline constexpr const char* kOlderArtistFileName = "\\Artist.dat";
 bool SaveLibraryImage(const LibraryImage& image,
                       const std::string& directory = platform::ExecutableDirectory());
 
+inline constexpr const char* kDamagedImageSuffix = ".bad";
+inline constexpr const char* kImageNotKeptText =
+    "The library image file could not be read in full when Corvinel started, and it could not be kept "
+    "as Corvinel.dat.bad. It has not been replaced, so the changes to the library image since then "
+    "are not saved.";
+
+// The save at exit and at the end of the session. An image file that did not
+// load in full (`loadedWhole` false) is first kept as "Corvinel.dat.bad",
+// replacing an older one; if it cannot be kept, nothing is saved over it and
+// `user` is warned. A save that fails shows `user` the system error box and
+// leaves the previous file. Returns whether the image was saved.
+bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const UserPrompts& user,
+                            const std::string& directory = platform::ExecutableDirectory());
+
 // Appends the image file of `directory` (or the older files there) to the
 // lists of `image`, which are expected to be empty. A current-format file
-// that is short or damaged shows `user` the system error box and leaves
-// the records read before the failure.
-void LoadLibraryImage(LibraryImage& image, const UserPrompts& user,
+// that exists but cannot be opened, or is short or damaged, shows `user` the
+// system error box and leaves the records read before the failure. Returns
+// whether the image file loaded in full (true also when there is none).
+bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user,
                       const std::string& directory = platform::ExecutableDirectory());

@@ -152,21 +152,21 @@ void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
     }
 }
 
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
+bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
     {
         FileBytes current;
         FileFetch fetched = source(kImageFileName, current);
         if (fetched == FileFetch::Failed) {
             ReportLastError(user);
-            return;
+            return false;
         }
         if (fetched == FileFetch::Read) {
             switch (ReadCurrentImage(current.View(), image)) {
                 case ImageReadResult::Complete:
-                    return;
+                    return true;
                 case ImageReadResult::Short:
                     ReportLastError(user);
-                    return;
+                    return false;
                 case ImageReadResult::NotCurrentFormat:
                     ReadOlderImage(current.View(), image);
                     break;
@@ -177,6 +177,7 @@ void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const Us
     if (source(kOlderGenreFileName, genres) == FileFetch::Read) ReadOlderIndexFile(genres.View(), image.genres);
     FileBytes artists;
     if (source(kOlderArtistFileName, artists) == FileFetch::Read) ReadOlderIndexFile(artists.View(), image.artists);
+    return true;
 }
 
 namespace {

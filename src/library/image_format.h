@@ -52,13 +52,15 @@ struct FileBytes {
 enum class FileFetch { Missing, Read, Failed };
 
 // Hands over the named file of the image folder ("\Corvinel.dat", ...):
-// Missing when it cannot be opened, Failed (last error set) when it opened
-// but could not be read whole.
+// Missing when it does not exist, Failed (last error set) when it exists
+// but could not be opened or read whole.
 using ImageFileSource = std::function<FileFetch(const char* fileName, FileBytes& bytes)>;
 
 // The load: the current-format file, else the older one and its companions.
-// A short current-format file shows `user` the system error box.
-void ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user);
+// A current-format file that cannot be read or is short shows `user` the
+// system error box. Returns false when "\Corvinel.dat" exists but did not
+// load in full, so that it is not saved over unkept.
+bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user);
 
 // Receives consecutive pieces of the encoded image; false stops the writing.
 using ImageSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;

@@ -91,10 +91,16 @@ std::unordered_map<std::string_view, const IndexEntry*> IndexByName(const IndexL
 const char* const kNoDirectoryLine = "The 'music directory' has not been specified\n";
 const char* const kDeterminingLine = "Determining number of audio files in directory\n";
 const char* const kCancelLine = "The user has selected \"Cancel\".\nTerminating music directory recursion\n";
+const char* const kCancelledLine = "The update was cancelled; the library image is unchanged\n";
 const char* const kExceptionLine = "***EXCEPTION***\n";
 const char* const kGetLastErrorLine = "\tGetLastError: %lu\n";
 
 enum class WalkResult { Done, ListingFailed };
+
+struct FoundFile {
+    std::string path;
+    std::uint64_t lastWriteTime;  // FILETIME count
+};
 
 // One run of the update: the settings, the callbacks and the private lists.
 struct UpdateRun {
@@ -108,7 +114,7 @@ struct UpdateRun {
         : settings(s), image(i), cancel(c), callbacks(cb) {}
 
     std::deque<std::string> queue;
-    std::vector<std::string> files;
+    std::vector<FoundFile> files;
     TuneList newTunes;
     IndexCounter newGenres;
     IndexCounter newArtists;
@@ -130,10 +136,11 @@ struct UpdateRun {
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process();
-    void ProcessOne(const std::string& path);
+    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime);
     void Merge();
     void RefreshViews();
     void Finish();
+    UpdateOutcome Cancel();
 
     // A later stage: its failure is reported with `stage` and the update goes on.
     template <typename Body>
@@ -150,6 +157,7 @@ struct UpdateRun {
 
 WalkResult UpdateRun::Walk() {
     queue.push_back(settings.MusicDirectory);
+    bool root = true;
     while (!queue.empty()) {
         try {
             state = kWalkTakingDirectory;
@@ -167,10 +175,14 @@ WalkResult UpdateRun::Walk() {
             const std::string pattern = directory + "*.*";
             state = kWalkListing;
             std::vector<platform::DirEntry> entries;
-            if (!platform::ListDirectory(pattern, &entries)) {
+            const bool listed = platform::ListDirectory(pattern, &entries);
+            const bool isRoot = std::exchange(root, false);
+            if (!listed) {
                 const std::uint32_t error = platform::LastError();
                 log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
                            static_cast<unsigned long>(error));
+                // One subfolder the user may not read costs only its own files.
+                if (!isRoot) continue;
                 log.Close();
                 platform::SetLastError(error);
                 if (callbacks.showSystemError) callbacks.showSystemError();
@@ -225,17 +237,17 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = kEntryAddingFile;
-                files.push_back(std::move(path));
+                files.push_back({std::move(path), entry.lastWriteTime});
                 state = kEntryCountingFiles;
                 Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
-                log.Printf("'%s' (0x%.8X)\n", files.back().c_str(), attributes);
+                log.Printf("'%s' (0x%.8X)\n", files.back().path.c_str(), attributes);
             }
         }
         state = kEntryDone;
     }
 }
 
-void UpdateRun::ProcessOne(const std::string& path) {
+void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime) {
     platform::FileHandle file = nullptr;
     try {
         state = kFileOpening;
@@ -252,7 +264,9 @@ void UpdateRun::ProcessOne(const std::string& path) {
             state = kFileLookingUp;
             auto found = current.find(path);
             bool recognised = false;
-            if (found != current.end() && found->second->size == record.size) {
+            // Retagging keeps the size; a write since the last update shows it.
+            const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
+            if (found != current.end() && found->second->size == record.size && !rewritten) {
                 state = kFileReusing;
                 record = *found->second;
                 // Without preserved selections the manual selections start
@@ -302,9 +316,9 @@ void UpdateRun::ProcessOne(const std::string& path) {
 void UpdateRun::Process() {
     current = IndexByPath(image.tunes);
     const unsigned long found = static_cast<unsigned long>(files.size());
-    for (const std::string& path : files) {
+    for (const FoundFile& file : files) {
         if (Cancelled()) break;
-        ProcessOne(path);
+        ProcessOne(file.path, file.lastWriteTime);
         ++processed;
         progressText = FormatText("Processed %lu / %lu", processed, found);
         Status(3, progressText);
@@ -346,7 +360,19 @@ void UpdateRun::Merge() {
             SelectFlaggedTunes(image);
         });
         log.Write("Preserving genre list state\n");
-        Stage("PreserveIndexListState(genres)", [&] { PreserveIndexListState(image.genres, newGenres.list); });
+        Stage("PreserveIndexListState(genres)", [&] {
+            // A folded genre has no entry of its own: the aggregate's tick
+            // governed it, and the aggregation stage folds it again.
+            const IndexEntry* aggregate =
+                settings.EnableAggregation == 1 ? FindEntry(image.genres, settings.DefaultAggregateName) : nullptr;
+            if (aggregate) {
+                const auto folded = IndexByName(image.aggregateMembers);
+                const auto own = IndexByName(image.genres);
+                for (IndexEntry& entry : newGenres.list)
+                    if (!own.count(entry.name) && folded.count(entry.name)) entry.ticked = aggregate->ticked;
+            }
+            PreserveIndexListState(image.genres, newGenres.list);
+        });
         log.Write("Preserving artist list state\n");
         Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
     } else {
@@ -398,6 +424,16 @@ void UpdateRun::Finish() {
     log.Close();
 }
 
+// A cancelled update leaves the image, its ticks and LastUpdated as they
+// were: half a walk is no picture of the collection.
+UpdateOutcome UpdateRun::Cancel() {
+    StopTimer();
+    Status(0, kCancelledText);
+    log.Write(kCancelledLine);
+    log.Close();
+    return UpdateOutcome::Cancelled;
+}
+
 }  // namespace
 
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
@@ -420,6 +456,7 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
     run.Status(1, kElapsedZeroText);
 
     if (run.Walk() == WalkResult::ListingFailed) return UpdateOutcome::ListingFailed;
+    if (run.Cancelled()) return run.Cancel();
 
     const unsigned long found = static_cast<unsigned long>(run.files.size());
     run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
@@ -428,6 +465,7 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process();
+    if (run.Cancelled() || (callbacks.claimImage && !callbacks.claimImage())) return run.Cancel();
     run.Merge();
     run.current.clear();
     run.RefreshViews();

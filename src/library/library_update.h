@@ -43,12 +43,16 @@ struct UpdateCallbacks {
     std::function<std::uint64_t()> systemTime;
     // The extension dispatch (ReadByExtension) in the program.
     Recogniser recognise;
+    // Asked once, after a cancel could last have been seen and before the
+    // image's lists are replaced; false ends the update as a cancel does.
+    std::function<bool()> claimImage;
 };
 
 enum class UpdateOutcome {
     NoMusicDirectory,  // nothing was done
     ListingFailed,     // a directory could not be listed; the image is unchanged
-    Finished,          // the image was replaced (also after a cancel)
+    Cancelled,         // the user cancelled; the image and LastUpdated are unchanged
+    Finished,          // the image was replaced
 };
 
 // Texts the update shows and stores.
@@ -57,11 +61,13 @@ inline constexpr const char* kElapsedZeroText = "Elapsed time: 00:00:00";
 inline constexpr const char* kPreservingText = "Preserving current selections";
 inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
+inline constexpr const char* kCancelledText = "Update cancelled";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
 
 // The driver. `settings` is the caller's copy, taken when the update starts:
-// MusicDirectory, LogLibrary, MaintainSelections and the aggregation fields
-// are read. `logDirectory` is where "\library.log" goes (the executable's
+// MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and
+// LastUpdated (a file written after it is read again even when its size is
+// the same) are read. `logDirectory` is where "\library.log" goes (the executable's
 // directory); `cancelRequested` is polled before each directory entry and
 // each file.
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,

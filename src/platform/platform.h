@@ -81,6 +81,7 @@ enum : std::uint32_t {
 struct DirEntry {
     std::string name;          // the entry's name, "." and ".." included as the system gives them
     std::uint32_t attributes;  // kAttr bits
+    std::uint64_t lastWriteTime = 0;  // FILETIME count, as SystemTimeAsFileTime
 };
 
 // Lists the entries matching `pattern` (a directory followed by "*.*"), in the

@@ -119,8 +119,12 @@ bool IsReminderDue(const Settings& settings, int kind, std::uint64_t now) {
     } else {
         return false;
     }
+    // An interval too long to count in 64 bits saturates rather than wraps
+    // to a short one.
+    const std::uint64_t interval =
+        days > UINT64_MAX / kFileTimeDay ? UINT64_MAX : days * kFileTimeDay;
     // Unsigned wrap-around: a stamp later than the clock (set back) is due.
-    return now - stamp >= days * kFileTimeDay;
+    return now - stamp >= interval;
 }
 
 bool IsReminderDue(const Settings& settings, int kind) {
@@ -133,6 +137,22 @@ void LoadWindowPosition(WindowRect& rect) {
     ReadDwordValue(key, "Y", rect.y);
     ReadDwordValue(key, "Width", rect.width);
     ReadDwordValue(key, "Height", rect.height);
+}
+
+WindowRect PlaceInWorkArea(const WindowRect& rect, const WindowRect& workArea) {
+    // Computed in 64 bits: the stored values may be anything.
+    auto fit = [](std::int64_t start, std::int64_t length, std::int64_t areaStart, std::int64_t areaLength,
+                  std::int32_t* placedStart, std::int32_t* placedLength) {
+        if (length <= 0 || length > areaLength) length = areaLength;
+        if (start < areaStart) start = areaStart;
+        if (start + length > areaStart + areaLength) start = areaStart + areaLength - length;
+        *placedStart = static_cast<std::int32_t>(start);
+        *placedLength = static_cast<std::int32_t>(length);
+    };
+    WindowRect placed;
+    fit(rect.x, rect.width, workArea.x, workArea.width, &placed.x, &placed.width);
+    fit(rect.y, rect.height, workArea.y, workArea.height, &placed.y, &placed.height);
+    return placed;
 }
 
 void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized, const UserPrompts& user) {

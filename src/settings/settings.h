@@ -115,6 +115,10 @@ bool IsReminderDue(const Settings& settings, int kind);  // now = the system clo
 
 // Replaces each of the four by its stored value when that can be read.
 void LoadWindowPosition(WindowRect& rect);
+// A stored rectangle that lies on no monitor (one since removed, or values
+// edited by hand), moved and shrunk to fit `workArea`, the work area of the
+// nearest monitor.
+WindowRect PlaceInWorkArea(const WindowRect& rect, const WindowRect& workArea);
 // Writes X, Y, Width, Height unless the window is minimised or maximised.
 void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized,
                         const UserPrompts& user = {});

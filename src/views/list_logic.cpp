@@ -20,14 +20,15 @@ std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
     return value ? ShownText(*value) : std::string_view();
 }
 
-std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
-                                 std::string_view name) {
-    std::string_view wanted = ReadBackText(name);
+// Removes the rows that `matches`, keeping the order of the rest, and unselects
+// their tunes. Returns each old row's new index, -1 for a removed one.
+template <typename Matches>
+std::vector<int> RemoveMatchingRows(std::vector<TuneRow>& rows, LibraryImage& image, Matches matches) {
     std::vector<int> newIndex(rows.size(), -1);
     std::unordered_set<TuneRecord*> unselected;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (EqualIgnoringAsciiCase(ReadBackText(TuneCellText(rows[i], column)), wanted)) {
+        if (matches(rows[i])) {
             if (rows[i].tune) unselected.insert(rows[i].tune);
             continue;
         }
@@ -37,6 +38,14 @@ std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image
     rows.resize(kept);
     UnselectTunes(image, unselected);
     return newIndex;
+}
+
+std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
+                                 std::string_view name) {
+    std::string_view wanted = ReadBackText(name);
+    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
+        return EqualIgnoringAsciiCase(ReadBackText(TuneCellText(row, column)), wanted);
+    });
 }
 
 template <typename Row, typename Less>
@@ -248,6 +257,31 @@ std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image
 
 std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
     return RemoveRowsWhere(rows, image, kTunesColumnArtist, name);
+}
+
+std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
+                                    const std::unordered_set<std::string>& genres) {
+    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
+        const std::string* genre = row.tune ? TagValue(*row.tune, kTagGenre) : nullptr;
+        return genre && genres.count(*genre) > 0;
+    });
+}
+
+std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                            const std::unordered_set<std::string>& genres) {
+    const GenreRule rule = MakeGenreRule(image, settings);
+    std::unordered_set<TuneRecord*> added;
+    const std::size_t before = rows.size();
+    for (TuneRecord& tune : image.tunes) {
+        const std::string* genre = TagValue(tune, kTagGenre);
+        if (!genre || !genres.count(*genre)) continue;
+        if (std::optional<std::string> text = ListedGenreText(tune, rule)) {
+            rows.push_back(MakeTuneRow(tune, *text, false));
+            added.insert(&tune);
+        }
+    }
+    UnselectTunes(image, added);
+    return rows.size() - before;
 }
 
 std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint32_t mode,

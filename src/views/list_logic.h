@@ -92,6 +92,15 @@ std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::
 std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 
+// For aggregation changes: removes every row of a tune whose genre is one of
+// `genres` (byte for byte), or appends an unticked row, as the genre rule
+// shows it, for every such tune that the rule lists. Either way the tunes
+// become unselected, as when their genre is unticked or ticked.
+std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
+                                    const std::unordered_set<std::string>& genres);
+std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                            const std::unordered_set<std::string>& genres);
+
 // Sort mode 2 sorts ascending (under the sort-down arrow), every other mode
 // descending (mode 1, under the sort-up arrow). Rows with equal keys keep
 // their order. Returns, for every old row, its new index.

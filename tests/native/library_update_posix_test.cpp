@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "crafted_tunes.h"
 #include "update_harness.h"
@@ -68,6 +69,22 @@ TEST(LibraryUpdatePosix, OverlongPathsAreOmittedAndTheWalkGoesOn) {
     EXPECT_FALSE(Contains(log, "Recursing '" + unlistable + "'")) << log;
     EXPECT_EQ(Paths(h.image), (std::vector<std::string>{fits, inside, h.music.File("short.mp3")}));
     EXPECT_EQ(h.LastStatus(1), "Processed 3 / 3");
+}
+
+TEST(LibraryUpdatePosix, FolderWithoutReadPermissionIsPassedOver) {
+    // Root reads any folder; LibraryUpdate.SubfolderThatCannotBeListedIsPassedOver
+    // covers the failed listing on every account with a folder that vanishes.
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which chmod 000 does not keep out";
+    UpdateHarness h;
+    WriteFileBytes(h.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
+    ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File("locked")));
+    WriteFileBytes(h.music.File("locked\\b.mp3"), CraftedTune("Ska", "Bo"));
+    ASSERT_EQ(::chmod((h.music.root / "locked").c_str(), 0), 0);
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    ::chmod((h.music.root / "locked").c_str(), 0700);
+    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
+    EXPECT_TRUE(Contains(h.Log(), "Recursing '" + h.music.File("locked") + "'\nFailure of Windows API function "
+                                  "FindFirstFile\tError code 5\n"));
 }
 
 }  // namespace

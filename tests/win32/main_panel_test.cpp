@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "browser_answer.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
@@ -228,50 +229,6 @@ TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
     }
 }
 
-// Answers the folder browser: cancels it, or chooses `path`.
-class BrowserHook {
-public:
-    explicit BrowserHook(std::string path) {
-        current = this;
-        path_ = std::move(path);
-        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~BrowserHook() {
-        UnhookWindowsHookEx(hook_);
-        current = nullptr;
-    }
-    void Choose(std::string path) { path_ = std::move(path); }
-    int opened = 0;
-    std::string caption;
-
-private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE && current) {
-            HWND window = reinterpret_cast<HWND>(wParam);
-            char className[64] = {};
-            GetClassNameA(window, className, sizeof className);
-            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF)) SetTimer(window, 0x4343, 50, OnTimer);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-        KillTimer(window, id);
-        char text[128] = {};
-        GetWindowTextA(window, text, sizeof text);
-        current->caption = text;
-        ++current->opened;
-        if (current->path_.empty()) {
-            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        } else {
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(current->path_.c_str()));
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    static inline BrowserHook* current = nullptr;
-    HHOOK hook_;
-    std::string path_;
-};
-
 TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     CreateShell();  // no tunes: the offer comes at once and is answered No
     ASSERT_FALSE(boxes->Seen().empty());
@@ -281,7 +238,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
     EXPECT_EQ(state->panel.browseThenUpdate, 0);
 
-    BrowserHook browser("");
+    BrowserAnswer browser;
     boxes->SetAnswer(IDYES);
     SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
     Pump();
@@ -316,6 +273,32 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     EXPECT_EQ(state->panel.browseThenUpdate, 0);
     EXPECT_EQ(StatusText(0), "Done");
+}
+
+TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {
+    CreateShell(kTwoTunes);
+    ScratchDir music("C:\\");
+    ScratchDir playlists("C:\\");
+    SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
+    SetItemText(IDC_PLAYLIST_DIRECTORY, playlists.Path());
+    BrowserAnswer browser;
+    browser.ChooseComputer();
+    const struct {
+        int button, field;
+        const ScratchDir& folder;
+        const std::string& setting;
+    } cases[] = {{IDC_BROWSE_MUSIC, IDC_MUSIC_DIRECTORY, music, state->settings.MusicDirectory},
+                 {IDC_BROWSE_PLAYLIST, IDC_PLAYLIST_DIRECTORY, playlists, state->settings.PlaylistDirectory}};
+    for (const auto& c : cases) {
+        const int opened = browser.opened;
+        browser.okEnabled = true;
+        Click(c.button);
+        ASSERT_EQ(browser.opened, opened + 1);
+        EXPECT_FALSE(browser.okEnabled);  // the browser offers file-system folders only
+        EXPECT_EQ(ItemText(c.field), c.folder.Path());
+        EXPECT_EQ(c.setting, c.folder.Path());
+    }
+    EXPECT_EQ(state->workerThread.load(), nullptr);
 }
 
 TEST_F(MainPanel, ReminderElapsedTimeAndHelpTexts) {

@@ -1,8 +1,12 @@
 // The main window: status bar parts and their shift on resize, menu help,
-// and Exit refused while an update runs and saving otherwise.
+// Exit refused while an update runs and saving otherwise, the session's end,
+// the image file kept or reported at exit, and a position off every monitor.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "app/win32/main_window.h"
 #include "library/image_file.h"
@@ -10,6 +14,7 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
+#include "test_support.h"
 #include "ui/win32/list_views.h"
 
 namespace testing_support {
@@ -168,6 +173,111 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 0u);
     platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+}
+
+// A position stored on a monitor that is gone: the window opens inside the
+// work area of the nearest one, as the system reports it.
+TEST_F(MainWindow, APositionOffEveryMonitorOpensOnTheNearestWorkArea) {
+    // Stored after the fixture has cleared the settings, before the window is made.
+    CreateShellWith([](LibraryImage&) {
+        const std::string position = std::string(kSettingsKey) + "\\" + kPositionSubkey;
+        const std::pair<const char*, std::int32_t> values[] = {
+            {"X", 30000}, {"Y", 30000}, {"Width", 950}, {"Height", 400}};
+        for (auto [name, value] : values)
+            platform::RegistryWrite(position, name, platform::RegType::Dword, &value, 4);
+    });
+    RECT window{};
+    GetWindowRect(state->mainWindow, &window);
+    HMONITOR monitor = MonitorFromWindow(state->mainWindow, MONITOR_DEFAULTTONULL);
+    ASSERT_NE(monitor, nullptr);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoA(monitor, &info));
+    const RECT& work = info.rcWork;
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_LE(window.bottom, work.bottom);
+    EXPECT_EQ(window.right - window.left, std::min<LONG>(950, work.right - work.left));
+    // Beyond the right and bottom edges: placed against them.
+    EXPECT_EQ(window.right, work.right);
+    EXPECT_EQ(window.bottom, work.bottom);
+}
+
+std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }
+
+std::size_t ErrorBoxes(const MessageBoxHook& hook) {
+    std::size_t n = 0;
+    for (const SeenBox& box : hook.Seen()) n += box.caption == "Corvinel Error";
+    return n;
+}
+
+TEST_F(MainWindow, SessionEndSavesLikeExit) {
+    CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
+    state->settings.MaxTunes = 41;
+    platform::DeleteFileAt(ImageFile());
+    // A session end that was called off saves nothing.
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(platform::FileExists(ImageFile()));
+
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    EXPECT_EQ(saved.tunes.size(), 2u);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 41u);
+    std::vector<int> widths;
+    EXPECT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, 8, widths));
+    EXPECT_EQ(ErrorBoxes(*boxes), 0u);
+    platform::DeleteFileAt(ImageFile());
+}
+
+// A locked image file is not taken for a missing one: the error box at
+// start, and at exit it is kept as "Corvinel.dat.bad" before the new image
+// replaces it.
+TEST_F(MainWindow, AnUnreadableImageFileIsKeptBeforeTheSave) {
+    LibraryImage three;
+    FillImage(three, {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Ska", nullptr}});
+    platform::DeleteFileAt(ImageFile() + ".bad");
+    ASSERT_TRUE(SaveLibraryImage(three));
+    const std::string intact = ReadFileBytes(ImageFile());
+    // Opened without sharing, as another program might hold it; the fixture
+    // cannot delete it either.
+    HANDLE lock = CreateFileA(ImageFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    CreateShell({{"d", "Dee", "Pop", nullptr}});
+    CloseHandle(lock);
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    EXPECT_FALSE(state->imageLoadedWhole);
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    EXPECT_EQ(ReadFileBytes(ImageFile() + ".bad"), intact);
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    EXPECT_EQ(saved.tunes.size(), 1u);
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    platform::DeleteFileAt(ImageFile() + ".bad");
+}
+
+TEST_F(MainWindow, AFailedSaveIsReportedAndKeepsTheFile) {
+    CreateShell({{"e", "Eve", "Pop", nullptr}});
+    LibraryImage three;
+    FillImage(three, {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}, {"c", "Cy", "Ska", nullptr}});
+    ASSERT_TRUE(SaveLibraryImage(three));
+    const std::string intact = ReadFileBytes(ImageFile());
+    // The save's temporary file cannot be made: a folder stands in its way.
+    ASSERT_TRUE(platform::CreateDirectoryAt(ImageFile() + ".new"));
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    RemoveDirectoryA((ImageFile() + ".new").c_str());
+    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    EXPECT_EQ(ReadFileBytes(ImageFile()), intact);
+    EXPECT_FALSE(platform::FileExists(ImageFile() + ".bad"));
+    platform::DeleteFileAt(ImageFile());
 }
 
 }  // namespace

@@ -135,6 +135,43 @@ TEST_F(OptionsSheet, AggregationOffReturnsTheMembers) {
     EXPECT_EQ(StatusText(2), "Total Genres Found: 3 ");
 }
 
+// Each genre box says whether its tunes are listed, whatever the sheet changes.
+TEST_F(OptionsSheet, GenresLeavingAnUntickedAggregateStayUnticked) {
+    CreateShell(kLibrary);
+    auto apply = [this](int box, const char* size) {
+        RunSheet({[box, size](HWND sheet) {
+            HWND page = Page(sheet);
+            if (box) ClickDialogButton(page, box);
+            if (size) SetDlgItemTextA(page, IDC_AGGREGATE_SIZE, size);
+            PressOk(sheet);
+        }});
+    };
+    apply(IDC_ENABLE_AGGREGATION, "2");
+    HWND genres = GenresList(*state);
+    HWND tunes = TunesList(*state);
+    ASSERT_EQ(Column(genres, 1), (std::vector<std::string>{"Rock", "Aggregate"}));
+    ClickBox(genres, RowOf(genres, 1, "Aggregate"));
+    ASSERT_EQ(Column(tunes, 6), (std::vector<std::string>(3, "Rock")));
+
+    apply(0, "1");  // Jazz leaves the aggregate
+    ASSERT_EQ(Column(genres, 1), (std::vector<std::string>{"Rock", "Jazz", "Aggregate"}));
+    EXPECT_FALSE(RowBoxTicked(genres, RowOf(genres, 1, "Jazz")));
+    EXPECT_FALSE(RowBoxTicked(genres, RowOf(genres, 1, "Aggregate")));
+    EXPECT_EQ(Column(tunes, 6), (std::vector<std::string>(3, "Rock")));
+
+    apply(IDC_ENABLE_AGGREGATION, nullptr);  // off: Polka comes back as the aggregate was
+    ASSERT_EQ(Column(genres, 1), (std::vector<std::string>{"Rock", "Jazz", "Polka"}));
+    EXPECT_FALSE(RowBoxTicked(genres, RowOf(genres, 1, "Polka")));
+    EXPECT_EQ(Column(tunes, 6), (std::vector<std::string>(3, "Rock")));
+
+    // Ticking Jazz lists its tunes; folding it into a new aggregate keeps them.
+    ClickBox(genres, RowOf(genres, 1, "Jazz"));
+    apply(IDC_ENABLE_AGGREGATION, "2");
+    EXPECT_TRUE(RowBoxTicked(genres, RowOf(genres, 1, "Aggregate")));
+    EXPECT_EQ(Column(tunes, 6), (std::vector<std::string>{"Rock", "Rock", "Rock", "Aggregate", "Aggregate",
+                                                            "Aggregate"}));
+}
+
 struct UnitCase {
     int button;
     const char* shown;

@@ -1,6 +1,6 @@
 // The library update run from the real window: the worker's thread with the
-// status bar, the controls, the list views and the totals; cancelling; the
-// offer to browse when nothing was found; the boxes and header clicks that
+// status bar, the controls, the list views and the totals; cancelling, and
+// the session ending while it runs; the offer to browse when nothing is left; the boxes and header clicks that
 // wait for the update; and files dropped on the main window.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,7 +16,11 @@
 
 #include "base/status_layouts.h"
 #include "library/aggregation.h"
+#include "library/image_file.h"
+#include "platform/platform.h"
+#include "browser_answer.h"
 #include "resource.h"
+#include "settings/settings.h"
 #include "shell_fixture.h"
 #include "test_support.h"
 #include "ui/win32/aggregation_views.h"
@@ -60,6 +64,8 @@ struct StatusWatch {
     HWND status = nullptr;
     HWND cancel = nullptr;
     std::string cancelAt;  // a text of any part; empty: never
+    std::string endSessionAt;  // a text at which the session ends; empty: never
+    LRESULT queryEndSession = -1;  // what the main window answered
     Texts texts;
     bool cancelEnabledAtStart = false;
     bool updateDisabledAtStart = false;
@@ -88,6 +94,13 @@ private:
                 UINT menuState = GetMenuState(GetMenu(watch.mainWindow), 0, MF_BYPOSITION);
                 watch.fileMenuGrayedAtStart = (menuState & MF_GRAYED) != 0;
             }
+            if (!watch.endSessionAt.empty() && text == watch.endSessionAt) {
+                // The worker goes on at once, and the session ends while it runs.
+                ReplyMessage(DefSubclassProc(window, message, wParam, lParam));
+                watch.queryEndSession = SendMessageA(watch.mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+                SendMessageA(watch.mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+                return 0;
+            }
             if (!watch.cancelAt.empty() && text == watch.cancelAt) {
                 LRESULT result = DefSubclassProc(window, message, wParam, lParam);
                 SendMessageA(watch.cancel, BM_CLICK, 0, 0);
@@ -96,40 +109,6 @@ private:
         }
         return DefSubclassProc(window, message, wParam, lParam);
     }
-};
-
-// Cancels the folder browser that a Yes to the offer opens, counting it.
-class BrowserCanceller {
-public:
-    BrowserCanceller() {
-        current = this;
-        hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~BrowserCanceller() {
-        UnhookWindowsHookEx(hook_);
-        current = nullptr;
-    }
-    int opened = 0;
-
-private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE && current) {
-            HWND window = reinterpret_cast<HWND>(wParam);
-            char className[64] = {};
-            GetClassNameA(window, className, sizeof className);
-            // A dialog without a message box's text is the browser.
-            if (std::string(className) == "#32770" && !GetDlgItem(window, 0xFFFF))
-                SetTimer(window, 0x4343, 50, OnTimer);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-        KillTimer(window, id);
-        ++current->opened;
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    }
-    static inline BrowserCanceller* current = nullptr;
-    HHOOK hook_ = nullptr;
 };
 
 // A drop of `paths` as the shell hands it over; the window releases it.
@@ -258,39 +237,80 @@ TEST_F(UpdateWorkerTest, ASecondUpdateKeepsTicksAndFoldsSmallGenres) {
     EXPECT_FALSE(RowBoxTicked(Artists(), RowOf(Artists(), 1, "Tester")));
 }
 
-TEST_F(UpdateWorkerTest, CancelKeepsWhatWasProcessed) {
+TEST_F(UpdateWorkerTest, CancelKeepsTheLibrary) {
     struct Case {
         const char* cancelAt;
-        std::size_t tunes;
-        std::size_t questions;  // the offer to browse comes when nothing was kept
+        bool emptyImage;
     };
     const Case cases[] = {
-        {"\nDetermining number of audio files in directory\n", 0, 1},  // during the walk
-        {"Processed 1 / 2", 1, 0},                                    // after the first file
+        {"\nDetermining number of audio files in directory\n", false},  // during the walk
+        {"Processed 1 / 2", false},                                    // after the first file
+        {"Processed 1 / 2", true},  // the offer to browse comes only for an empty image
     };
-    CreateShell(kOldImage);
-    state->settings.LogLibrary = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cancelAt) + (c.emptyImage ? " empty" : ""));
+        CreateShell(c.emptyImage ? std::vector<SampleTune>{} : kOldImage);
+        state->settings.LogLibrary = 0;
+        state->settings.MaintainSelections = 0;
+        const std::size_t tunes = state->image.tunes.size();
+        if (tunes) ClickBox(Tunes(), 0);
+        const std::size_t selections = state->image.manualSelections.size();
+        const std::uint64_t stamp = state->settings.LastUpdated;
         ScratchDir music;
         CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
         std::size_t asked = NoAudioQuestions();
         StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
         watch.cancelAt = c.cancelAt;
         RunUpdate(music.Path());
-        EXPECT_EQ(state->image.tunes.size(), c.tunes) << c.cancelAt;
-        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), c.tunes) << c.cancelAt;
-        EXPECT_EQ(NoAudioQuestions() - asked, c.questions) << c.cancelAt;
-        EXPECT_EQ(StatusText(0), "Done");
+        EXPECT_EQ(state->image.tunes.size(), tunes);
+        EXPECT_EQ(state->image.manualSelections.size(), selections);
+        EXPECT_EQ(static_cast<std::size_t>(RowCount(Tunes())), tunes);
+        if (tunes) {
+            EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+        }
+        EXPECT_EQ(state->settings.LastUpdated, stamp);
+        EXPECT_EQ(NoAudioQuestions() - asked, c.emptyImage ? 1u : 0u);
+        EXPECT_EQ(StatusText(1), "Total Tunes Found: " + std::to_string(tunes));
         EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
         EXPECT_TRUE(Enabled(IDC_UPDATE_LIBRARY));
+        EXPECT_TRUE(Enabled(IDC_BROWSE_MUSIC));
+        EXPECT_EQ(Enabled(IDC_GENERATE), tunes != 0);
+        EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+        TearDown();  // a fresh shell for the next case
     }
+}
+
+TEST_F(UpdateWorkerTest, SessionEndCancelsTheUpdateAndSavesTheImageBeforeIt) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    state->settings.MaxTunes = 43;
+    const std::string imageFile = platform::ExecutableDirectory() + "\\Corvinel.dat";
+    const std::uint64_t stamp = state->settings.LastUpdated;
+    ScratchDir music;
+    CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    watch.endSessionAt = "Processed 1 / 2";
+    RunUpdate(music.Path());
+    EXPECT_EQ(watch.queryEndSession, TRUE);
+
+    LibraryImage saved;
+    EXPECT_TRUE(LoadLibraryImage(saved, {}));
+    ASSERT_EQ(saved.tunes.size(), 1u);
+    EXPECT_EQ(saved.tunes.front().Title(), "old");
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 43u);
+    EXPECT_EQ(reread.LastUpdated, stamp);
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    EXPECT_EQ(NoAudioQuestions(), 0u);
+    platform::DeleteFileAt(imageFile);
 }
 
 TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
     CreateShell(kOldImage);
     state->settings.LogLibrary = 0;
     ScratchDir music;
-    BrowserCanceller browser;
+    BrowserAnswer browser;  // cancels
     boxes->SetAnswer(IDYES);
     RunUpdate(music.Path());
     EXPECT_EQ(NoAudioQuestions(), 1u);

@@ -24,10 +24,17 @@ struct AppState {
     char windowClassName[260] = {};
     Settings settings;
     LibraryImage image;  // tunes, manualSelections, genres, aggregateMembers, artists
+    // False while "Corvinel.dat" holds more than the image read from it: the
+    // save keeps that file aside before replacing it.
+    bool imageLoadedWhole = true;
     // Written by the worker and the user-interface thread: atomics, not plain fields.
     std::atomic<HANDLE> workerThread{nullptr};
     std::atomic<std::uint8_t> cancelRequested{0};
     std::atomic<std::uint32_t> updateStartTick{0};
+    // Set by the worker before it replaces the image's lists, so that the
+    // session's end knows whether the image it saves is whole.
+    std::atomic<std::uint8_t> imageClaimed{0};
+    bool endingSession = false;  // the session ends: no more questions
 };
 
 // True from the start of an update until its thread has finished.

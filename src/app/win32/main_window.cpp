@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "app/win32/error_box.h"
@@ -107,6 +109,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CLOSE:
             PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
             return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) EndSession(*state);
+            return 0;
         case WM_COMMAND:
             OnCommand(*state, LOWORD(wParam));
             return 0;
@@ -172,9 +179,68 @@ HWND CreateMainWindow(AppState& state) {
     rect.width = kInitialWidth;
     rect.height = kInitialHeight;
     LoadWindowPosition(rect);
+    // The stored values may be anything: the far edges are summed in 64 bits.
+    auto edge = [](std::int64_t value) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    RECT wanted{rect.x, rect.y, edge(std::int64_t{rect.x} + rect.width), edge(std::int64_t{rect.y} + rect.height)};
+    if (!MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            rect = PlaceInWorkArea(rect, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        }
+    }
     return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height, nullptr,
                            nullptr, state.instance, &state);
+}
+
+namespace {
+
+// The image file first, then the registry values and the window's layout.
+void SaveEverything(AppState& state, bool withImage) {
+    if (withImage && SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow)))
+        state.imageLoadedWhole = true;
+    SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
+}
+
+// Waits for the worker to end, serving the messages it sends meanwhile (it
+// waits for this thread to show its texts and refill the lists).
+void WaitForWorker(AppState& state, DWORD timeout) {
+    HANDLE worker = nullptr;
+    HANDLE shared = state.workerThread.load();
+    // The worker closes its own handle as it ends: wait on a copy.
+    if (!shared || !DuplicateHandle(GetCurrentProcess(), shared, GetCurrentProcess(), &worker, SYNCHRONIZE,
+                                    FALSE, 0))
+        return;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= timeout) break;
+        DWORD woke = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout - spent, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(worker);
+}
+
+}  // namespace
+
+void EndSession(AppState& state) {
+    state.endingSession = true;
+    bool imageWhole = true;
+    if (UpdateRunning(state)) {
+        state.cancelRequested = 1;
+        WaitForWorker(state, kSessionEndWait);
+        // A worker that has not ended may be replacing the lists: the image is
+        // then not saved, and the file keeps the one of the last Exit. One
+        // that has not claimed them never will, as it has seen the cancel.
+        imageWhole = !UpdateRunning(state) || state.imageClaimed.load() == 0;
+    }
+    SaveEverything(state, imageWhole);
 }
 
 bool ExitCommand(AppState& state) {
@@ -183,9 +249,7 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    // The image file first, then the registry values and the window's layout.
-    SaveLibraryImage(state.image);
-    SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
+    SaveEverything(state, true);
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

@@ -19,5 +19,11 @@ HWND CreateMainWindow(AppState& state);
 // the main window. Returns whether it went ahead.
 bool ExitCommand(AppState& state);
 
+// The end of the session (log-off, shutdown): saves the settings and the
+// image as Exit does. A running update is cancelled first and given
+// kSessionEndWait milliseconds to end; the image saved is the one before it.
+inline constexpr DWORD kSessionEndWait = 4000;
+void EndSession(AppState& state);
+
 // Runs the message loop until the quit message; returns its code.
 int RunMessageLoop();

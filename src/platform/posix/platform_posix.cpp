@@ -22,6 +22,13 @@
 namespace platform {
 namespace {
 
+// A POSIX time as a FILETIME count (100-ns intervals since 1601).
+std::uint64_t FileTimeOf(const timespec& ts) {
+    const std::uint64_t kEpochDelta = 11644473600ULL;  // seconds from 1601 to 1970
+    return (static_cast<std::uint64_t>(ts.tv_sec) + kEpochDelta) * 10000000ULL +
+           static_cast<std::uint64_t>(ts.tv_nsec) / 100;
+}
+
 thread_local std::uint32_t lastError = 0;
 
 // Win32 codes for the errno values the seam can meet.
@@ -271,7 +278,7 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
         if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) attributes |= kAttrSystem;  // devices, sockets
         if (attributes == 0) attributes = kAttrArchive;
-        entries->push_back({e->d_name, attributes});
+        entries->push_back({e->d_name, attributes, FileTimeOf(st.st_mtim)});
     }
     ::closedir(d);
     return true;
@@ -349,9 +356,7 @@ bool RegistryDeleteTree(const std::string& subkey) {
 std::uint64_t SystemTimeAsFileTime() {
     timespec ts;
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    const std::uint64_t kEpochDelta = 11644473600ULL;  // seconds from 1601 to 1970
-    return (static_cast<std::uint64_t>(ts.tv_sec) + kEpochDelta) * 10000000ULL +
-           static_cast<std::uint64_t>(ts.tv_nsec) / 100;
+    return FileTimeOf(ts);
 }
 
 std::uint32_t TickCount() {

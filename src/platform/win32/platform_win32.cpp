@@ -163,7 +163,9 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
     if (find == INVALID_HANDLE_VALUE) return false;
     entries->clear();
     do {
-        entries->push_back({data.cFileName, data.dwFileAttributes});
+        const std::uint64_t written =
+            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        entries->push_back({data.cFileName, data.dwFileAttributes, written});
     } while (::FindNextFileA(find, &data));
     ::FindClose(find);
     return true;

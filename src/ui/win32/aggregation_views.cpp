@@ -63,6 +63,12 @@ ImageViews AggregationViews(AppState& state) {
         });
     };
     views.listTune = [&state](TuneRecord& tune) { RunOnUiThread(state.mainWindow, [&] { ListTune(state, tune); }); };
+    views.hideGenreTunes = [&state](const std::unordered_set<std::string>& genres) {
+        RunOnUiThread(state.mainWindow, [&] { HideRowsOfGenres(state, genres); });
+    };
+    views.showGenreTunes = [&state](const std::unordered_set<std::string>& genres) {
+        RunOnUiThread(state.mainWindow, [&] { ShowRowsOfGenres(state, genres); });
+    };
     views.setStatusText = [&state](int part, const std::string& text) {
         SetStatusText(state.statusBar, part, text.c_str());
     };

@@ -510,24 +510,40 @@ void ShowArtistRows(AppState& state, const std::string& name) {
     if (data && AddArtistRows(data->rows.tunes, state.image, name) > 0) SetControlRowCount(list, data->rows);
 }
 
-void HideGenreRows(AppState& state, const std::string& name) {
+namespace {
+
+// Takes rows out of the tunes list with its drawing held, keeping the
+// selection on the rows that stay. `remove` returns each old row's new index.
+template <typename Remove>
+void HideTuneRows(AppState& state, Remove remove) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
     if (!data) return;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    RemapSelection(list, data->rows, RemoveGenreRows(data->rows.tunes, state.image, name));
+    RemapSelection(list, data->rows, remove(data->rows.tunes));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
+}  // namespace
+
+void HideGenreRows(AppState& state, const std::string& name) {
+    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveGenreRows(rows, state.image, name); });
+}
+
 void HideArtistRows(AppState& state, const std::string& name) {
+    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveArtistRows(rows, state.image, name); });
+}
+
+void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (!data) return;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    RemapSelection(list, data->rows, RemoveArtistRows(data->rows.tunes, state.image, name));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    if (data && AddRowsOfGenres(data->rows.tunes, state.image, state.settings, genres) > 0)
+        SetControlRowCount(list, data->rows);
+}
+
+void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
+    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveRowsOfGenres(rows, state.image, genres); });
 }
 
 void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {

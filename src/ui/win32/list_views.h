@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/win32/app_state.h"
@@ -54,6 +55,9 @@ void ShowGenreRows(AppState& state, const std::string& name);
 void HideGenreRows(AppState& state, const std::string& name);
 void ShowArtistRows(AppState& state, const std::string& name);
 void HideArtistRows(AppState& state, const std::string& name);
+// An aggregation change turned the tick governing `genres` on or off.
+void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres);
+void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres);
 
 // Gives a row's box the state `ticked` and, when that changes it, applies the
 // change as the user's (Ticking).

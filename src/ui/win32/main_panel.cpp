@@ -121,7 +121,7 @@ void OnInitDialog(HWND panel, AppState& state) {
     if (LoadStringA(state.instance, IDS_PANEL_HELP, help, sizeof help) > 0) SetDlgItemTextA(panel, IDC_HELP_LINE, help);
     state.panelWindow = panel;
     LoadSettings(state.settings);
-    LoadLibraryImage(state.image, WindowPrompts(panel));
+    state.imageLoadedWhole = LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
 
     PrepareListViews(state);
@@ -196,7 +196,8 @@ void Browse(AppState& state, int button) {
     info.pszDisplayName = displayName;
     info.lpszTitle = music ? "Select the directory that contains the your music."
                            : "Select the destination directory for your playlist.";
-    info.ulFlags = BIF_NEWDIALOGSTYLE | (music ? BIF_NONEWFOLDERBUTTON : 0);
+    // Only a folder with a file-system path can be a directory setting.
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | (music ? BIF_NONEWFOLDERBUTTON : 0);
     info.lpfn = BrowseCallback;
     info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
     LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
@@ -207,11 +208,12 @@ void Browse(AppState& state, int button) {
     char path[MAX_PATH] = {};
     if (!SHGetPathFromIDListA(chosen, path)) path[0] = 0;
     CoTaskMemFree(chosen);
-    (music ? state.settings.MusicDirectory : state.settings.PlaylistDirectory) = path;
     if (path[0] == 0) {
+        // The setting keeps the path the field still shows.
         if (music) state.panel.browseThenUpdate = 0;
         return;
     }
+    (music ? state.settings.MusicDirectory : state.settings.PlaylistDirectory) = path;
     SetDlgItemTextA(panel, field, path);
     if (music && state.panel.browseThenUpdate) {
         state.panel.browseThenUpdate = 0;

@@ -76,6 +76,12 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
             WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
         });
     };
+    // The claim is made before the cancel is read, and the session's end
+    // sets the cancel before it reads the claim: one of them sees the other.
+    callbacks.claimImage = [s] {
+        s->imageClaimed.store(1);
+        return s->cancelRequested.load() == 0;
+    };
     callbacks.recognise = [s](platform::FileHandle file, TuneRecord& record) {
         // The reader reports from this worker thread; the box is shown on the window's.
         return ReadByExtension(file, record, WindowPrompts(s->mainWindow));
@@ -89,7 +95,9 @@ Settings BeginUpdate(AppState& state) {
     RunOnUiThread(state.mainWindow, [&] {
         HWND panel = state.panelWindow;
         Enable(panel, IDC_CANCEL_UPDATE, true);
-        state.cancelRequested = 0;
+        // An update that starts while the session ends is cancelled at once.
+        state.cancelRequested = state.endingSession ? 1 : 0;
+        state.imageClaimed = 0;
         Enable(panel, IDC_BROWSE_MUSIC, false);
         Enable(panel, IDC_UPDATE_LIBRARY, false);
         Enable(panel, IDC_GENERATE, false);
@@ -117,7 +125,7 @@ void EndUpdate(AppState& state) {
 // Nothing was found: offer to browse for another directory.
 void OfferAnotherDirectory(AppState& state) {
     RunOnUiThread(state.mainWindow, [&] {
-        if (!state.image.tunes.empty()) return;
+        if (!state.image.tunes.empty() || state.endingSession) return;
         char text[1024] = {};
         LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
         if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
