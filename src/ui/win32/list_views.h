@@ -1,8 +1,9 @@
 // The three list views of the panel: tunes (IDC_TUNES_LIST), genres
-// (IDC_GENRES_LIST) and artists (IDC_ARTISTS_LIST). They are virtual lists: each keeps its rows (texts, record
-// and check box) beside the control, which asks for what it paints. Check
-// boxes, ticking with its effects on the other lists, sorting with header
-// arrows, column widths and stripes are handled here.
+// (IDC_GENRES_LIST) and artists (IDC_ARTISTS_LIST). They are virtual lists:
+// each keeps its rows (texts, record and check box) beside the control, which
+// asks for what it paints. Check boxes, ticking with its effects on the other
+// lists, sorting with header arrows, column widths and stripes are handled
+// here.
 #pragma once
 
 #include <windows.h>
