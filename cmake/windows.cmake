@@ -81,7 +81,7 @@ set_tests_properties(${windows_test_names} PROPERTIES
 # under emulation, with retries of a stalled boot) is not charged to the time
 # limit of whichever group happens to run first.
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run ${CMAKE_BINARY_DIR}/wineprefix cmd /c exit)
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wineprefix TIMEOUT 1500 ENVIRONMENT "WINE_RUN_SECONDS=120")
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wineprefix TIMEOUT 2100 ENVIRONMENT "WINE_RUN_SECONDS=120")
 # A failed check must end as a reported failure, never as a crash of the whole
 # run: the test program must reach its summary after one.
 add_test(NAME windows_failed_check_reported COMMAND corvinel_tests --gtest_also_run_disabled_tests
