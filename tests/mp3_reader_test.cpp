@@ -112,6 +112,7 @@ TuneRecord ParseId3v1(const std::string& tag) {
 // Layer III 64 kbit/s 22050 Hz (also 417 bytes by the 144 rule).
 constexpr std::uint32_t kMpeg1L3 = 0xFFFB9000;
 constexpr std::uint32_t kMpeg2L3 = 0xFFF38000;
+constexpr std::uint32_t kMpeg1L3At320 = 0xFFFBE000;  // 1044-byte frames
 
 // One frame: the header, then zeros up to the frame length.
 std::string MpegFrame(std::uint32_t header) {
@@ -166,6 +167,10 @@ TEST(Mp3RealFiles, TagsFramesAndDuration) {
         // lame writes an Info frame before the 78 audio frames of 2 s at 128 kbit/s.
         {"mp3_cbr128.mp3", "mp3_cbr128", none, none, none, none, none, "Unknown", 79, 2},
         {"mp3_vbr.mp3", "mp3_vbr", none, none, none, none, none, "Unknown", 79, 2},
+        // Untagged with frames too long for five to fit in the first 4096 bytes.
+        {"mp3_cbr256.mp3", "mp3_cbr256", none, none, none, none, none, "Unknown", 79, 2},
+        {"mp3_cbr320.mp3", "mp3_cbr320", none, none, none, none, none, "Unknown", 79, 2},
+        {"mp3_mpeg2_160.mp3", "mp3_mpeg2_160", none, none, none, none, none, "Unknown", 40, 2},
         // MPEG 2 and 2.5: 80 and 42 real frames, but a 144-rule length spans two of them.
         {"mp3_mpeg2.mp3", "mp3_mpeg2", none, none, none, none, none, "Unknown", 40, 2},
         {"mp3_mpeg25.mp3", "mp3_mpeg25", none, none, none, none, none, "Unknown", 20, 2},
@@ -202,6 +207,22 @@ TEST(Mp3RealFiles, TagsFramesAndDuration) {
         std::size_t start = HasId3v2Header(Span(bytes)) ? 10 + Id3v2TagSize(Span(bytes).data()) : 0;
         EXPECT_EQ(CountMpegFrames(Span(bytes).subspan(start)).frames, f.frames);
     }
+}
+
+TEST(Mp3RealFiles, StraySyncPatternsDoNotSetTheRate) {
+    // The 144-rule length lands inside lame's MPEG 2.5 frames, and the last
+    // synchronised word met there reads as MPEG 1 Layer I at 44100 Hz. The
+    // 8000 Hz Layer III frames that make up the count give its rate: 84 x
+    // 1152 / 8000 = 12.1 s (the real play time is 12.85 s; the 144 rule halves
+    // the frames and doubles the samples).
+    std::string path = TestDataDir() + "\\mp3_mpeg25_vbr.mp3";
+    TuneRecord tune;
+    ASSERT_TRUE(ReadTune(path, tune));
+    EXPECT_EQ(tune.duration, 12u);
+    MpegFrameCount count = CountMpegFrames(Span(testing_support::ReadFileBytes(path)));
+    EXPECT_EQ(count.frames, 84u);
+    EXPECT_EQ(count.sampleRate, 8000u);
+    EXPECT_EQ(count.layer, 1);
 }
 
 TEST(Mp3RealFiles, TextIsDeclined) {
@@ -551,6 +572,15 @@ TEST(Mp3MpegFrames, FrameCheck) {
         {"five more after the reset", {Padded(Frames(kMpeg1L3, 3) + invalid + Frames(kMpeg1L3, 5), 4096), true}},
         {"the fifth frame must fit", {Padded(std::string(4096 - 5 * 417 + 1, '\0') + Frames(kMpeg1L3, 5), 4096), false}},
         {"the fifth frame ending at the last byte", {std::string(4096 - 5 * 417, '\0') + Frames(kMpeg1L3, 5), true}},
+        // Five frames of 1044 bytes (320 kbit/s) need more than 4096 bytes.
+        {"five long frames in a row", {Frames(kMpeg1L3At320, 5), true}},
+        {"five long frames after junk", {std::string(3000, '\0') + Frames(kMpeg1L3At320, 5), true}},
+        {"a run beginning at the last byte of the window", {std::string(4095, '\0') + Frames(kMpeg1L3At320, 5), true}},
+        {"a run beginning after the window", {std::string(4096, '\0') + Frames(kMpeg1L3At320, 5), false}},
+        {"a run whose fifth frame is cut short", {Frames(kMpeg1L3At320, 5).substr(0, 5 * 1044 - 1), false}},
+        {"long frames with a gap are no run", {Frames(kMpeg1L3At320, 3) + junk + Frames(kMpeg1L3At320, 2), false}},
+        {"a long run broken by an invalid header",
+         {Frames(kMpeg1L3At320, 2) + invalid + Frames(kMpeg1L3At320, 3) + std::string(1000, '\0'), false}},
         {"zeros", {std::string(4096, '\0'), false}},
         {"all 0xFF", {std::string(4096, '\xFF'), false}},
         {"too short", {Frames(kMpeg1L3, 9), false}},
@@ -570,9 +600,14 @@ TEST(Mp3MpegFrames, Count) {
          std::string(33, 'j') + Frames(kMpeg1L3, 100) + Padded("TAG", 128), 100, 2},
         {"a last frame that does not fit is not counted", Frames(kMpeg1L3, 100) + MpegFrame(kMpeg1L3).substr(0, 400),
          100, 2},
-        // The last valid header met sets the rate, even one that did not fit.
-        {"the last header's rate", Frames(kMpeg1L3, 100) + BigEndian(0xFFFB9800, 4) + std::string(10, '\0'), 100,
-         3},
+        // Only counted frames give the rate: not a last header that did not fit
+        // (32000 Hz would make 3 s), nor a stray one among many (Layer I at
+        // 48000 Hz would make 0 s).
+        {"a header that does not fit", Frames(kMpeg1L3, 100) + BigEndian(0xFFFB9800, 4) + std::string(10, '\0'), 100,
+         2},
+        {"a stray Layer I frame", Frames(kMpeg1L3, 100) + Frames(0xFFFF1400, 1), 101, 2},
+        {"the most frames decide", Frames(0xFFFF1400, 2) + Frames(kMpeg1L3, 100) + Frames(0xFFFF1400, 2), 104, 2},
+        {"a tie goes to the first kind counted", Frames(0xFFFF1400, 60) + Frames(kMpeg1L3, 60), 120, 0},
         {"Layer I counts 384 samples", Frames(0xFFFF1000, 1000), 1000, 8},
         {"nothing", "", 0, 0},
         {"four bytes", BigEndian(kMpeg1L3, 4), 0, 0},

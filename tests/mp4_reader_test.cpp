@@ -201,7 +201,6 @@ TEST(Mp4Reader, BadAtomSizesEndTheWalk) {
         Be32(7) + "free" + MetaMoov(items),
         // An atom reaching past the file's end.
         Be32(0xFFFFFFF0) + "free" + MetaMoov(items),
-        MetaMoov(items).replace(0, 4, Be32(0x7FFFFFFF)),
         MetaMoov(shortData),
         MetaMoov(longData),
         Atom("moov", Atom("udta", Atom("meta", "") + Atom("ilst", items))),
@@ -218,6 +217,47 @@ TEST(Mp4Reader, BadAtomSizesEndTheWalk) {
     }
     // The same metadata, well formed, is read.
     EXPECT_EQ(Value(ReadBytes(Ftyp("M4A ") + MetaMoov(items)).record, kTagTitle), "T");
+}
+
+TEST(Mp4Reader, CutShortFileKeepsWhatIsThere) {
+    // ffmpeg writes "moov" last, its metadata at the very end: title, artist,
+    // album, year, encoder, genre text, track. Without the last 40 bytes the
+    // genre item is cut and the track item gone; the rest is still read.
+    std::string bytes = testing_support::ReadFileBytes(DataFile("aac.m4a"));
+    ASSERT_GT(bytes.size(), 40u);
+    Result r = ReadBytes(bytes.substr(0, bytes.size() - 40));
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(r.record.type, kAudioM4a);
+    EXPECT_EQ(Value(r.record, kTagTitle), "Sine");
+    EXPECT_EQ(Value(r.record, kTagArtist), "Tester");
+    EXPECT_EQ(Value(r.record, kTagAlbum), "Tones");
+    EXPECT_EQ(Value(r.record, kTagYear), "2021");
+    EXPECT_EQ(Value(r.record, kTagTrack), "<none>");
+    EXPECT_EQ(r.record.duration, static_cast<std::uint32_t>(std::floor(ProbedSeconds("aac.m4a"))));
+
+    // Crafted: every level claims more than the file holds.
+    const std::string artist = TextItem(kArt, "Artist");
+    const std::string whole = Ftyp("M4A ") + MetaMoov(TextItem(kNam, "Title") + artist, Trak(Mdhd0(1000, 7000)));
+    struct Case {
+        const char* what;
+        std::size_t cut;
+        const char* title;
+        const char* artist;
+    } cases[] = {
+        {"the last item's data cut short", 2, "Title", "<none>"},
+        {"only the last item's header left", artist.size() - 8, "Title", "<none>"},
+        {"the last item's header cut short", artist.size() - 4, "Title", "<none>"},
+        {"the first item's data cut short", artist.size() + 3, "crafted", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result cut = ReadBytes(whole.substr(0, whole.size() - c.cut));
+        ASSERT_TRUE(cut.accepted);
+        EXPECT_EQ(Value(cut.record, kTagTitle), c.title);
+        EXPECT_EQ(Value(cut.record, kTagArtist), c.artist);
+        EXPECT_EQ(cut.record.duration, 7u);
+    }
+    EXPECT_EQ(Value(ReadBytes(whole).record, kTagArtist), "Artist");
 }
 
 }  // namespace

@@ -99,6 +99,30 @@ TEST(VersionProtocol, ReadsRepliesStrictlyWithinTheBytes) {
     }
 }
 
+TEST(VersionProtocol, AReplyIsWholeOnceItsHeaderAndBodyAreIn) {
+    const std::string reply = kOkHead + "Content-Length: 8\r\n\r\n1.4.0.3\n";
+    const std::size_t headerEnd = reply.find("\r\n\r\n") + 4;
+    const std::pair<const char*, std::pair<std::string, bool>> cases[] = {
+        {"nothing yet", {"", false}},
+        {"part of the header", {reply.substr(0, 20), false}},
+        {"the header without its empty line", {reply.substr(0, headerEnd - 2), false}},
+        {"the header alone", {reply.substr(0, headerEnd), false}},
+        {"part of the body", {reply.substr(0, headerEnd + 7), false}},
+        {"the whole reply", {reply, true}},
+        {"more than the Content-Length", {reply + "extra", true}},
+        {"no Content-Length: nothing more to wait for", {kOkHead + "\r\n", true}},
+        {"an unreadable Content-Length", {kOkHead + "Content-Length: x\r\n\r\n", true}},
+        {"a Content-Length in the body does not count", {kOkHead + "\r\nContent-Length: 99\r\n", true}},
+        {"an empty body", {kOkHead + "Content-Length: 0\r\n\r\n", true}},
+    };
+    for (const auto& [what, c] : cases) {
+        // Exactly the bytes received, so a read past them is caught by the sanitizers.
+        std::unique_ptr<char[]> bytes(new char[c.first.size()]);
+        std::copy(c.first.begin(), c.first.end(), bytes.get());
+        EXPECT_EQ(IsWholeReply(bytes.get(), c.first.size()), c.second) << what;
+    }
+}
+
 TEST(VersionProtocol, StatusCodeIsKeptForANonOkReply) {
     std::string bytes = "HTTP/1.1 404 Not Found\r\n\r\n";
     EXPECT_EQ(ParseVersionReply(bytes.data(), bytes.size()).statusCode, 404);
@@ -117,6 +141,13 @@ TEST(VersionNumber, NewerWhenTheFirstDifferenceIsGreater) {
 TEST(VersionNumber, FileWordsGiveMajorMinorBuildRevision) {
     EXPECT_EQ(VersionFromFileWords(0x00010004, 0x00000002), (VersionNumber{1, 4, 0, 2}));
     EXPECT_EQ(VersionFromFileWords(0xFFFE0001, 0x00030FFF), (VersionNumber{65534, 1, 3, 4095}));
+}
+
+TEST(UpdateTexts, AFailedCheckSaysWhy) {
+    EXPECT_EQ(CheckFailedText("example.com", "Content-Length not found", 200),
+              "The latest version could not be read from example.com.\n\nContent-Length not found");
+    EXPECT_EQ(CheckFailedText("example.com", "", 404),
+              "The latest version could not be read from example.com.\n\nThe server answered with status 404.");
 }
 
 TEST(UpdateTexts, MessagesCarryTheServersVersion) {

@@ -61,9 +61,17 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
     return true;
 }
 
-bool PassesFrameCheck(platform::FileHandle file) {
-    std::array<std::uint8_t, kFrameCheckBytes> head;
-    return ReadExactly(file, 0, head.data(), kFrameCheckBytes) && PassesMpegFrameCheck(head);
+// Runs the frame check on the file's first kFrameCheckBytes and, only when
+// they do not hold five frames, again with the bytes after them that five of
+// the longest frames beginning there could need.
+bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize) {
+    std::array<std::uint8_t, kFrameCheckReach> head;
+    if (!ReadExactly(file, 0, head.data(), kFrameCheckBytes)) return false;
+    if (PassesMpegFrameCheck(std::span(head.data(), kFrameCheckBytes))) return true;
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(fileSize, kFrameCheckReach));
+    return count > kFrameCheckBytes &&
+           ReadExactly(file, kFrameCheckBytes, head.data() + kFrameCheckBytes, count - kFrameCheckBytes) &&
+           PassesMpegFrameCheck(std::span(head.data(), count));
 }
 
 // The duration in seconds, 0 when the file cannot be mapped or read.
@@ -101,7 +109,7 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
     } else if (tagFound) {
         FileTag(record.tags, kTagGenre, kUnknownGenre);
     } else {
-        if (!PassesFrameCheck(file)) return false;
+        if (!PassesFrameCheck(file, fileSize)) return false;
         FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
         record.type = kAudioMp3;
         FileTag(record.tags, kTagGenre, kUnknownGenre);

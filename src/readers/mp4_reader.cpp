@@ -49,9 +49,12 @@ Bytes FindChild(Bytes region, const AtomType& type) {
     while (region.size() - offset > kAtomHeaderSize) {
         const std::uint32_t size = LoadBE32(region.data() + offset);
         // Sizes 0 (to the end of the file) and 1 (64-bit size) end the walk like any size below 8.
-        if (size < kAtomHeaderSize || size > region.size() - offset) break;
-        if (std::equal(type.begin(), type.end(), region.begin() + offset + 4)) return region.subspan(offset, size);
-        offset += size;
+        if (size < kAtomHeaderSize) break;
+        // An atom that claims more than its parent holds (a file cut short)
+        // keeps the bytes that are there, so what lies in them can still be read.
+        const std::size_t length = std::min<std::size_t>(size, region.size() - offset);
+        if (std::equal(type.begin(), type.end(), region.begin() + offset + 4)) return region.subspan(offset, length);
+        offset += length;
     }
     return {};
 }

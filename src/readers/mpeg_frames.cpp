@@ -3,9 +3,11 @@
 
 #include "base/byte_order.h"
 
-bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
-    if (head.size() < kFrameCheckBytes) return false;
-    const std::uint8_t* bytes = head.data();
+namespace {
+
+// Five frames counted within the first kFrameCheckBytes, with gaps between
+// them allowed; a synchronised but invalid header starts the count again.
+bool FiveFramesInWindow(const std::uint8_t* bytes) {
     std::size_t position = 0;
     std::size_t left = kFrameCheckBytes;
     std::size_t scanned = 0;
@@ -39,8 +41,56 @@ bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
     return frames == 5;
 }
 
+// Five valid frames, each beginning where the one before ends, the first at
+// `position`; all five lie inside the `size` bytes.
+bool FiveFramesInARow(const std::uint8_t* bytes, std::size_t size, std::size_t position) {
+    for (int frame = 0; frame < 5; ++frame) {
+        if (size - position < kMpegHeaderSize) return false;
+        std::uint32_t raw = LoadBE32(bytes + position);
+        if (!HasMpegSync(raw)) return false;
+        MpegHeader header = DecodeMpegHeader(raw);
+        if (!IsValidMpegHeader(header)) return false;
+        std::uint32_t length = MpegFrameLength(header);
+        if (length > size - position) return false;
+        position += length;
+    }
+    return true;
+}
+
+// Counted frames per version, layer and sample-rate index.
+struct FrameKindTally {
+    static constexpr std::size_t kKinds = 4 * 4 * 4;
+    std::uint32_t counts[kKinds] = {};
+    std::size_t leader = kKinds;
+
+    void Add(const MpegHeader& header) {
+        std::size_t kind = (header.version * 4u + header.layer) * 4u + header.sampleRateIndex;
+        ++counts[kind];
+        if (leader == kKinds || counts[kind] > counts[leader]) leader = kind;
+    }
+    // The fields the leading kind stands for; call only after an Add.
+    MpegHeader Leader() const {
+        MpegHeader header;
+        header.version = static_cast<std::uint8_t>(leader / 16);
+        header.layer = static_cast<std::uint8_t>(leader / 4 % 4);
+        header.sampleRateIndex = static_cast<std::uint8_t>(leader % 4);
+        return header;
+    }
+};
+
+}  // namespace
+
+bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
+    if (head.size() < kFrameCheckBytes) return false;
+    if (FiveFramesInWindow(head.data())) return true;
+    for (std::size_t position = 0; position < kFrameCheckBytes; ++position)
+        if (FiveFramesInARow(head.data(), head.size(), position)) return true;
+    return false;
+}
+
 MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
     MpegFrameCount count;
+    FrameKindTally tally;
     const std::uint8_t* bytes = audio.data();
     std::size_t size = audio.size();
     std::size_t position = 0;
@@ -57,11 +107,15 @@ MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
         }
         // Valid headers always give a length of at least 24 bytes.
         std::uint32_t length = MpegFrameLength(header);
-        count.sampleRate = MpegSampleRate(header);
-        count.layer = header.layer;
         if (length > size - position) break;
         ++count.frames;
+        tally.Add(header);
         position += length;
+    }
+    if (count.frames > 0) {
+        MpegHeader leading = tally.Leader();
+        count.sampleRate = MpegSampleRate(leading);
+        count.layer = leading.layer;
     }
     return count;
 }

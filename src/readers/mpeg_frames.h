@@ -10,16 +10,24 @@
 
 #include "readers/mpeg_header.h"
 
-// The frame check looks at this many bytes from the start of the file.
+// The frame check looks for frames from this many bytes at the start of the file.
 inline constexpr std::size_t kFrameCheckBytes = 4096;
+// The longest frame a valid header gives: MPEG 2.5 at 160 kbit/s and 8000 Hz,
+// padded (144 x 160000 / 8000 + 1).
+inline constexpr std::size_t kMpegMaxFrameLength = 2881;
+// Enough bytes for five frames of any length that begin in the first kFrameCheckBytes.
+inline constexpr std::size_t kFrameCheckReach = kFrameCheckBytes + 5 * kMpegMaxFrameLength;
 
-// True when five frames are found in the first kFrameCheckBytes of `head`;
-// false for a shorter span.
+// True when five frames are found in the first kFrameCheckBytes of `head`, or
+// when five valid frames follow one another from a header that begins there,
+// however far into `head` they reach (frames over about 819 bytes never fit
+// five to 4096 bytes). False when `head` is shorter than kFrameCheckBytes.
 bool PassesMpegFrameCheck(std::span<const std::uint8_t> head);
 
 struct MpegFrameCount {
     std::uint32_t frames = 0;
-    // Of the last valid header met (which may be one that did not fit).
+    // The rate and layer most of the counted frames carry (the first to lead
+    // on a tie), so a stray sync pattern in the audio cannot set them.
     std::uint32_t sampleRate = 0;
     std::uint8_t layer = 0;
 };

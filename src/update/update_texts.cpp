@@ -11,3 +11,8 @@ std::string UpToDateText(const VersionNumber& v) {
     return FormatText("You are using the lastest version (%d.%d.%d.%d) of the application.", v.major, v.minor,
                       v.build, v.revision);
 }
+
+std::string CheckFailedText(const std::string& host, const std::string& statusText, int statusCode) {
+    std::string reason = statusText.empty() ? FormatText("The server answered with status %d.", statusCode) : statusText;
+    return "The latest version could not be read from " + host + ".\n\n" + reason;
+}

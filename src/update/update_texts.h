@@ -29,6 +29,11 @@ inline constexpr const char* kIncompleteHeaderText = "Incomplete response header
 inline constexpr const char* kIncompleteBodyFormat = "Incomplete response body (%lu of %lu bytes)";
 
 
+// The box a check asked for from the menu shows when the server's reply gives
+// no version: what went wrong, in the words of the status text, or the
+// status code the server answered with.
+std::string CheckFailedText(const std::string& host, const std::string& statusText, int statusCode);
+
 // The download question and the up-to-date message, with the server's version.
 std::string UpdateAvailableText(const VersionNumber& version);
 std::string UpToDateText(const VersionNumber& version);

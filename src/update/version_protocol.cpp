@@ -41,6 +41,20 @@ int ScanStatusLine(std::string_view header, int* statusCode) {
 
 }  // namespace
 
+bool IsWholeReply(const char* data, std::size_t size) {
+    // Read as ParseVersionReply reads it: text up to the first NUL.
+    const std::string_view text(data, ::strnlen(data, size));
+    const std::size_t headerEnd = text.find("\r\n\r\n");
+    if (headerEnd == std::string_view::npos) return false;
+    const std::string_view header = text.substr(0, headerEnd + 2);
+    const std::size_t lengthAt = header.find("Content-Length:");
+    if (lengthAt == std::string_view::npos) return true;  // nothing says more is coming
+    TextScanner lengthScan{header.data(), header.size(), lengthAt + std::strlen("Content-Length:")};
+    std::int64_t contentLength;
+    if (!lengthScan.Number(0, INT_MAX, &contentLength)) return true;
+    return size - (headerEnd + 4) >= static_cast<std::uint64_t>(contentLength);
+}
+
 VersionReply ParseVersionReply(const char* data, std::size_t size) {
     if (size == 0) return Failure(ReplyOutcome::NoResponse, kNoResponseText);
     // The header is text: it ends at the first NUL, as the received bytes would

@@ -1,5 +1,5 @@
 // The version check's conversation with the maker's web server: the request
-// bytes and the reading of the one reply. The reply is read strictly within
+// bytes, when the reply has all come in, and its reading, strictly within
 // the bytes received: a status line, headers closed by an empty line, and a
 // body of Content-Length bytes at the end of what arrived.
 #pragma once
@@ -12,7 +12,7 @@
 
 inline constexpr const char* kVersionFilePath = "/software/download/corvinel.version.txt";
 inline constexpr const char* kProductPagePath = "/software/products.php";
-// The reply is read with one receive of at most this many bytes.
+// At most this many bytes of the reply are read.
 inline constexpr std::size_t kReplyCapacity = 2047;
 
 // Where the check asks; the build settings by default, loopback in tests.
@@ -47,6 +47,12 @@ struct VersionReply {
     int statusCode = 0;      // when the status line was read
     VersionNumber version;   // when outcome is Version
 };
+
+// True when data[0, size) holds the whole reply, so the receiving can stop:
+// the header's closing empty line and, when the header gives a readable
+// Content-Length, that many bytes after it. Servers often send the header
+// and the body in separate writes.
+bool IsWholeReply(const char* data, std::size_t size);
 
 // Reads the reply in data[0, size). The header is taken as text up to the
 // first NUL byte; the body is the last Content-Length bytes of the data.

@@ -9,9 +9,9 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# wav <name> <rate> <seconds>: a mono sine tone
+# wav <name> <rate> <seconds> [<frequency>]: a mono sine tone, 440 Hz by default
 wav() {
-  [ -e "$work/$1.wav" ] || ffmpeg -v error -nostdin -f lavfi -i "sine=frequency=440:sample_rate=$2:duration=$3" \
+  [ -e "$work/$1.wav" ] || ffmpeg -v error -nostdin -f lavfi -i "sine=frequency=${4:-440}:sample_rate=$2:duration=$3" \
     -ac 1 -fflags +bitexact -flags:a +bitexact "$work/$1.wav"
 }
 
@@ -35,6 +35,16 @@ mp3_cbr128() { base; cp "$work/base.mp3" "$work/mp3_cbr128.mp3"; }
 mp3_vbr() { wav s44 44100 2; lame --quiet --noreplaygain -V 4 "$work/s44.wav" "$work/mp3_vbr.mp3"; }
 mp3_mpeg2() { wav s22 22050 2; lame --quiet --noreplaygain -b 64 "$work/s22.wav" "$work/mp3_mpeg2.mp3"; }
 mp3_mpeg25() { wav s11 11025 2; lame --quiet --noreplaygain -b 32 "$work/s11.wav" "$work/mp3_mpeg25.mp3"; }
+# Untagged files whose frames are too long for five to fit in 4096 bytes.
+mp3_cbr256() { wav s44 44100 2; lame --quiet --noreplaygain -b 256 "$work/s44.wav" "$work/mp3_cbr256.mp3"; }
+mp3_cbr320() { wav s44 44100 2; lame --quiet --noreplaygain -b 320 "$work/s44.wav" "$work/mp3_cbr320.mp3"; }
+mp3_mpeg2_160() { wav s22 22050 2; lame --quiet --noreplaygain -b 160 "$work/s22.wav" "$work/mp3_mpeg2_160.mp3"; }
+# MPEG 2.5 VBR at 8000 Hz, 12.85 s: a 144-rule frame length lands in the audio
+# data, where this tone makes stray sync patterns, one of them last.
+mp3_mpeg25_vbr() {
+  wav s8_100 8000 12.85 100
+  lame --quiet --noreplaygain -V 5 "$work/s8_100.wav" "$work/mp3_mpeg25_vbr.mp3"
+}
 mp3_layer2() {
   wav s44 44100 2
   ffmpeg -v error -nostdin -i "$work/s44.wav" -c:a mp2 -b:a 128k -fflags +bitexact -flags:a +bitexact \
@@ -69,6 +79,10 @@ produce mp3_cbr128.mp3 mp3_cbr128
 produce mp3_vbr.mp3 mp3_vbr
 produce mp3_mpeg2.mp3 mp3_mpeg2
 produce mp3_mpeg25.mp3 mp3_mpeg25
+produce mp3_cbr256.mp3 mp3_cbr256
+produce mp3_cbr320.mp3 mp3_cbr320
+produce mp3_mpeg2_160.mp3 mp3_mpeg2_160
+produce mp3_mpeg25_vbr.mp3 mp3_mpeg25_vbr
 produce mp3_layer2.mp2 mp3_layer2
 produce mp3_id3v1.mp3 mp3_id3v1
 produce mp3_id3v23.mp3 mp3_id3v23

@@ -9,8 +9,9 @@ serves until PORT_FILE is deleted or ten minutes have passed. The test program
 starts it from Wine, which gives no handle to stop it, so it ends by itself.
 
 Python's http.server serves the version file for "newer", "equal" and "older";
-a small socket server gives the broken replies; "refused" is a port that is
-bound but not listening.
+a small socket server gives the broken replies and "split", a good reply
+whose header and body leave in two writes with a pause between; "refused" is
+a port that is bound but not listening.
 """
 import functools
 import http.server
@@ -31,6 +32,9 @@ REPLIES = {
     "badversion": b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8\r\n\r\n1.4.beta",
     "beyond": b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4000\r\n\r\n1.4.0.3",
 }
+# Header, then after a pause the body, as two writes.
+SPLIT_REPLY = (b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8\r\n\r\n", b"1.4.0.2\n")
+SPLIT_PAUSE_SECONDS = 0.5
 # close: ends the connection without a reply; reset: aborts it (RST);
 # silent: keeps it open without a word until the client closes its side.
 SILENT_MODES = ("close", "reset", "silent")
@@ -39,8 +43,8 @@ LIFETIME_SECONDS = 600
 
 
 class VersionFileHandler(http.server.SimpleHTTPRequestHandler):
-    # Buffer the reply so that header and body leave in one write: the check
-    # reads the reply with a single receive.
+    # Buffer the reply so that header and body leave in one write ("split"
+    # is the server that sends them apart).
     wbufsize = -1
 
     def log_message(self, *args):
@@ -73,6 +77,10 @@ def handle(conn, mode):
         read_request(conn)
         if mode in REPLIES:
             conn.sendall(REPLIES[mode])
+        elif mode == "split":
+            conn.sendall(SPLIT_REPLY[0])
+            time.sleep(SPLIT_PAUSE_SECONDS)
+            conn.sendall(SPLIT_REPLY[1])
         elif mode == "reset":
             conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         elif mode == "silent":
@@ -115,7 +123,7 @@ def main():
     for name, version in VERSIONS.items():
         roots.append(tempfile.mkdtemp(prefix="corvinel-version-"))
         ports[name] = start_http(roots[-1], version)
-    for mode in list(REPLIES) + list(SILENT_MODES):
+    for mode in list(REPLIES) + ["split"] + list(SILENT_MODES):
         ports[mode] = start_raw(mode)
     refused = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     refused.bind(("127.0.0.1", 0))

@@ -387,5 +387,19 @@ TEST_F(UpdateWorkerTest, ADropAddsTunesAndKeepsTheGenreColumnInStep) {
     EXPECT_EQ(Column(Artists(), 2)[static_cast<std::size_t>(RowOf(Artists(), 1, "Gamma"))], "2");
 }
 
+TEST_F(UpdateWorkerTest, ADroppedFileGoesToTheReaderOfItsKindFirst) {
+    CreateShell(kTwoGenres);
+    // A FLAC file with an ID3v1 tail, which the MP3 reader would also take
+    // (and read the genre byte 17 as "Rock"); the FLAC reader keeps "17".
+    Drop({Data("flac_id3v1.flac")});
+    ASSERT_EQ(state->image.tunes.size(), 6u);
+    const TuneRecord& dropped = state->image.tunes.back();
+    EXPECT_EQ(dropped.type, kAudioFlac);
+    EXPECT_EQ(dropped.Genre().value_or("<none>"), "17");
+    int row = RowOf(Tunes(), 1, "Beta");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(CellText(Tunes(), row, 6), "17");
+}
+
 }  // namespace
 }  // namespace testing_support

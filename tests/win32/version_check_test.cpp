@@ -78,7 +78,7 @@ protected:
 
     static void TearDownTestSuite() { DeleteFileA(portFile_.c_str()); }
 
-    void SetUp() override { ASSERT_EQ(ports_.size(), 11u) << "the loopback servers did not start"; }
+    void SetUp() override { ASSERT_EQ(ports_.size(), 12u) << "the loopback servers did not start"; }
 
     static UpdateServer Server(const std::string& name) { return {"127.0.0.1", ports_.at(name)}; }
 
@@ -102,6 +102,8 @@ TEST_F(VersionCheck, AnswersEveryServerAsItShould) {
         {"newer", IDNO, {"Done"}, {newer}, true, false},
         {"equal", IDOK, {"Done"}, {UpToDateText({1, 4, 0, 2})}, true, false},
         {"older", IDOK, {"Done"}, {UpToDateText({1, 3, 9, 50})}, true, false},
+        // The header and the body arrive half a second apart.
+        {"split", IDOK, {"Done"}, {UpToDateText({1, 4, 0, 2})}, true, false},
         {"notfound", IDOK, {"Done"}, {}, false, false},
         {"nolength", IDOK, {"Content-Length not found", "Done"}, {}, false, false},
         {"badversion", IDOK, {"Failed to convert fields in version string (2)", "Done"}, {}, false, false},
@@ -116,7 +118,7 @@ TEST_F(VersionCheck, AnswersEveryServerAsItShould) {
         Recorder recorder;
         testing_support::MessageBoxHook hook(c.answer);
         std::uint64_t before = platform::SystemTimeAsFileTime();
-        CheckForUpdatedVersion(nullptr, false, recorder.Hooks(), Server(c.server));
+        CheckForUpdatedVersion(nullptr, false, false, recorder.Hooks(), Server(c.server));
 
         std::vector<std::string> expectedStatus{"Checking for latest version"};
         expectedStatus.insert(expectedStatus.end(), c.statusTexts.begin(), c.statusTexts.end());
@@ -141,10 +143,40 @@ TEST_F(VersionCheck, AnswersEveryServerAsItShould) {
     }
 }
 
+TEST_F(VersionCheck, AManualCheckSaysWhyItFailed) {
+    // The same status texts as the quiet check at start-up; the boxes are new.
+    const struct {
+        const char* server;
+        std::vector<std::string> boxTexts;
+    } cases[] = {
+        {"notfound", {CheckFailedText("127.0.0.1", "", 404)}},
+        {"nolength", {CheckFailedText("127.0.0.1", "Content-Length not found", 0)}},
+        {"beyond", {CheckFailedText("127.0.0.1", "Incomplete response body (7 of 4000 bytes)", 0)}},
+        {"close", {CheckFailedText("127.0.0.1", "No response to HTTP GET command", 0)}},
+        // A connection failure keeps its one box; a good reply only its answer.
+        {"refused", {kConnectionErrorText}},
+        {"split", {UpToDateText({1, 4, 0, 2})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        Recorder recorder;
+        testing_support::MessageBoxHook hook(IDOK);
+        CheckForUpdatedVersion(nullptr, false, true, recorder.Hooks(), Server(c.server));
+        std::vector<std::string> boxTexts;
+        for (const auto& box : hook.Seen()) {
+            EXPECT_EQ(box.caption, "Corvinel");
+            boxTexts.push_back(box.text);
+        }
+        EXPECT_EQ(boxTexts, c.boxTexts);
+        ASSERT_FALSE(recorder.statusTexts.empty());
+        EXPECT_EQ(recorder.statusTexts.back(), "Done");
+    }
+}
+
 TEST_F(VersionCheck, UnresolvableHostShowsTheBoxWithoutAStatusText) {
     Recorder recorder;
     testing_support::MessageBoxHook hook(IDOK);
-    CheckForUpdatedVersion(nullptr, false, recorder.Hooks(), {"no-such-host.invalid", 80});
+    CheckForUpdatedVersion(nullptr, false, false, recorder.Hooks(), {"no-such-host.invalid", 80});
     EXPECT_EQ(recorder.statusTexts, (std::vector<std::string>{"Checking for latest version", "Done"}));
     ASSERT_EQ(hook.Seen().size(), 1u);
     EXPECT_EQ(hook.Seen()[0].text, kConnectionErrorText);
@@ -205,7 +237,7 @@ void CALLBACK DriveNotice(HWND, UINT, UINT_PTR, DWORD) {
 void CheckWithNotice(NoticeDriver& d, Recorder& recorder, const UpdateServer& server) {
     driver = &d;
     UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveNotice);
-    CheckForUpdatedVersion(nullptr, true, recorder.Hooks(), server);
+    CheckForUpdatedVersion(nullptr, true, false, recorder.Hooks(), server);
     KillTimer(nullptr, timer);
     driver = nullptr;
 }

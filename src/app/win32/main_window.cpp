@@ -78,7 +78,7 @@ void OnCommand(AppState& state, int command) {
             break;
         case IDM_OPTIONS: ShowOptions(state); break;
         case IDM_CHECK_VERSION:
-            if (state.panelWindow) SendMessageA(state.panelWindow, UM_CHECK_VERSION, 0, 0);
+            if (state.panelWindow) SendMessageA(state.panelWindow, UM_CHECK_VERSION, 0, 1);
             break;
     }
 }

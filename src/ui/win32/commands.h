@@ -29,8 +29,9 @@ void ViewPlaylist(AppState& state);
 void ShowOptions(AppState& state);
 // The About dialog, modal, owned by the main window.
 void ShowAboutDialog(AppState& state);
-// The version check; `showNoticeFirst` 1 shows the update notice first.
-void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst);
+// The version check; `showNoticeFirst` 1 shows the update notice first,
+// `manual` 1 (the menu command) explains a failed check in a box.
+void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst, LPARAM manual);
 // Adds files dropped on the main window to the image; the caller releases the drop.
 void AcceptDroppedFiles(AppState& state, HDROP drop);
 // Plays the selected rows of the tunes list through the scratch playlist.

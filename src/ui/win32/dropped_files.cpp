@@ -41,7 +41,7 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     ImageViews views = AggregationViews(state);
     HWND owner = state.mainWindow;
     Recogniser recognise = [owner](platform::FileHandle file, TuneRecord& record) {
-        return ReadAnyKind(file, record, WindowPrompts(owner));
+        return ReadByExtension(file, record, WindowPrompts(owner));
     };
     AddDroppedFiles(state.image, state.settings, DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);

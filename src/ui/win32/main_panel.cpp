@@ -526,7 +526,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
         case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
         case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
-        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam); return TRUE;
+        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam, lParam); return TRUE;
     }
     return FALSE;
 }

@@ -11,5 +11,5 @@ enum : UINT {
     UM_EMPTY_IMAGE = WM_USER + 103,        // offer to browse for the music directory
     UM_SHOW_TOTALS = WM_USER + 104,        // the three totals in status parts 1 to 3
     UM_APPLY_CHECK = WM_USER + 105,        // wParam 1 tick / 0 untick, lParam the list view
-    UM_CHECK_VERSION = WM_USER + 106,      // wParam 1 shows the update notice first
+    UM_CHECK_VERSION = WM_USER + 106,      // wParam 1 shows the update notice first, lParam 1 from the menu
 };

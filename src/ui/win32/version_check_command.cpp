@@ -28,11 +28,11 @@ void RecordVersionRead(void* context, std::uint64_t now) {
 
 }  // namespace
 
-void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst) {
+void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst, LPARAM manual) {
     VersionCheckHooks hooks;
     hooks.context = &state;
     hooks.setStatusText = ShowCheckStatus;
     hooks.noticeAnswered = RecordNoticeAnswer;
     hooks.versionRead = RecordVersionRead;
-    CheckForUpdatedVersion(state.panelWindow, showNoticeFirst != 0, hooks);
+    CheckForUpdatedVersion(state.panelWindow, showNoticeFirst != 0, manual != 0, hooks);
 }

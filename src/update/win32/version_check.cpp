@@ -1,8 +1,10 @@
 // The version check: one TCP connection to the update server, the GET of the
-// version file, one receive, and the answer. Every step reports on status
-// part 0; a connection failure also shows the connection error box. Connect
-// and receive wait at most the server's timeout, so a silent server ends as a
-// receive failure instead of freezing the window.
+// version file, the reply received until it is whole, and the answer. Every
+// step reports on status part 0; a connection failure also shows the
+// connection error box, and a check asked for from the menu explains any
+// other failure in a box. Connect and the receiving wait at most the
+// server's timeout, so a silent server ends as a receive failure instead of
+// freezing the window.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <shellapi.h>
@@ -18,6 +20,7 @@ namespace {
 
 struct Check {
     HWND panel;
+    bool manual;
     const VersionCheckHooks& hooks;
     const UpdateServer& server;
     SOCKET socket = INVALID_SOCKET;
@@ -76,6 +79,32 @@ int ReceiveWithin(SOCKET socket, char* buffer, int capacity, std::uint32_t timeo
     int received = ready == SOCKET_ERROR ? SOCKET_ERROR : recv(socket, buffer, capacity, 0);
     if (received == SOCKET_ERROR) *error = WSAGetLastError();
     return received;
+}
+
+// Receives into reply[0, capacity) until the reply is whole, the peer closes,
+// the buffer is full or the time limit (for the whole reply) runs out; the
+// number of bytes received. SOCKET_ERROR with `*error` set when a receive
+// fails, or when the time ran out before any byte came (WSAETIMEDOUT); a
+// reply cut short by the limit is returned for the reader to report.
+int ReceiveReply(SOCKET socket, char* reply, int capacity, std::uint32_t timeoutMs, int* error) {
+    const DWORD start = GetTickCount();
+    int total = 0;
+    while (total < capacity && !IsWholeReply(reply, static_cast<std::size_t>(total))) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            if (total > 0) break;
+            *error = WSAETIMEDOUT;
+            return SOCKET_ERROR;
+        }
+        int received = ReceiveWithin(socket, reply + total, capacity - total, timeoutMs - elapsed, error);
+        if (received == SOCKET_ERROR) {
+            if (total > 0 && *error == WSAETIMEDOUT) break;
+            return SOCKET_ERROR;
+        }
+        if (received == 0) break;  // the peer closed
+        total += received;
+    }
+    return total;
 }
 
 // connect within the time limit: the socket is made non-blocking for the
@@ -168,7 +197,7 @@ void Converse(Check& check) {
         return check.ConnectionFailure(kSendFormat, WSAGetLastError());
 
     char reply[kReplyCapacity];
-    int received = ReceiveWithin(check.socket, reply, sizeof reply, check.server.timeoutMs, &error);
+    int received = ReceiveReply(check.socket, reply, sizeof reply, check.server.timeoutMs, &error);
     if (received == SOCKET_ERROR) {
         check.Status(kReceiveFailureText + check.server.host + " " + std::to_string(error));
         return check.ConnectionErrorBox(IDS_CONNECT_ERROR);
@@ -177,6 +206,11 @@ void Converse(Check& check) {
     VersionReply parsed = ParseVersionReply(reply, static_cast<std::size_t>(received));
     if (parsed.outcome != ReplyOutcome::Version) {
         if (!parsed.statusText.empty()) check.Status(parsed.statusText);
+        // The status text soon gives way to "Done"; a user who asked is told why.
+        if (check.manual) {
+            MessageBoxA(check.panel, CheckFailedText(check.server.host, parsed.statusText, parsed.statusCode).c_str(),
+                        kMessageCaption, MB_OK | MB_ICONWARNING);
+        }
         return;
     }
     Answer(check, parsed.version);
@@ -198,14 +232,15 @@ void CleanUp(Check& check) {
 
 }  // namespace
 
-void CheckForUpdatedVersion(HWND panel, bool showNotice, const VersionCheckHooks& hooks, const UpdateServer& server) {
+void CheckForUpdatedVersion(HWND panel, bool showNotice, bool manual, const VersionCheckHooks& hooks,
+                            const UpdateServer& server) {
     if (showNotice) {
         int answer = ShowUpdateNotice(panel);
         if (answer == -1) return;  // no answer was given: settings untouched, no check
         if (hooks.noticeAnswered) hooks.noticeAnswered(hooks.context, answer == IDYES);
         if (answer == IDNO) return;
     }
-    Check check{panel, hooks, server};
+    Check check{panel, manual, hooks, server};
     check.Status(kCheckingText);
 
     WSADATA data;
