@@ -116,6 +116,35 @@ TEST_F(ListLogic, AddedRowsUnselectTheirTunes) {
     EXPECT_TRUE(image.manualSelections.empty());
 }
 
+// However many rows a tune stands in, they show one tick: whether it is a
+// manual selection.
+TEST_F(ListLogic, RowsOfATuneShowOneTick) {
+    FoldPolkaAndSamba();
+    std::vector<TuneRow> rows = ListedTuneRows(image, settings);  // a b c d e, d and e by the label
+    auto ticks = [&rows] {
+        std::vector<bool> out;
+        for (const TuneRow& r : rows) out.push_back(r.checked);
+        return out;
+    };
+    AddArtistRows(rows, image, "Cid");  // 'd' again, showing its own genre
+    ASSERT_EQ(Titles(rows), (Names{"a", "b", "c", "d", "e", "d"}));
+    SetTuneSelected(image, TuneNamed("d"), true);
+    EXPECT_TRUE(SetTuneRowsChecked(rows, &TuneNamed("d"), true));
+    EXPECT_FALSE(SetTuneRowsChecked(rows, &TuneNamed("d"), true));  // nothing left to change
+    SetTuneSelected(image, TuneNamed("a"), true);
+    SetTuneRowsChecked(rows, &TuneNamed("a"), true);
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false, true, false, true}));
+
+    // Rows added for a ticked tune untick it in its earlier rows as well.
+    AddGenreRows(rows, image, settings, "ROCK");  // 'a' and 'b' again
+    EXPECT_EQ(ticks(), (std::vector<bool>{false, false, false, true, false, true, false, false}));
+    // Removing the label's rows unticks 'd' in the row that stays.
+    RemoveGenreRows(rows, image, "Aggregate");
+    ASSERT_EQ(Titles(rows), (Names{"a", "b", "c", "d", "a", "b"}));
+    EXPECT_EQ(ticks(), std::vector<bool>(6, false));
+    EXPECT_TRUE(image.manualSelections.empty());
+}
+
 TEST_F(ListLogic, ArtistRowsDuplicateAndRemoveBoth) {
     FoldPolkaAndSamba();
     std::vector<TuneRow> rows = ListedTuneRows(image, settings);

@@ -52,6 +52,28 @@ TEST(PanelLogic, ShownSizeLimitIsTruncatedToWholeUnits) {
     EXPECT_EQ(SizeLimitFromText(ShowSizeLimitText(1572864, kSizeModeMegabytes).number, kSizeModeMegabytes), 1048576u);
 }
 
+// A change of unit rounds to the nearest whole unit and never to 0.
+TEST(PanelLogic, SizeLimitInANewUnitKeepsTheLimit) {
+    struct Case {
+        std::uint64_t maxSize;
+        std::uint32_t mode;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {104857600, kSizeModeGigabytes, 1073741824},      // 100 MB: under half a GB, yet not 0
+        {1073741824, kSizeModeMegabytes, 1073741824},     // and back: 1024 MB
+        {1610612736, kSizeModeGigabytes, 2147483648},     // 1536 MB: one and a half rounds up
+        {1610612735, kSizeModeGigabytes, 1073741824},     // a byte less rounds down
+        {1536000, kSizeModeMegabytes, 1048576},           // 1500 KB: 1.46 MB
+        {1572864, kSizeModeKilobytes, 1572864},           // whole units stay as they are
+        {1023, kSizeModeKilobytes, 1024},
+        {1, kSizeModeGigabytes, 1073741824},
+        {0, kSizeModeGigabytes, 0},                       // no limit stays no limit
+        {123456789, kSizeModeBytes, 123456789},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SizeLimitInUnit(c.maxSize, c.mode), c.expected) << c.maxSize;
+}
+
 TEST(PanelLogic, ElapsedTime) {
     EXPECT_EQ(ElapsedTimeText(1000 + 3725000, 1000), "Elapsed time: 01:02:05");
     EXPECT_EQ(ElapsedTimeText(5, 5), "Elapsed time: 00:00:00");

@@ -3,6 +3,7 @@
 // the scratch playlist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -122,7 +123,8 @@ TEST(PlaylistOutput, PathForms) {
         tune.path = c.path;
         PlaylistFile file;
         ASSERT_TRUE(file.Create(dir.File("p.m3u")));
-        EXPECT_EQ(WritePlaylistEntry(tune, file, dir.Path(), settings, {}, {}), 0u);
+        CopyNames names;
+        EXPECT_EQ(WritePlaylistEntry(tune, file, dir.Path(), settings, {}, {}, names), 0u);
         ASSERT_TRUE(file.Close());
         EXPECT_EQ(ReadFileBytes(dir.File("p.m3u")), c.line + "\r\n") << c.music << " | " << c.path;
     }
@@ -143,8 +145,10 @@ TEST(PlaylistOutput, CopyModeWritesBareNamesAndCopiesBesideThePlaylist) {
     Recorder recorder;
     PromptRecorder boxes;
     EXPECT_EQ(GeneratePlaylist(Both(boxes), "copied.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
-    EXPECT_EQ(ReadFileBytes(lists.File("copied.m3u")), "#EXTM3U\r\na.mp3\r\na.mp3\r\nb.mp3\r\n");
-    EXPECT_EQ(ReadFileBytes(lists.File("a.mp3")), "second");  // the later copy replaced the first
+    // The second a.mp3 is copied under a name of its own and listed by it.
+    EXPECT_EQ(ReadFileBytes(lists.File("copied.m3u")), "#EXTM3U\r\na.mp3\r\na (2).mp3\r\nb.mp3\r\n");
+    EXPECT_EQ(ReadFileBytes(lists.File("a.mp3")), "first");
+    EXPECT_EQ(ReadFileBytes(lists.File("a (2).mp3")), "second");
     EXPECT_EQ(ReadFileBytes(lists.File("b.mp3")), "bee");
     EXPECT_TRUE(boxes.Seen().empty());
     const std::vector<std::string> expected = {
@@ -155,6 +159,48 @@ TEST(PlaylistOutput, CopyModeWritesBareNamesAndCopiesBesideThePlaylist) {
         "status 0 Copying 'b.mp3'", "status 3 Processed 3 / 3", "pos 3",
         "hide", "status 0 Ready", "status 3 ", "totals"};
     EXPECT_EQ(recorder.events, expected);
+}
+
+// Names already given in this run are skipped, ignoring letter case; a file
+// left by an earlier run is replaced; a tune written again is copied once;
+// a tune lying in the playlist directory is neither copied onto itself nor
+// overwritten by another tune of its name.
+TEST(PlaylistOutput, CopyNamesInOneRun) {
+    ScratchDir music, lists;
+    for (const char* folder : {"x", "y", "z"}) std::filesystem::create_directories(music.root / folder);
+    WriteFileBytes(music.File("x\\Song.mp3"), "x");
+    WriteFileBytes(music.File("y\\song (2).mp3"), "y2");
+    WriteFileBytes(music.File("z\\SONG.mp3"), "z");
+    WriteFileBytes(music.File("y\\plain"), "p1");
+    WriteFileBytes(music.File("z\\plain"), "p2");
+    WriteFileBytes(lists.File("Song.mp3"), "from an earlier run");
+    WriteFileBytes(lists.File("here.ogg"), "in place");
+    WriteFileBytes(music.File("x\\here.ogg"), "elsewhere");
+    Chosen chosen({music.File("x\\Song.mp3"), music.File("y\\song (2).mp3"), music.File("z\\SONG.mp3"),
+                   music.File("y\\plain"), music.File("z\\plain"), music.File("x\\here.ogg"), lists.File("here.ogg")});
+    chosen.manual.push_back(&chosen.tunes[0]);  // written twice
+    Settings settings = OutputSettings(lists.Path(), 8);
+    settings.CopyTunes = 1;
+    settings.AllowDuplicateEntries = 1;
+    Recorder recorder;
+    PromptRecorder boxes;
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(ReadFileBytes(lists.File("list")),
+              "#EXTM3U\r\nSong.mp3\r\nsong (2).mp3\r\nSONG (3).mp3\r\nplain\r\nplain (2)\r\nhere (2).ogg\r\n"
+              "here.ogg\r\nSong.mp3\r\n");
+    EXPECT_EQ(ReadFileBytes(lists.File("Song.mp3")), "x");
+    EXPECT_EQ(ReadFileBytes(lists.File("song (2).mp3")), "y2");
+    EXPECT_EQ(ReadFileBytes(lists.File("SONG (3).mp3")), "z");
+    EXPECT_EQ(ReadFileBytes(lists.File("plain")), "p1");
+    EXPECT_EQ(ReadFileBytes(lists.File("plain (2)")), "p2");
+    EXPECT_EQ(ReadFileBytes(lists.File("here.ogg")), "in place");
+    EXPECT_EQ(ReadFileBytes(lists.File("here (2).ogg")), "elsewhere");
+    // Six copies: neither the second Song.mp3 entry nor the tune in place is copied.
+    EXPECT_EQ(std::count_if(recorder.events.begin(), recorder.events.end(),
+                            [](const std::string& e) { return e.rfind("status 0 Copying", 0) == 0; }),
+              6);
+    EXPECT_NE(recorder.summary.find("8 Songs\r\n"), std::string::npos);
 }
 
 TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
@@ -179,9 +225,9 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
                                            "totals"};
     ASSERT_GE(recorder.events.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(recorder.events.end() - tail.size(), recorder.events.end()), tail);
-    // The summary reports the whole selection.
+    // The summary reports the two entries written before the failed copy.
     EXPECT_EQ(recorder.summaries, 1);
-    EXPECT_NE(recorder.summary.find("4 Songs\r\n"), std::string::npos);
+    EXPECT_EQ(recorder.summary, PlaylistSummary("list", 2, 2000, 120));
 }
 
 TEST(PlaylistOutput, MissingDirectoryQuestion) {

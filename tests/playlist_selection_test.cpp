@@ -109,11 +109,12 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
         std::uint64_t size, duration;
     };
     const Case cases[] = {
-        // Tune 7 stands in two rows: without duplicates it can still come twice.
-        {1, kPlaylistModeSongs, 5, 0, 0, {}, {7, 7, 11, 1, 3}, 17200000, 975},
-        {106, kPlaylistModeSongs, 5, 0, 1, {5, 2}, {0, 5, 2, 10, 8}, 18400000, 1070},
-        {0xDEADBEEF, kPlaylistModeSize, 20000000, 0, 0, {5, 2}, {5, 2, 1, 4, 6, 11}, 21500000, 1285},
-        {777, kPlaylistModeDuration, 1000, 0, 1, {}, {3, 7, 9, 11, 4}, 18600000, 1105},
+        // Tunes 3 and 7 stand in two rows each: without duplicates each is
+        // one candidate, at its first row.
+        {1, kPlaylistModeSongs, 5, 0, 0, {}, {5, 10, 4, 6, 1}, 19900000, 1175},
+        {106, kPlaylistModeSongs, 5, 0, 1, {5, 2}, {6, 5, 2, 0, 11}, 17500000, 1025},
+        {0xDEADBEEF, kPlaylistModeSize, 20000000, 0, 0, {5, 2}, {5, 2, 9, 0, 7, 4, 11}, 20900000, 1300},
+        {777, kPlaylistModeDuration, 1000, 0, 1, {}, {9, 7, 11, 3, 1}, 20600000, 1145},
         {42,
          kPlaylistModeSongs,
          20,
@@ -124,13 +125,13 @@ TEST(PlaylistSelection, ExactPlaylistsForFixedSeeds) {
          85800000,
          4770},
         {99, kPlaylistModeSize, 30000000, 1, 1, {}, {5, 9, 8, 5, 7, 3, 11}, 33500000, 1840},
-        // The whole pool: the two manual selections and the twelve other rows.
-        {2024, kPlaylistModeSongs, 14, 0, 0, {5, 2}, {5, 2, 0, 7, 3, 10, 3, 8, 9, 4, 6, 7, 11, 1}, 54100000, 3100},
+        // The whole pool: the two manual selections and the ten other tunes.
+        {2024, kPlaylistModeSongs, 12, 0, 0, {5, 2}, {5, 2, 10, 8, 1, 3, 4, 7, 9, 0, 11, 6}, 45400000, 2630},
         // Only manual selections, written in random order.
         {7, kPlaylistModeSongs, 3, 0, 1, {9, 4, 1}, {4, 9, 1}, 11100000, 670},
         // The second manual selection crosses the limit: no random picks.
         {5, kPlaylistModeDuration, 600, 0, 0, {3, 5}, {3, 5}, 14100000, 740},
-        {65535, kPlaylistModeSize, 8000000, 0, 1, {}, {9, 10, 7, 0}, 10700000, 660},
+        {65535, kPlaylistModeSize, 8000000, 0, 1, {}, {10, 1, 4}, 9900000, 630},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -280,32 +281,89 @@ TEST(PlaylistSelection, DuplicatePromptsWithYesAndNo) {
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
-TEST(PlaylistSelection, PromptSumsCountEveryRowManualSelectionsIncluded) {
+TEST(PlaylistSelection, PromptSumsCountEveryTuneOnceManualSelectionsIncluded) {
     Fixture f;  // 14 rows: all twelve tunes plus tunes 3 and 7 again
-    Settings settings = LimitSettings(kPlaylistModeSize, 100000000);
-    SelectionList manual = f.Manual({5});
-    PromptRecorder boxes;
-    SelectTunes(boxes.Prompts(), f.rows, manual, settings, 1);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_NE(boxes.Seen()[0].text.find("(54100000)"), std::string::npos) << boxes.Seen()[0].text;
+    struct Case {
+        std::uint32_t mode;
+        std::uint64_t limit;
+        const char* available;
+    };
+    const Case cases[] = {{kPlaylistModeSongs, 13, "(12)"},
+                          {kPlaylistModeSize, 100000000, "(45400000)"},
+                          {kPlaylistModeDuration, 5000, "(2630)"}};
+    for (const Case& c : cases) {
+        Settings settings = LimitSettings(c.mode, c.limit);
+        SelectionList manual = f.Manual({5});
+        PromptRecorder boxes({kNo});
+        Selection selection = SelectTunes(boxes.Prompts(), f.rows, manual, settings, 1);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_NE(boxes.Seen()[0].text.find(c.available), std::string::npos) << boxes.Seen()[0].text;
+        // The answer No gives every tune once.
+        EXPECT_EQ(selection.count, 12u);
+    }
+    // Twelve tunes in fourteen rows satisfy a request for twelve without a question.
+    Settings twelve = LimitSettings(kPlaylistModeSongs, 12);
+    PromptRecorder quiet;
+    EXPECT_EQ(SelectTunes(quiet.Prompts(), f.rows, {}, twelve, 1).count, 12u);
+    EXPECT_TRUE(quiet.Seen().empty());
 }
 
-// Draws yield at most 32767: on a pool that never shrinks, positions from
-// 32768 on are never drawn; without duplicates they come within reach only as
-// earlier entries are removed.
-TEST(PlaylistSelection, GeneratorReachesThe32768FirstPositions) {
-    UniformRows pool(100000, 1, 1);
-    Settings duplicates = LimitSettings(kPlaylistModeSongs, 200000, 1);
-    Selection withDuplicates = SelectTunes({}, pool.rows, {}, duplicates, 4242);
-    std::size_t highest = 0;
-    for (const TuneRecord* tune : withDuplicates.chosen) highest = std::max(highest, pool.IndexOf(tune));
-    EXPECT_EQ(highest, 32767u);
+// A tune listed for its genre and again for its artist is one candidate
+// without duplicates: whatever the seed, it comes at most once.
+TEST(PlaylistSelection, TuneInTwoRowsIsDrawnAtMostOnceWithoutDuplicates) {
+    Fixture f;
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        Settings settings = LimitSettings(kPlaylistModeSongs, 12, 0, seed % 2);
+        PromptRecorder boxes;
+        Selection selection = SelectTunes(boxes.Prompts(), f.rows, f.Manual({seed % 3 == 0 ? 3 : 0}), settings, seed);
+        std::vector<const TuneRecord*> sorted = selection.chosen;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "seed " << seed;
+        ASSERT_EQ(selection.count, 12u) << "seed " << seed;
+        ASSERT_TRUE(boxes.Seen().empty());
+    }
+    // With duplicates allowed every row stays a candidate.
+    Settings duplicates = LimitSettings(kPlaylistModeSongs, 14, 1);
+    ShiftDownResult plain = ShiftDownPlaylist(f.rows, {}, duplicates, 1);
+    EXPECT_EQ(SelectTunes({}, f.rows, {}, duplicates, 1).chosen, plain.chosen);
+}
 
-    Settings distinct = LimitSettings(kPlaylistModeSongs, 60000);
+// One draw yields at most 32767, so a longer sequence takes two draws per
+// index; up to 32768 entries an index is one draw, as always.
+TEST(PlaylistSelection, IndexDrawsCombineTwoDrawsBeyond32768Entries) {
+    for (std::uint32_t n : {1u, 7u, 32767u, 32768u, 32769u, 40000u, 1000000u}) {
+        RandomGenerator random, reference;
+        SeedRandom(random, 99);
+        SeedRandom(reference, 99);
+        for (int k = 0; k < 50; ++k) {
+            std::uint32_t expected = DrawRandom(reference);
+            if (n > 32768) expected = (expected << 15 | DrawRandom(reference)) % n;
+            else expected %= n;
+            ASSERT_EQ(DrawIndex(random, n), expected) << n;
+        }
+        EXPECT_EQ(random.state, reference.state);
+    }
+}
+
+// A pool of 40,000: draws reach past position 32767 at once, about as often
+// as the share of the pool lying there.
+TEST(PlaylistSelection, DrawsReachTheWholeOfALongPool) {
+    UniformRows pool(40000, 1, 1);
+    Settings duplicates = LimitSettings(kPlaylistModeSongs, 100000, 1);
+    Selection withDuplicates = SelectTunes({}, pool.rows, {}, duplicates, 4242);
+    std::size_t beyond = 0, highest = 0;
+    for (const TuneRecord* tune : withDuplicates.chosen) {
+        beyond += pool.IndexOf(tune) >= 32768;
+        highest = std::max(highest, pool.IndexOf(tune));
+    }
+    EXPECT_GT(highest, 39900u);
+    EXPECT_NEAR(static_cast<double>(beyond) / 100000, 7232.0 / 40000, 0.01);
+
+    Settings distinct = LimitSettings(kPlaylistModeSongs, 1000);
     Selection withoutDuplicates = SelectTunes({}, pool.rows, {}, distinct, 4242);
-    ASSERT_EQ(withoutDuplicates.count, 60000u);
-    for (std::size_t k = 0; k < withoutDuplicates.chosen.size(); ++k)
-        ASSERT_LE(pool.IndexOf(withoutDuplicates.chosen[k]), 32767u + k) << "pick " << k;
+    std::size_t early = 0;
+    for (const TuneRecord* tune : withoutDuplicates.chosen) early += pool.IndexOf(tune) >= 32768;
+    EXPECT_GT(early, 120u);  // about 181 expected
 }
 
 TEST(PlaylistSelection, RankTreeAndShiftDownGiveTheSamePlaylists) {
@@ -383,16 +441,11 @@ TEST(PlaylistSelection, UnreachableLimitWithDuplicatesStops) {
         EXPECT_NE(boxes.Seen()[0].text.find(c.words), std::string::npos) << boxes.Seen()[0].text;
     }
 
-    // Beyond position 32767 a pool that never shrinks cannot be drawn from.
+    // Every position of a long pool can be drawn: sizes only beyond
+    // position 32767 still reach the limit.
     UniformRows beyond(40000, 0, 0);
     for (std::size_t i = 32768; i < beyond.tunes.size(); ++i) beyond.tunes[i].size = 5000;
     Settings size = LimitSettings(kPlaylistModeSize, 1000, 1);
-    PromptRecorder boxes;
-    EXPECT_EQ(SelectTunes(boxes.Prompts(), beyond.rows, {}, size, 3).count, 0u);
-    EXPECT_EQ(boxes.Seen().size(), 1u);
-
-    // One reachable tune with a size is enough: the limit is reached as usual.
-    beyond.tunes[32767].size = 5000;
     PromptRecorder quiet;
     Selection reached = SelectTunes(quiet.Prompts(), beyond.rows, {}, size, 3);
     EXPECT_FALSE(reached.stoppedShort);

@@ -43,13 +43,20 @@ inline ShiftDownResult ShiftDownPlaylist(const std::vector<const TuneRecord*>& r
 
     const bool duplicates = settings.AllowDuplicateEntries == 1;
     std::vector<const TuneRecord*> pool;
-    std::unordered_set<const TuneRecord*> ticked(manual.begin(), manual.end());
-    for (const TuneRecord* tune : rows)
-        if (duplicates || ticked.count(tune) == 0) pool.push_back(tune);
+    // Without duplicates a tune is one candidate, at its first row.
+    std::unordered_set<const TuneRecord*> left_out(manual.begin(), manual.end());
+    for (const TuneRecord* tune : rows) {
+        if (duplicates) {
+            pool.push_back(tune);
+        } else if (left_out.count(tune) == 0) {
+            pool.push_back(tune);
+            left_out.insert(tune);
+        }
+    }
 
     SeedRandom(result.random, seed);
     while (!reached && !pool.empty()) {
-        std::uint32_t i = DrawRandom(result.random) % pool.size();
+        std::uint32_t i = DrawIndex(result.random, static_cast<std::uint32_t>(pool.size()));
         reached = take(pool[i]);
         if (!duplicates) pool.erase(pool.begin() + i);
     }
@@ -60,7 +67,7 @@ inline ShiftDownResult ShiftDownPlaylist(const std::vector<const TuneRecord*>& r
     }
     std::vector<const TuneRecord*> left = result.chosen;
     while (!left.empty()) {
-        std::uint32_t i = DrawRandom(result.random) % left.size();
+        std::uint32_t i = DrawIndex(result.random, static_cast<std::uint32_t>(left.size()));
         result.written.push_back(left[i]);
         left.erase(left.begin() + i);
     }

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/ascii_case.h"
 #include "base/status_texts.h"
 
 namespace {
@@ -33,7 +34,52 @@ std::string SizeLine(std::uint64_t size) {
     return buffer;
 }
 
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+std::string_view WithoutTrailingBackslashes(std::string_view path) {
+    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    return path;
+}
+
+// The name the tune's copy gets in this run, taken at its first entry.
+const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
+    auto known = names.given.find(&tune);
+    if (known != names.given.end()) return known->second;
+    std::string fileName = FileNameOf(tune.path);
+    std::string name = fileName;
+    for (std::uint32_t n = 2; names.taken.count(Folded(name)) != 0; ++n) name = NumberedFileName(fileName, n);
+    names.taken.insert(Folded(name));
+    return names.given.emplace(&tune, std::move(name)).first->second;
+}
+
 }  // namespace
+
+bool LiesInPlaylistDirectory(const std::string& path, const std::string& playlistDirectory) {
+    std::size_t slash = path.find_last_of('\\');
+    if (slash == std::string::npos) return false;
+    std::string_view directory = WithoutTrailingBackslashes(std::string_view(path).substr(0, slash));
+    return !directory.empty() && EqualIgnoringAsciiCase(directory, WithoutTrailingBackslashes(playlistDirectory));
+}
+
+void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>& chosen,
+                         const std::string& playlistDirectory) {
+    for (const TuneRecord* tune : chosen) {
+        if (names.given.count(tune) != 0 || !LiesInPlaylistDirectory(tune->path, playlistDirectory)) continue;
+        std::string name = FileNameOf(tune->path);
+        names.taken.insert(Folded(name));
+        names.given.emplace(tune, std::move(name));
+    }
+}
+
+std::string NumberedFileName(const std::string& fileName, std::uint32_t n) {
+    std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos) dot = fileName.size();
+    return fileName.substr(0, dot) + " (" + std::to_string(n) + ")" + fileName.substr(dot);
+}
 
 std::string PlaylistPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && directory.back() == '\\') return directory + name;
@@ -86,13 +132,18 @@ std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistD
 
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
-                                 const PlaylistCallbacks& callbacks) {
+                                 const PlaylistCallbacks& callbacks, CopyNames& names) {
     if (settings.CopyTunes == 1) {
+        const bool copiedBefore = names.given.count(&tune) != 0;
+        const bool inPlace = LiesInPlaylistDirectory(tune.path, playlistDirectory);
+        if (inPlace && !copiedBefore) ReserveNamesInPlace(names, {&tune}, playlistDirectory);
+        const std::string name = CopyNameOf(names, tune);
         // The line is in the file before the copy is tried.
-        std::string fileName = FileNameOf(tune.path);
-        if (!file.WriteLine(fileName) || !file.Flush()) return ReportLastError(prompts.panel);
-        SetStatus(callbacks, 0, "Copying '" + fileName + "'");
-        return CopyTuneFile(tune.path, playlistDirectory, fileName, prompts.mainWindow);
+        if (!file.WriteLine(name) || !file.Flush()) return ReportLastError(prompts.panel);
+        // A copy onto itself would be pointless, and one made before is there.
+        if (copiedBefore || inPlace) return 0;
+        SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
+        return CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow);
     }
     if (settings.RelativePaths == 1) {
         std::string line = RelativeLine(tune.path, settings.MusicDirectory);
@@ -148,12 +199,20 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         if (callbacks.showProgressBar) callbacks.showProgressBar(selection.count);
     }
 
+    CopyNames names;
+    if (copying) ReserveNamesInPlace(names, selection.chosen, directory);
+
     std::uint32_t result = 0;
     std::uint32_t processed = 0;
+    std::uint32_t written = 0;
+    std::uint64_t writtenSize = 0, writtenDuration = 0;
     OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
-        result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks);
+        result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks, names);
         if (result != 0) break;
+        ++written;
+        writtenSize += tune->size;
+        writtenDuration += tune->duration;
         if (copying) {
             ++processed;
             char text[64];
@@ -174,9 +233,9 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     // A failed write was reported where it happened; one found only now is reported here.
     bool wasFailed = file.Failed();
     if (!file.Close() && !wasFailed) result = ReportLastError(prompts.panel);
-    // A broken playlist file gets no summary; a stop at a failed copy does.
+    // A broken playlist file gets no summary; a stop at a failed copy does,
+    // for the entries before it.
     if (!file.Failed() && callbacks.showSummary)
-        callbacks.showSummary(
-            PlaylistSummary(playlistName, selection.count, selection.totalSize, selection.totalDuration));
+        callbacks.showSummary(PlaylistSummary(playlistName, written, writtenSize, writtenDuration));
     return result;
 }

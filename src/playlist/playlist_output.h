@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/user_prompts.h"
@@ -53,22 +55,45 @@ std::string RelativeLine(const std::string& path, const std::string& musicDirect
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
                             std::uint64_t totalDuration);
 
+// The names under which the tunes of one playlist are copied. A tune keeps
+// its file name unless a tune copied earlier in the same run took it; it then
+// gets "name (2).ext", "name (3).ext" and on, the first not yet taken. A tune
+// written twice keeps its first name, and a tune that already lies in the
+// playlist directory holds its own name from the start, so that no other
+// copy lands on it. Names from earlier runs are not known here: their files
+// are replaced.
+struct CopyNames {
+    std::unordered_map<const TuneRecord*, std::string> given;
+    std::unordered_set<std::string> taken;  // in lower case, as the file system compares them
+};
+
+// Whether the tune's path is its own copy destination.
+bool LiesInPlaylistDirectory(const std::string& path, const std::string& playlistDirectory);
+// Gives every chosen tune that lies in the playlist directory its own name.
+void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>& chosen,
+                         const std::string& playlistDirectory);
+// The name `fileName` with " (n)" before its extension (the part from its last dot).
+std::string NumberedFileName(const std::string& fileName, std::uint32_t n);
+
 // Copies the tune beside the playlist, replacing a file of that name. Returns
 // 0, or the error code once `user` has been told.
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
                            const std::string& fileName, const UserPrompts& user);
 
-// Writes the tune's line and, in copy mode, then copies the tune. Returns 0,
-// or the error code of a failed write or copy once it has been reported.
+// Writes the tune's line and, in copy mode, then copies the tune under the
+// name `names` gives it (a tune copied before, or lying in the playlist
+// directory already, is not copied again). Returns 0, or the error code of a
+// failed write or copy once it has been reported.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
-                                 const PlaylistCallbacks& callbacks);
+                                 const PlaylistCallbacks& callbacks, CopyNames& names);
 
 // The whole Generate after the name is known. `rows` are the candidate rows
 // of the tunes list in display order. An empty PlaylistDirectory means the
 // executable's directory; a Yes to a duplicates question sets
 // AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
-// user declined a question, or the error code after reporting a failure.
+// user declined a question, or the error code after reporting a failure. The
+// summary tells the entries written: all of them, or those before a failure.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks);

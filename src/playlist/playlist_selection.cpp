@@ -10,9 +10,6 @@
 
 namespace {
 
-// Draws reach only the first 32768 positions of a pool that never shrinks.
-constexpr std::size_t kReachablePositions = 32768;
-
 void Take(Selection& selection, const TuneRecord* tune) {
     selection.chosen.push_back(tune);
     ++selection.count;
@@ -31,14 +28,24 @@ bool LimitReached(const Selection& selection, const Settings& settings) {
     }
 }
 
-// With duplicates the pool never shrinks: when every tune a draw can reach
-// adds 0 to the limited total, no number of picks can reach the limit.
+// With duplicates the pool never shrinks: when every tune in it adds 0 to
+// the limited total, no number of picks can reach the limit.
 bool PicksCanMoveTotal(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
     if (mode != kPlaylistModeSize && mode != kPlaylistModeDuration) return true;
-    std::size_t reach = pool.size() < kReachablePositions ? pool.size() : kReachablePositions;
-    for (std::size_t i = 0; i < reach; ++i)
-        if ((mode == kPlaylistModeSize ? pool[i]->size : pool[i]->duration) != 0) return true;
+    for (const TuneRecord* tune : pool)
+        if ((mode == kPlaylistModeSize ? tune->size : tune->duration) != 0) return true;
     return false;
+}
+
+// The tunes of the rows, each once, at its first row.
+std::vector<const TuneRecord*> DistinctTunes(const std::vector<const TuneRecord*>& rows) {
+    std::vector<const TuneRecord*> tunes;
+    tunes.reserve(rows.size());
+    std::unordered_set<const TuneRecord*> seen;
+    seen.reserve(rows.size());
+    for (const TuneRecord* tune : rows)
+        if (seen.insert(tune).second) tunes.push_back(tune);
+    return tunes;
 }
 
 std::string UnreachableLimitText(const Settings& settings, std::uint32_t count) {
@@ -78,7 +85,7 @@ void PickWithDuplicates(const UserPrompts& user, Selection& selection, const std
             TellStoppedShort(user, EntryCapText());
             return;
         }
-        std::uint32_t i = DrawRandom(selection.random) % pool.size();
+        std::uint32_t i = DrawIndex(selection.random, static_cast<std::uint32_t>(pool.size()));
         Take(selection, pool[i]);
         if (LimitReached(selection, settings)) return;
     }
@@ -88,7 +95,7 @@ void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>
     RankTree remaining;
     InitRankTree(remaining, static_cast<std::uint32_t>(pool.size()));
     while (remaining.remaining != 0) {
-        std::uint32_t i = DrawRandom(selection.random) % remaining.remaining;
+        std::uint32_t i = DrawIndex(selection.random, remaining.remaining);
         Take(selection, pool[TakeRank(remaining, i)]);
         if (LimitReached(selection, settings)) return;
     }
@@ -122,20 +129,25 @@ Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecor
     Selection selection;
     selection.chosen.reserve(rows.size());
 
-    // Offer duplicates when the rows cannot satisfy the request; every row
-    // counts once, manual selections included.
+    // Without duplicates a tune listed in several rows is one candidate: the
+    // offer counts each tune once, and so does the pool below.
+    const std::vector<const TuneRecord*> tunes =
+        settings.AllowDuplicateEntries != 1 ? DistinctTunes(rows) : std::vector<const TuneRecord*>();
+
+    // Offer duplicates when the tunes cannot satisfy the request; manual
+    // selections count too.
     if (settings.AllowDuplicateEntries != 1) {
         std::string question;
         if (settings.PlaylistMode == kPlaylistModeSongs) {
-            if (rows.size() < settings.MaxTunes)
-                question = DuplicateSongsPrompt(static_cast<std::uint32_t>(rows.size()), settings.MaxTunes);
+            if (tunes.size() < settings.MaxTunes)
+                question = DuplicateSongsPrompt(static_cast<std::uint32_t>(tunes.size()), settings.MaxTunes);
         } else if (settings.PlaylistMode == kPlaylistModeSize) {
             std::uint64_t sum = 0;
-            for (const TuneRecord* tune : rows) sum += tune->size;
+            for (const TuneRecord* tune : tunes) sum += tune->size;
             if (settings.MaxSize > sum) question = DuplicateSizePrompt(sum, settings.MaxSize);
         } else if (settings.PlaylistMode == kPlaylistModeDuration) {
             std::uint64_t sum = 0;
-            for (const TuneRecord* tune : rows) sum += tune->duration;
+            for (const TuneRecord* tune : tunes) sum += tune->duration;
             if (settings.MaxDuration > sum) question = DuplicateDurationPrompt(sum, settings.MaxDuration);
         }
         if (!question.empty() &&
@@ -153,14 +165,15 @@ Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecor
         }
     }
 
-    // Without duplicates every row of a manually selected tune stays out.
+    // With duplicates every row is a candidate. Without, each tune is one,
+    // and a manually selected tune none.
     std::vector<const TuneRecord*> pool;
     if (duplicates) {
         pool = rows;
     } else {
-        pool.reserve(rows.size());
+        pool.reserve(tunes.size());
         std::unordered_set<const TuneRecord*> manual(manualSelections.begin(), manualSelections.end());
-        for (const TuneRecord* tune : rows)
+        for (const TuneRecord* tune : tunes)
             if (manual.count(tune) == 0) pool.push_back(tune);
     }
 
@@ -185,6 +198,6 @@ OutputOrder StartOutputOrder(const Selection& selection, const Settings& setting
 const TuneRecord* NextOutputEntry(OutputOrder& order, Selection& selection) {
     if (!order.randomized) return order.next < selection.chosen.size() ? selection.chosen[order.next++] : nullptr;
     if (order.remaining.remaining == 0) return nullptr;
-    std::uint32_t i = DrawRandom(selection.random) % order.remaining.remaining;
+    std::uint32_t i = DrawIndex(selection.random, order.remaining.remaining);
     return selection.chosen[TakeRank(order.remaining, i)];
 }

@@ -31,6 +31,15 @@ inline std::uint32_t DrawRandom(RandomGenerator& random) {
     return (random.state >> 16) & 0x7FFF;
 }
 
+// An index into a sequence of n entries (n at least 1). One draw covers at
+// most 32768 entries, so a longer sequence takes two successive draws as one
+// 30-bit number, which reaches every entry with nearly equal chance.
+inline std::uint32_t DrawIndex(RandomGenerator& random, std::uint32_t n) {
+    std::uint32_t draw = DrawRandom(random);
+    if (n > 32768) draw = (draw << 15) | DrawRandom(random);
+    return draw % n;
+}
+
 // One selection: the chosen entries in the order taken, with their totals, and
 // the generator that the output order goes on drawing from.
 struct Selection {
@@ -49,7 +58,8 @@ std::string DuplicateSizePrompt(std::uint64_t available, std::uint64_t requested
 std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t requested);
 
 // Chooses the playlist. `rows` are the candidate rows of the tunes list in
-// display order (a tune may stand in several rows); `manualSelections` the
+// display order (a tune may stand in several rows; without duplicates it is
+// one candidate, at its first row); `manualSelections` the
 // tunes ticked by hand, in the order ticked. Reads PlaylistMode, its limit
 // and AllowDuplicateEntries; a Yes to a duplicates question sets
 // AllowDuplicateEntries to 1, which stays for later playlists. Questions and

@@ -20,6 +20,15 @@ std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
     return value ? ShownText(*value) : std::string_view();
 }
 
+// The tunes stop being manual selections, and every row of theirs shows it.
+void UnselectTunesAndRows(std::vector<TuneRow>& rows, LibraryImage& image,
+                          const std::unordered_set<TuneRecord*>& tunes) {
+    if (tunes.empty()) return;
+    UnselectTunes(image, tunes);
+    for (TuneRow& row : rows)
+        if (row.checked && tunes.count(row.tune) != 0) row.checked = false;
+}
+
 // Removes the rows that `matches`, keeping the order of the rest, and unselects
 // their tunes. Returns each old row's new index, -1 for a removed one.
 template <typename Matches>
@@ -36,7 +45,7 @@ std::vector<int> RemoveMatchingRows(std::vector<TuneRow>& rows, LibraryImage& im
         newIndex[i] = static_cast<int>(kept++);
     }
     rows.resize(kept);
-    UnselectTunes(image, unselected);
+    UnselectTunesAndRows(rows, image, unselected);
     return newIndex;
 }
 
@@ -213,6 +222,16 @@ std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& setting
     return rows;
 }
 
+bool SetTuneRowsChecked(std::vector<TuneRow>& rows, const TuneRecord* tune, bool ticked) {
+    bool changed = false;
+    for (TuneRow& row : rows) {
+        if (row.tune != tune || row.checked == ticked) continue;
+        row.checked = ticked;
+        changed = true;
+    }
+    return changed;
+}
+
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name) {
     bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
@@ -233,7 +252,7 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
         }
         added.insert(&tune);
     }
-    UnselectTunes(image, added);
+    UnselectTunesAndRows(rows, image, added);
     return rows.size() - before;
 }
 
@@ -247,7 +266,7 @@ std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::
         rows.push_back(MakeTuneRow(tune, genre ? std::string_view(*genre) : std::string_view(), false));
         added.insert(&tune);
     }
-    UnselectTunes(image, added);
+    UnselectTunesAndRows(rows, image, added);
     return rows.size() - before;
 }
 
@@ -280,7 +299,7 @@ std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, con
             added.insert(&tune);
         }
     }
-    UnselectTunes(image, added);
+    UnselectTunesAndRows(rows, image, added);
     return rows.size() - before;
 }
 

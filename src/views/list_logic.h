@@ -78,17 +78,22 @@ std::optional<std::string> ListedGenreText(const TuneRecord& tune, const GenreRu
 // The rows of every listed tune of `image`, in list order, boxes from `selected`.
 std::vector<TuneRow> ListedTuneRows(LibraryImage& image, const Settings& settings);
 
+// Gives every row of `tune` the box `ticked`: however many rows a tune
+// stands in, they all show whether it is a manual selection. Returns whether
+// a box changed.
+bool SetTuneRowsChecked(std::vector<TuneRow>& rows, const TuneRecord* tune, bool ticked);
+
 // Appends an unticked row for every tune whose genre equals `name` ignoring
 // case, and, with aggregation on and `name` the label exactly, for every tune
 // of a folded genre (its row showing the label). The tunes of the added rows
-// become unselected. Returns the number of rows added.
+// become unselected, in all their rows. Returns the number of rows added.
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name);
 // The same for an artist; the rows show each tune's own genre.
 std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 
 // Removes every row whose genre (artist) column reads `name` ignoring case and
-// unselects their tunes. Returns, for every old row, its new index or -1.
+// unselects their tunes, unticking their other rows. Returns, for every old row, its new index or -1.
 std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 

@@ -64,6 +64,14 @@ SizeLimitDisplay ShowSizeLimitText(std::uint64_t maxSize, std::uint32_t sizeMode
     return {buffer, unit};
 }
 
+std::uint64_t SizeLimitInUnit(std::uint64_t maxSize, std::uint32_t sizeMode) {
+    const std::uint64_t factor = SizeModeFactor(sizeMode);
+    std::uint64_t units = maxSize / factor;
+    if (maxSize % factor >= factor - factor / 2) ++units;  // half or more of a unit
+    if (units == 0 && maxSize != 0) units = 1;
+    return units * factor;
+}
+
 std::string ElapsedTimeText(std::uint32_t nowTick, std::uint32_t startTick) {
     std::uint32_t e = nowTick >= startTick ? nowTick - startTick : nowTick + (4294967295u - startTick);
     char buffer[64];

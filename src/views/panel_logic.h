@@ -27,6 +27,11 @@ struct SizeLimitDisplay {
 };
 SizeLimitDisplay ShowSizeLimitText(std::uint64_t maxSize, std::uint32_t sizeMode);
 
+// The size limit for a change of unit to `sizeMode`: the nearest whole
+// number of the new units (a half rounds up), and at least one unit when the
+// limit is not 0, so that a change of unit never loses the limit. In bytes.
+std::uint64_t SizeLimitInUnit(std::uint64_t maxSize, std::uint32_t sizeMode);
+
 // "Elapsed time: %02d:%02d:%02d" since `startTick`; a tick count below the
 // start has wrapped around.
 std::string ElapsedTimeText(std::uint32_t nowTick, std::uint32_t startTick);

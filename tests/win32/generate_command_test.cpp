@@ -341,8 +341,34 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, state->statusBar.width));
     EXPECT_EQ(StatusText(0), "Ready");
     EXPECT_EQ(StatusText(3), "Total Artists Found: 3 ");
-    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
-              0u);
+    // The summary tells the two entries written before the failed copy.
+    const TuneRecord& first = state->image.tunes.front();
+    const TuneRecord& second = *std::next(state->image.tunes.begin());
+    EXPECT_EQ(ItemText(IDC_SUMMARY),
+              PlaylistSummary("mix", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration));
+}
+
+// Two tunes named a.mp3 from different folders: both are copied, the second
+// as "a (2).mp3", and the playlist names each copy.
+TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
+    const std::string data = TestDataDir();
+    ScratchDir music;
+    ASSERT_TRUE(platform::CreateDirectoryAt(music.File("x")));
+    ASSERT_TRUE(platform::CreateDirectoryAt(music.File("y")));
+    const std::string mp3 = ReadFileBytes(data + "\\mp3_cbr128.mp3");
+    const std::string other = ReadFileBytes(data + "\\mp3_vbr.mp3");
+    ASSERT_FALSE(mp3.empty());
+    ASSERT_NE(mp3, other);
+    WriteFileBytes(music.File("x\\a.mp3"), mp3);
+    WriteFileBytes(music.File("y\\a.mp3"), other);
+    UseTunes({music.File("x\\a.mp3"), music.File("y\\a.mp3")});
+    state->settings.CopyTunes = 1;
+    Click(IDC_GENERATE);
+
+    EXPECT_TRUE(boxes->Seen().empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"a.mp3", "a (2).mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.mp3")), mp3);
+    EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
 }
 
 TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {

@@ -117,6 +117,38 @@ TEST_F(ListViews, ArtistRowsAddedTwiceAndRemovedTogether) {
     EXPECT_EQ(Titles(), (Texts{"c", "d", "f", "a"}));
 }
 
+// A tune listed twice shows one tick: ticking or unticking either row
+// changes both, and the tune is a manual selection once.
+TEST_F(ListViews, RowsOfATuneShowOneTick) {
+    ClickBox(artists, 1);  // as above: 'b' comes to stand in rows 4 and 5
+    ClickBox(genres, 2);
+    ClickBox(genres, 2);
+    ClickBox(artists, 1);
+    ASSERT_EQ(Titles(), (Texts{"c", "d", "f", "a", "b", "b", "e"}));
+    ClickBox(tunes, 4);
+    EXPECT_TRUE(RowBoxTicked(tunes, 4));
+    EXPECT_TRUE(RowBoxTicked(tunes, 5));
+    ASSERT_EQ(state->image.manualSelections.size(), 1u);
+    EXPECT_EQ(state->image.manualSelections.front()->Title(), "b");
+    ClickBox(tunes, 5);
+    EXPECT_FALSE(RowBoxTicked(tunes, 4));
+    EXPECT_FALSE(RowBoxTicked(tunes, 5));
+    EXPECT_TRUE(state->image.manualSelections.empty());
+
+    // Both rows selected: one click ticks the tune once.
+    SelectRows(tunes, {4, 5});
+    ClickBox(tunes, 5);
+    EXPECT_TRUE(RowBoxTicked(tunes, 4));
+    EXPECT_EQ(state->image.manualSelections.size(), 1u);
+    // Rows added for a ticked tune are unticked, and so is the tune in its
+    // earlier rows: the tick the user sees is the one Generate uses.
+    SelectRows(tunes, {});
+    ClickBox(tunes, 3);  // 'a', then 'Ann' ticked again lists it a second time
+    ShowArtistRows(*state, "Ann");
+    ASSERT_EQ(Titles(), (Texts{"c", "d", "f", "a", "b", "b", "e", "a", "c"}));
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row == 4 || row == 5) << row;
+}
+
 TEST_F(ListViews, OneClickTicksEverySelectedRow) {
     SelectRows(tunes, {0, 2, 3});
     ClickBox(tunes, 2);

@@ -133,6 +133,27 @@ TEST_F(MainPanel, LimitUnits) {
     EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "MB");
     EXPECT_EQ(s.MaxSize, 1048576u);
 
+    // A change of unit keeps the limit: the nearest whole number of the new
+    // units, never 0, with MaxSize what the field shows.
+    struct Case {
+        const char* megabytes;
+        const char* gigabytes;
+        const char* back;
+    };
+    const Case cases[] = {{"100", "1", "1024"}, {"1536", "2", "2048"}};
+    for (const Case& c : cases) {
+        SetItemText(IDC_LIMIT, c.megabytes);
+        SendMessageA(Panel(), UM_SIZE_UNIT_CHANGED, kSizeModeGigabytes, 0);
+        EXPECT_EQ(ItemText(IDC_LIMIT), c.gigabytes);
+        EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "GB");
+        EXPECT_EQ(s.MaxSize, std::stoull(c.gigabytes) * 1073741824u);
+        EXPECT_TRUE(Enabled(IDC_GENERATE));
+        SendMessageA(Panel(), UM_SIZE_UNIT_CHANGED, kSizeModeMegabytes, 0);
+        EXPECT_EQ(ItemText(IDC_LIMIT), c.back);
+        EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "MB");
+        EXPECT_EQ(s.MaxSize, std::stoull(c.back) * 1048576u);
+    }
+
     // Outside size mode a new unit changes nothing here.
     Click(IDC_MODE_SONGS);
     SendMessageA(Panel(), UM_SIZE_UNIT_CHANGED, kSizeModeGigabytes, 0);

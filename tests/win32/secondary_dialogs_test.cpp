@@ -152,5 +152,32 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
     for (const TuneRecord& t : state->image.tunes) EXPECT_EQ(t.selected != 0, t.Title() == "c") << *t.Title();
 }
 
+// A tune listed twice is unticked in both rows by the Delete key.
+TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksEveryRowOfTheTune) {
+    CreateShell(kLibrary);
+    HWND tunes = TunesList(*state);
+    ShowArtistRows(*state, "Bob");  // 'c' and 'd' a second time
+    ASSERT_EQ(Column(tunes, 1), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "c", "d"}));
+    SelectRows(tunes, {});
+    ClickBox(tunes, 2);
+    ASSERT_TRUE(RowBoxTicked(tunes, 7));
+
+    auto deleteLine = [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_SELECTIONS_LIST);
+        SendMessageA(list, LB_SETSEL, TRUE, 0);
+        SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+        ClickDialogButton(dialog, IDOK);
+    };
+    {
+        DialogDriver driver("Manually Selected Songs", {deleteLine});
+        ShowManualSelectionsDialog(*state, Panel());
+        EXPECT_TRUE(driver.Finished());
+    }
+    Pump();
+    EXPECT_FALSE(RowBoxTicked(tunes, 2));
+    EXPECT_FALSE(RowBoxTicked(tunes, 7));
+    EXPECT_TRUE(state->image.manualSelections.empty());
+}
+
 }  // namespace
 }  // namespace testing_support

@@ -65,7 +65,8 @@ int FirstTunesRowOf(AppState& state, const TuneRecord* tune) {
 }
 
 // Delete: every selected line's tune stops being a manual selection, its line
-// goes and the first tunes list row of the tune gets an unticked box.
+// goes and the first tunes list row of the tune gets an unticked box, which
+// unticks the tune's other rows with it.
 void DeleteSelectedLines(AppState& state, HWND list) {
     for (int line = FirstSelectedLine(list); line >= 0; line = FirstSelectedLine(list)) {
         auto* tune = reinterpret_cast<TuneRecord*>(SendMessageA(list, LB_GETITEMDATA, line, 0));

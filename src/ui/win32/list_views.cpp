@@ -164,7 +164,11 @@ void FillIndexRowsWithWidths(HWND list, ListRows& rows, IndexList& entries) {
 void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ticked) {
     if (state.panel.fillingLists) return;
     if (rows.kind == ListKind::Tunes) {
-        if (TuneRecord* tune = rows.tunes[row].tune) SetTuneSelected(state.image, *tune, ticked);
+        if (TuneRecord* tune = rows.tunes[row].tune) {
+            SetTuneSelected(state.image, *tune, ticked);
+            // The tune's other rows show the same tick.
+            if (SetTuneRowsChecked(rows.tunes, tune, ticked)) InvalidateRect(list, nullptr, FALSE);
+        }
     } else {
         IndexRow& indexRow = rows.entries[row];
         if (indexRow.entry) indexRow.entry->ticked = ticked ? 1 : 0;
@@ -500,14 +504,19 @@ bool ListTune(AppState& state, TuneRecord& tune) {
 void ShowGenreRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (data && AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0)
+    if (data && AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0) {
         SetControlRowCount(list, data->rows);
+        InvalidateRect(list, nullptr, FALSE);  // earlier rows of the added tunes lost their ticks
+    }
 }
 
 void ShowArtistRows(AppState& state, const std::string& name) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (data && AddArtistRows(data->rows.tunes, state.image, name) > 0) SetControlRowCount(list, data->rows);
+    if (data && AddArtistRows(data->rows.tunes, state.image, name) > 0) {
+        SetControlRowCount(list, data->rows);
+        InvalidateRect(list, nullptr, FALSE);
+    }
 }
 
 namespace {
@@ -538,8 +547,10 @@ void HideArtistRows(AppState& state, const std::string& name) {
 void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
     HWND list = TunesList(state);
     ListData* data = DataOf(list);
-    if (data && AddRowsOfGenres(data->rows.tunes, state.image, state.settings, genres) > 0)
+    if (data && AddRowsOfGenres(data->rows.tunes, state.image, state.settings, genres) > 0) {
         SetControlRowCount(list, data->rows);
+        InvalidateRect(list, nullptr, FALSE);
+    }
 }
 
 void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {

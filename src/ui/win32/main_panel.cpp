@@ -457,6 +457,9 @@ void OnEmptyImage(AppState& state) {
 void OnSizeUnitChanged(AppState& state, WPARAM sizeMode) {
     if (state.settings.PlaylistMode != kPlaylistModeSize) return;
     ReadSizeLimit(state);
+    // Whole units of the new size, never 0 for a limit that was set; the
+    // field then shows exactly MaxSize.
+    state.settings.MaxSize = SizeLimitInUnit(state.settings.MaxSize, static_cast<std::uint32_t>(sizeMode));
     state.settings.SizeMode = static_cast<std::uint32_t>(sizeMode);
     ShowSizeLimit(state);
 }
