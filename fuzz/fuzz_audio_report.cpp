@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tune.path = path;
             tune.size = recorded;
             tune.type = type;
+            // Both settings of the tag forms give the same lines but for the texts.
             ReportLines lines = AudioReportLines(tune);
+            if (AudioReportLines(tune, ReaderOptions{true}).size() != lines.size()) __builtin_trap();
             if (lines.size() < recordLines) __builtin_trap();
             // A section is all or nothing: a heading, its rule and a blank line, then fields.
             if (lines.size() > recordLines && (lines.size() < recordLines + 5 || lines[recordLines + 1] != "----------"))

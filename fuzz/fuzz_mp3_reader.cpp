@@ -22,11 +22,14 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
     if (!WriteScratchInput(path, data, size)) return;
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) return;
-    TuneRecord tune;
-    tune.path = "C:\\Fuzz\\input.mp3";
-    tune.size = static_cast<std::uint32_t>(size);
-    ReadMp3File(file, tune);
-    ReadFirstMpegHeader(file, tune.size);
+    // Both settings of the tag forms.
+    for (bool modern : {false, true}) {
+        TuneRecord tune;
+        tune.path = "C:\\Fuzz\\input.mp3";
+        tune.size = static_cast<std::uint32_t>(size);
+        ReadMp3File(file, tune, {}, ReaderOptions{modern});
+    }
+    ReadFirstMpegHeader(file, static_cast<std::uint32_t>(size));
     platform::CloseFile(file);
 }
 
@@ -35,15 +38,21 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
 
-    TuneRecord tune;
-    tune.path = "C:\\Fuzz\\input.mp3";
-    ReadId3v2Tag(bytes, tune);
-    if (size >= kId3v1Size) ReadId3v1Tag(bytes.last<kId3v1Size>(), tune);
-    if (size > 0) {
-        // The text decoder and genre rule directly, on the body a frame would give.
-        std::string text = DecodeId3v2Text(bytes.first(std::min<std::size_t>(size, 512)));
-        ApplyId3v2GenreRule(text);
-        ApplyId3v2GenreRule(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 512)));
+    for (bool modern : {false, true}) {
+        const ReaderOptions options{modern};
+        TuneRecord tune;
+        tune.path = "C:\\Fuzz\\input.mp3";
+        ReadId3v2Tag(bytes, tune, options);
+        if (size >= kId3v1Size) ReadId3v1Tag(bytes.last<kId3v1Size>(), tune);
+        if (size > 0) {
+            // The text decoder and genre rule directly, on the body a frame would give.
+            for (std::uint8_t major : {3, 4}) {
+                std::string text = DecodeId3v2Text(bytes.first(std::min<std::size_t>(size, 512)), options, major);
+                ApplyId3v2GenreRule(text, options);
+            }
+            ApplyId3v2GenreRule(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 512)),
+                                options);
+        }
     }
     PassesMpegFrameCheck(bytes);
     MpegDurationSeconds(CountMpegFrames(bytes));

@@ -8,9 +8,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const mp4::Bytes file(data, size);
     const int brand = mp4::BrandCode(file);
-    TuneRecord record;
-    record.path = "C:\\Music\\fuzz.m4a";
-    mp4::ReadTags(file, brand == kMp4BrandNone ? kMp4BrandM4a : brand, record);
+    // Both settings of the tag forms.
+    for (bool modern : {false, true}) {
+        TuneRecord record;
+        record.path = "C:\\Music\\fuzz.m4a";
+        mp4::ReadTags(file, brand == kMp4BrandNone ? kMp4BrandM4a : brand, record, ReaderOptions{modern});
+        if (!record.Title() || !record.Genre()) __builtin_trap();
+    }
     mp4::ItemText(file, mp4::CopyrightType("too"));
     mp4::TimeScale(file);
     return 0;

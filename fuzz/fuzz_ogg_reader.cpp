@@ -10,11 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> file(data, size);
     VorbisIdentificationBytes identification{};
     if (ogg::ParseStart(file, identification)) {
-        TuneRecord record;
-        record.path = "C:\\Music\\Fuzzed Tune.ogg";
-        ogg::ReadTags(file, identification, record);
-        // A read file always has a title and a genre.
-        if (!record.Title() || !record.Genre() || record.type != kAudioOgg) __builtin_trap();
+        // Both settings of the tag forms.
+        for (bool modern : {false, true}) {
+            TuneRecord record;
+            record.path = "C:\\Music\\Fuzzed Tune.ogg";
+            ogg::ReadTags(file, identification, record, ReaderOptions{modern});
+            // A read file always has a title and a genre.
+            if (!record.Title() || !record.Genre() || record.type != kAudioOgg) __builtin_trap();
+        }
         (void)DecodeVorbisIdentification(identification);
     }
     (void)ogg::VendorText(file);

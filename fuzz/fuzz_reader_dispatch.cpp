@@ -38,23 +38,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) return 0;
 
-    TuneRecord any;
-    any.path = "C:\\Music\\Fuzzed";
-    any.size = static_cast<std::uint32_t>(size);
-    const bool anyAccepted = ReadAnyKind(file, any, {});
-    if (anyAccepted && !Filled(any)) __builtin_trap();
+    // Both settings of the tag forms: they change values, never whether a
+    // file is taken or as what.
+    AudioType anyType = kAudioUnknown;
+    for (bool modern : {false, true}) {
+        const ReaderOptions options{modern};
+        TuneRecord any;
+        any.path = "C:\\Music\\Fuzzed";
+        any.size = static_cast<std::uint32_t>(size);
+        const bool anyAccepted = ReadAnyKind(file, any, {}, options);
+        if (anyAccepted && !Filled(any)) __builtin_trap();
+        if (modern && any.type != anyType) __builtin_trap();
+        anyType = any.type;
 
-    for (const Named& named : kNames) {
-        TuneRecord record;
-        record.path = named.path;
-        record.size = static_cast<std::uint32_t>(size);
-        const bool accepted = ReadByExtension(file, record, {});
-        // The fallback tries all five, so the name never changes whether a
-        // file is taken; it only changes which reader takes it first.
-        if (accepted != anyAccepted) __builtin_trap();
-        if (!accepted) continue;
-        if (!Filled(record)) __builtin_trap();
-        if (named.kind != kAudioUnknown && record.type != named.kind && record.type != any.type) __builtin_trap();
+        for (const Named& named : kNames) {
+            TuneRecord record;
+            record.path = named.path;
+            record.size = static_cast<std::uint32_t>(size);
+            const bool accepted = ReadByExtension(file, record, {}, options);
+            // The fallback tries all five, so the name never changes whether a
+            // file is taken; it only changes which reader takes it first.
+            if (accepted != anyAccepted) __builtin_trap();
+            if (!accepted) continue;
+            if (!Filled(record)) __builtin_trap();
+            if (named.kind != kAudioUnknown && record.type != named.kind && record.type != any.type) __builtin_trap();
+        }
     }
     platform::CloseFile(file);
     return 0;

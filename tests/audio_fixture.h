@@ -9,12 +9,25 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "readers/reader_options.h"
 #include "test_support.h"
 
 namespace audio_fixture {
+
+// Calls a reader given as a function or a lambda; an entry point whose tag
+// forms argument is left out (a default a function pointer loses) reads by
+// the literal rules.
+template <typename Reader>
+bool CallReader(Reader& reader, platform::FileHandle file, TuneRecord& record) {
+    if constexpr (std::is_invocable_v<Reader&, platform::FileHandle, TuneRecord&>)
+        return reader(file, record);
+    else
+        return reader(file, record, ReaderOptions{});
+}
 
 inline std::string Le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
 inline std::string Le32(std::uint32_t v) { return Le16(v) + Le16(v >> 16); }
@@ -49,7 +62,7 @@ std::optional<TuneRecord> ReadThroughFile(Reader reader, const std::string& byte
     TuneRecord record;
     record.path = path;
     record.size = static_cast<std::uint32_t>(bytes.size());
-    bool accepted = reader(file, record);
+    bool accepted = CallReader(reader, file, record);
     platform::CloseFile(file);
     if (!accepted) return std::nullopt;
     return record;
@@ -67,7 +80,7 @@ ReadResult ReadPathWith(Reader reader, const std::string& path) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
     EXPECT_NE(file, nullptr) << path;
     if (!file) return r;
-    r.accepted = reader(file, r.record);
+    r.accepted = CallReader(reader, file, r.record);
     platform::CloseFile(file);
     return r;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/system_error_text.h"
+#include "platform/ansi_conversion.h"
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -105,6 +106,13 @@ TEST(Platform, RegistryKeepsTypesAndBytes) {
 TEST(Platform, WideToAnsiUsesCodePage1252) {
     const char16_t text[] = {u'A', 0x00E9, 0x20AC, 0x4E2D};
     EXPECT_EQ(platform::WideToAnsi(text, 4), std::string("A\xE9\x80?"));
+}
+
+// Without look-alikes: what 1252 lacks is '?' on both sides (Windows would
+// otherwise make U+0100 'A', U+2212 '-' and U+FF21 'A').
+TEST(Platform, WideToAnsiStrictHasNoLookAlikes) {
+    const char16_t text[] = {0x0100, 0x0141, 0x2212, 0xFF21, 0xFFFD, 0x00E9, 0x20AC, 0x2019};
+    EXPECT_EQ(platform::WideToAnsiStrict(text, 8), std::string("?????\xE9\x80\x92"));
 }
 
 TEST(Platform, ClockAndTicksMove) {

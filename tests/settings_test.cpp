@@ -70,6 +70,8 @@ Settings Changed(const std::string& dir) {
     s.NumberOfDaysVersionUpdate = 14;
     s.NotifyUpdate = 0;
     s.LastUpdatedVersion = 2222;
+    s.ReadModernTags = 1;
+    s.ImageReadModernTags = 1;
     return s;
 }
 
@@ -106,6 +108,8 @@ void ExpectSameSettings(const Settings& a, const Settings& e) {
     EXPECT_EQ(a.NumberOfDaysVersionUpdate, e.NumberOfDaysVersionUpdate);
     EXPECT_EQ(a.NotifyUpdate, e.NotifyUpdate);
     EXPECT_EQ(a.LastUpdatedVersion, e.LastUpdatedVersion);
+    EXPECT_EQ(a.ReadModernTags, e.ReadModernTags);
+    EXPECT_EQ(a.ImageReadModernTags, e.ImageReadModernTags);
 }
 
 TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
@@ -175,6 +179,7 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
     s.PlaylistDirectory = "";
     s.MaxDuration = 0x100000E10ULL;
     s.PlaylistMode = kPlaylistModeSize;
+    s.ReadModernTags = 1;
     WindowSnapshot windows;
     windows.rect = {-8, 16, 900, 700};
     windows.tunesColumnWidths = {100, 80, 80, 60, 40, 40, 50, 200};
@@ -204,6 +209,8 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
         {kSettingsKey, "PlaylistMode", T::Dword, B({0xF0, 0x03, 0x00, 0x00})},
         {kSettingsKey, "SizeMode", T::Dword, B({0xB4, 0x04, 0x00, 0x00})},
         {kSettingsKey, "LogLibrary", T::Dword, B({1, 0, 0, 0})},
+        {kSettingsKey, "ReadModernTags", T::Dword, B({1, 0, 0, 0})},
+        {kSettingsKey, "ImageReadModernTags", T::Dword, B({0, 0, 0, 0})},
         {position, "X", T::Dword, B({0xF8, 0xFF, 0xFF, 0xFF})},
         {position, "Height", T::Dword, B({0xBC, 0x02, 0x00, 0x00})},
         {tunes, "7", T::Dword, B({200, 0, 0, 0})},

@@ -266,7 +266,9 @@ void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime)
             bool recognised = false;
             // Retagging keeps the size; a write since the last update shows it.
             const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
-            if (found != current.end() && found->second->size == record.size && !rewritten) {
+            // Records read under other tag forms would keep the old values.
+            const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
+            if (found != current.end() && found->second->size == record.size && reusable) {
                 state = kFileReusing;
                 record = *found->second;
                 // Without preserved selections the manual selections start
@@ -418,6 +420,7 @@ void UpdateRun::Finish() {
     log.Write("Updating the image last update time\n");
     const std::uint64_t now = callbacks.systemTime ? callbacks.systemTime() : platform::SystemTimeAsFileTime();
     if (callbacks.writeSettingTime) callbacks.writeSettingTime(kLastUpdatedName, now);
+    if (callbacks.storeImageTagForms) callbacks.storeImageTagForms(settings.ReadModernTags);
     StopTimer();
     Status(1, progressText);
     log.Write("\n\nDone!\n");

@@ -39,6 +39,9 @@ struct UpdateCallbacks {
     std::function<void()> showSystemError;
     // WriteSettingTime: stores the 8-byte time under `name` ("LastUpdated").
     std::function<void(const std::string& name, std::uint64_t time)> writeSettingTime;
+    // The update replaced the image with tunes read under `readModernTags`:
+    // the settings' ImageReadModernTags takes it.
+    std::function<void(std::uint32_t readModernTags)> storeImageTagForms;
     std::function<std::uint32_t()> tickCount;
     std::function<std::uint64_t()> systemTime;
     // The extension dispatch (ReadByExtension) in the program.
@@ -67,7 +70,8 @@ inline constexpr const char* kLastUpdatedName = "LastUpdated";
 // The driver. `settings` is the caller's copy, taken when the update starts:
 // MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and
 // LastUpdated (a file written after it is read again even when its size is
-// the same) are read. `logDirectory` is where "\library.log" goes (the executable's
+// the same) are read; when ReadModernTags differs from ImageReadModernTags
+// every file is read again, none reused from the image. `logDirectory` is where "\library.log" goes (the executable's
 // directory); `cancelRequested` is polled before each directory entry and
 // each file.
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "base/ansi_text.h"
 #include "base/format_text.h"
 #include "base/scoped_file.h"
 #include "readers/flac_reader.h"
@@ -20,6 +21,12 @@ constexpr const char* kRule = "----------";
 std::string TagText(const TuneRecord& tune, std::uint32_t key) {
     std::optional<std::string> value = tune.Tag(key);
     return value ? std::string(value->c_str()) : std::string();
+}
+
+// Vendor and encoder texts are UTF-8, shown as the tags are: turned into the
+// ANSI code page when current tag forms are read.
+std::string ShownText(std::string text, const ReaderOptions& options) {
+    return options.modernTags ? Utf8ToAnsi(text) : text;
 }
 
 void AddHeading(ReportLines& lines, const char* heading) {
@@ -41,23 +48,27 @@ ReportLines WmaSection(platform::FileHandle file) {
     });
 }
 
-ReportLines FlacSection(platform::FileHandle file) {
+ReportLines FlacSection(platform::FileHandle file, const ReaderOptions& options) {
     FlacFile flac;
     if (!OpenFlacFile(flac, file)) return {};
     // A vendor text that cannot be read leaves the rest of the section.
-    return FlacReportLines(GuardedQuery(std::string(), [&] { return FlacVendorText(flac); }), FlacSampleRate(flac));
+    std::string vendor = GuardedQuery(std::string(), [&] { return FlacVendorText(flac); });
+    return FlacReportLines(ShownText(std::move(vendor), options), FlacSampleRate(flac));
 }
 
-ReportLines OggSection(platform::FileHandle file) {
+ReportLines OggSection(platform::FileHandle file, const ReaderOptions& options) {
     OggFile ogg;
     if (!OpenOggFile(ogg, file)) return {};
-    return OggReportLines(GuardedQuery(std::string(), [&] { return OggVendorText(ogg); }), OggIdentification(ogg));
+    std::string vendor = GuardedQuery(std::string(), [&] { return OggVendorText(ogg); });
+    return OggReportLines(ShownText(std::move(vendor), options), OggIdentification(ogg));
 }
 
-ReportLines Mp4Section(platform::FileHandle file, AudioType type) {
+ReportLines Mp4Section(platform::FileHandle file, AudioType type, const ReaderOptions& options) {
     Mp4File mp4;
     if (!OpenMp4File(mp4, file)) return {};
-    return GuardedQuery(ReportLines{}, [&] { return Mp4ReportLines(type, Mp4EncoderText(mp4), Mp4TimeScale(mp4)); });
+    return GuardedQuery(ReportLines{}, [&] {
+        return Mp4ReportLines(type, ShownText(Mp4EncoderText(mp4), options), Mp4TimeScale(mp4));
+    });
 }
 
 }  // namespace
@@ -86,22 +97,22 @@ ReportLines RecordReportLines(const TuneRecord& tune) {
     return lines;
 }
 
-ReportLines StreamReportLines(const TuneRecord& tune) {
+ReportLines StreamReportLines(const TuneRecord& tune, const ReaderOptions& options) {
     if (tune.type < kAudioMp3 || tune.type > kAudioM4a) return {};
     ScopedFile file(tune.path);
     if (!file.handle) return {};
     switch (tune.type) {
         case kAudioMp3: return MpegSection(file.handle, tune);
         case kAudioWma: return WmaSection(file.handle);
-        case kAudioFlac: return FlacSection(file.handle);
-        case kAudioOgg: return OggSection(file.handle);
-        default: return Mp4Section(file.handle, tune.type);
+        case kAudioFlac: return FlacSection(file.handle, options);
+        case kAudioOgg: return OggSection(file.handle, options);
+        default: return Mp4Section(file.handle, tune.type, options);
     }
 }
 
-ReportLines AudioReportLines(const TuneRecord& tune) {
+ReportLines AudioReportLines(const TuneRecord& tune, const ReaderOptions& options) {
     ReportLines lines = RecordReportLines(tune);
-    ReportLines stream = StreamReportLines(tune);
+    ReportLines stream = StreamReportLines(tune, options);
     lines.insert(lines.end(), stream.begin(), stream.end());
     return lines;
 }

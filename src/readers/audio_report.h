@@ -9,12 +9,15 @@
 #include "library/library_model.h"
 #include "readers/mpeg_header.h"
 #include "readers/ogg_reader.h"
+#include "readers/reader_framework.h"
 
 using ReportLines = std::vector<std::string>;
 
 // Every line of the report, in order. The file is opened by the record's
 // path; a file (or file object) that cannot be opened loses only its section.
-ReportLines AudioReportLines(const TuneRecord& tune);
+// With current tag forms (`options`) the texts read from the file are
+// turned into the ANSI code page as the readers turn the tags.
+ReportLines AudioReportLines(const TuneRecord& tune, const ReaderOptions& options = {});
 
 // The lines from the record alone: tags, state and file facts, ending with
 // the empty line before the stream section.
@@ -22,7 +25,7 @@ ReportLines RecordReportLines(const TuneRecord& tune);
 
 // The stream section for the record's type, read from its file; empty when
 // there is none for the type or the file cannot be opened or read.
-ReportLines StreamReportLines(const TuneRecord& tune);
+ReportLines StreamReportLines(const TuneRecord& tune, const ReaderOptions& options = {});
 
 // The sections from values already read, as the report shows them.
 ReportLines MpegReportLines(const MpegHeader& header);

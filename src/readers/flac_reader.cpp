@@ -71,10 +71,10 @@ bool ParseStreamInfo(Bytes file, FlacStreamInfo& info) {
     return true;
 }
 
-std::optional<std::string> CommentValue(Bytes file, std::string_view name) {
+std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options) {
     auto block = FindBlock(file, kFlacCommentBlock);
     if (!block) return std::nullopt;
-    if (auto value = VorbisCommentValue(*block, name)) return value;
+    if (auto value = ReaderCommentValue(*block, name, options.modernTags)) return value;
     return Id3v1Fallback(file, name);
 }
 
@@ -87,16 +87,16 @@ std::uint32_t Duration(const FlacStreamInfo& info) {
     return info.sampleRate == 0 ? 0 : info.totalSamples / info.sampleRate;
 }
 
-void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record) {
-    std::string title = TrimSpaces(CommentValue(file, kCommentTitle).value_or(""));
+void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record, const ReaderOptions& options) {
+    std::string title = TrimSpaces(CommentValue(file, kCommentTitle, options).value_or(""));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
         {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
     for (const auto& [name, key] : fields) {
-        std::string value = CommentValue(file, name).value_or("");
+        std::string value = CommentValue(file, name, options).value_or("");
         if (!value.empty()) FileTag(record.tags, key, TrimField(value));
     }
-    std::string genre = CommentValue(file, kCommentGenre).value_or("");
+    std::string genre = CommentValue(file, kCommentGenre, options).value_or("");
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
     record.duration = Duration(info);
     record.type = kAudioFlac;
@@ -125,11 +125,11 @@ std::uint32_t FlacDuration(const FlacFile& flac) {
     return flac::Duration(flac.streamInfo);
 }
 
-bool ReadFlacFile(platform::FileHandle file, TuneRecord& record) {
+bool ReadFlacFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     FlacFile flac;  // the mapping lives here, outside the guarded body
     if (!OpenFlacFile(flac, file)) return false;
     return GuardedQuery(false, [&] {
-        flac::ReadTags(flac.Bytes(), flac.streamInfo, record);
+        flac::ReadTags(flac.Bytes(), flac.streamInfo, record, options);
         return true;
     });
 }

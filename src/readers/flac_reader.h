@@ -47,7 +47,7 @@ inline std::uint32_t FlacSampleRate(const FlacFile& flac) { return flac.streamIn
 std::uint32_t FlacDuration(const FlacFile& flac);
 
 // The reader entry point: true when the file is FLAC and `record` was filled.
-bool ReadFlacFile(platform::FileHandle file, TuneRecord& record);
+bool ReadFlacFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
 // ---- The parsers, on the bytes of the whole file; no mapping involved ----
 namespace flac {
@@ -64,8 +64,9 @@ bool ParseStreamInfo(Bytes file, FlacStreamInfo& info);
 
 // The value of comment `name` (one of the kComment names), falling back to
 // the ID3v1 tail when the comment block has no such comment; none without a
-// comment block.
-std::optional<std::string> CommentValue(Bytes file, std::string_view name);
+// comment block. With current tag forms the comment is taken as
+// ReaderCommentValue takes it; the ID3v1 fields stay as they are.
+std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options = {});
 
 // The comment block's vendor text; empty without one.
 std::string VendorText(Bytes file);
@@ -74,6 +75,6 @@ std::string VendorText(Bytes file);
 std::uint32_t Duration(const FlacStreamInfo& info);
 
 // Files the tags, the duration and the type of a recognised file.
-void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record);
+void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record, const ReaderOptions& options = {});
 
 }  // namespace flac

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/ansi_conversion.h"
 #include "platform/platform.h"
+#include "base/ansi_text.h"
 #include "base/byte_order.h"
 #include "readers/genre_table.h"
 #include "readers/reader_framework.h"
@@ -40,14 +42,16 @@ std::uint32_t SyncSafe32(const std::uint8_t* p) {
 }
 
 // Units 1 to 0xFF give their low byte and 0 gives nothing; runs of higher
-// units go through the ANSI code page, '?' for what it cannot show. An odd
-// last byte is not a unit and is dropped.
-std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndian) {
+// units go through the ANSI code page, '?' for what it cannot show (`strict`:
+// without the system's look-alikes). An odd last byte is not a unit and is
+// dropped.
+std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndian, bool strict = false) {
     std::string out;
     std::u16string wide;
     auto flushWide = [&] {
         if (wide.empty()) return;
-        out += platform::WideToAnsi(wide.data(), wide.size());
+        out += strict ? platform::WideToAnsiStrict(wide.data(), wide.size())
+                      : platform::WideToAnsi(wide.data(), wide.size());
         wide.clear();
     };
     for (std::size_t i = 0; i + 1 < size; i += 2) {
@@ -62,6 +66,17 @@ std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndi
     }
     flushWide();
     return out;
+}
+
+// Where the first of NUL-separated values ends: at the first zero byte, or,
+// for UTF-16, at the first zero unit.
+std::size_t FirstByteValue(const std::uint8_t* text, std::size_t size) {
+    return static_cast<std::size_t>(std::find(text, text + size, 0) - text);
+}
+std::size_t FirstUnitValue(const std::uint8_t* text, std::size_t size) {
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        if (text[i] == 0 && text[i + 1] == 0) return i;
+    return size;
 }
 
 bool IsAsciiLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -91,12 +106,15 @@ bool HasId3v2Header(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t Id3v2TagSize(const std::uint8_t* header) { return SyncSafe32(header + 6); }
 
-std::string DecodeId3v2Text(std::span<const std::uint8_t> body) {
+std::string DecodeId3v2Text(std::span<const std::uint8_t> body, const ReaderOptions& options, std::uint8_t major) {
     if (body.empty()) return {};
     const std::uint8_t* text = body.data() + 1;
     std::size_t size = body.size() - 1;
+    const bool modern = options.modernTags;
+    const bool firstValue = modern && major == 4;
     switch (body[0]) {
         case 0:
+            if (firstValue) size = FirstByteValue(text, size);
             return TrimSpaces(TrimField(text, size));
         case 1: {
             if (size <= 2) return {};
@@ -108,14 +126,33 @@ std::string DecodeId3v2Text(std::span<const std::uint8_t> body) {
             } else {
                 return {};
             }
-            return TrimSpaces(NarrowUtf16(text + 2, size - 2, bigEndian));
+            size -= 2;
+            if (firstValue) size = FirstUnitValue(text + 2, size);
+            return TrimSpaces(NarrowUtf16(text + 2, size, bigEndian));
+        }
+        case 2:
+            if (!modern) return {};
+            // A mark is not expected here; one written all the same is no character.
+            if (size >= 2 && text[0] == 0xFE && text[1] == 0xFF) text += 2, size -= 2;
+            if (firstValue) size = FirstUnitValue(text, size);
+            return TrimSpaces(NarrowUtf16(text, size, true, true));
+        case 3: {
+            if (!modern) return {};
+            if (firstValue) size = FirstByteValue(text, size);
+            std::string trimmed = TrimField(text, size);
+            return TrimSpaces(Utf8ToAnsi(trimmed));
         }
         default:
             return {};
     }
 }
 
-std::string ApplyId3v2GenreRule(std::string value) {
+std::string ApplyId3v2GenreRule(std::string value, const ReaderOptions& options) {
+    // Current taggers write a genre number bare: "17" stands for "(17)".
+    if (options.modernTags && !value.empty() &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (const char* name = Id3GenreName(*ReadGenreNumber(value, 0))) return name;
+    }
     std::size_t open = value.find('(');
     if (open != std::string::npos) {
         if (std::optional<std::uint32_t> number = ReadGenreNumber(value, open + 1)) {
@@ -136,7 +173,7 @@ std::string ApplyId3v2GenreRule(std::string value) {
     return value;
 }
 
-void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record) {
+void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record, const ReaderOptions& options) {
     if (tag.size() >= kId3v2HeaderSize) {
         std::uint8_t major = tag[3];
         std::uint8_t flags = tag[5];
@@ -151,6 +188,7 @@ void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record) {
         if (position > tag.size()) remaining = 0;
         else if (remaining > tag.size() - position) remaining = tag.size() - position;
 
+        std::string recordingTime;  // the first "TDRC", for a tag without "TYER"
         const std::size_t headerSize = major == 2 ? 6 : 10;
         const std::size_t idSize = major == 2 ? 3 : 4;
         while (remaining > headerSize) {
@@ -161,15 +199,20 @@ void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record) {
             if (bodySize == 0 || bodySize > remaining - headerSize) break;
             const FrameKey* known = major == 2 ? FindFrame(kFramesV2, frame, idSize) : FindFrame(kFramesV3, frame, idSize);
             if (known) {
-                std::string value = DecodeId3v2Text({frame + headerSize, bodySize});
-                if (known->key == kTagGenre && !value.empty()) value = ApplyId3v2GenreRule(std::move(value));
+                std::string value = DecodeId3v2Text({frame + headerSize, bodySize}, options, major);
+                if (known->key == kTagGenre && !value.empty()) value = ApplyId3v2GenreRule(std::move(value), options);
                 if (!value.empty()) FileTag(record.tags, known->key, std::move(value));
+            } else if (options.modernTags && major != 2 && recordingTime.empty() &&
+                       std::memcmp(frame, "TDRC", 4) == 0) {
+                recordingTime = DecodeId3v2Text({frame + headerSize, bodySize}, options, major);
             } else if (std::all_of(frame, frame + idSize, [](std::uint8_t b) { return b == 0; })) {
                 break;  // padding
             }
             position += headerSize + bodySize;
             remaining -= headerSize + bodySize;
         }
+        // Filed after the walk, so that a "TYER" anywhere in the tag wins.
+        if (!recordingTime.empty()) FileTag(record.tags, kTagYear, recordingTime.substr(0, 4));
     }
     FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
     record.type = kAudioMp3;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/library_model.h"
+#include "readers/reader_framework.h"
 
 inline constexpr std::size_t kId3v2HeaderSize = 10;
 
@@ -22,14 +23,20 @@ std::uint32_t Id3v2TagSize(const std::uint8_t* header);
 // Files the tag's text frames into the record, then the default title, and
 // sets the type to MP3. `tag` holds the 10-byte header and the tag after it;
 // the walk never leaves the span, even if the header claims more. A span
-// shorter than the header files only the default title.
-void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record);
+// shorter than the header files only the default title. With current tag
+// forms, a recording time ("TDRC") gives the year, its first four
+// characters, when the tag has no "TYER".
+void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record, const ReaderOptions& options = {});
 
 // The value of a text frame's body (encoding byte and text): Latin-1 or
 // UTF-16 with a byte-order mark narrowed to single bytes, then trimmed.
-// Empty for other encodings, which Corvinel does not read.
-std::string DecodeId3v2Text(std::span<const std::uint8_t> body);
+// Empty for other encodings, unless current tag forms are read: then UTF-8
+// (3) and UTF-16 big-endian without a mark (2) are decoded too, and in a tag
+// of major version `major` 4 only the first of NUL-separated values counts.
+std::string DecodeId3v2Text(std::span<const std::uint8_t> body, const ReaderOptions& options = {},
+                            std::uint8_t major = 3);
 
 // A genre frame's value: '(n)' with n from 0 to 125 becomes the name of
-// genre n; a value without such a reference gets its words capitalised.
-std::string ApplyId3v2GenreRule(std::string value);
+// genre n; a value without such a reference gets its words capitalised. With
+// current tag forms, a bare number from 0 to 125 is taken as '(n)'.
+std::string ApplyId3v2GenreRule(std::string value, const ReaderOptions& options = {});

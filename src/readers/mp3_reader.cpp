@@ -31,7 +31,8 @@ std::uint64_t AudioStart(const Head& head) {
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
 // shows the error box; the tag size is checked against the file before any
 // buffer is made for it.
-bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, const UserPrompts& user) {
+bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, const UserPrompts& user,
+                       const ReaderOptions& options) {
     std::uint64_t fileSize = 0;
     std::uint64_t total = AudioStart(head);
     std::vector<std::uint8_t> tag;
@@ -57,7 +58,7 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
         ReportLastError(user);
         return false;
     }
-    ReadId3v2Tag(tag, record);
+    ReadId3v2Tag(tag, record, options);
     return true;
 }
 
@@ -87,13 +88,13 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
     });
 }
 
-bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
     Head head;
     if (!ReadExactly(file, 0, head.data(), kId3v2HeaderSize)) return false;
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, head, record, user)) return false;
+        if (!ReadId3v2FromFile(file, head, record, user, options)) return false;
         tagFound = true;
     }
 
@@ -121,9 +122,9 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
 
 }  // namespace
 
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
     try {
-        return ReadMp3(file, record, user);
+        return ReadMp3(file, record, user, options);
     } catch (...) {
         return false;
     }

@@ -10,11 +10,13 @@
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "readers/mpeg_header.h"
+#include "readers/reader_framework.h"
 
 // True when the file is taken as MP3 and the record filled. An ID3v2 tag that
 // cannot be read in full shows `user` the system error box and declines the
-// file.
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user = {});
+// file. `options` says which ID3v2 tag forms are read.
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user = {},
+                 const ReaderOptions& options = {});
 
 // The first header with usable fields after any ID3v2 tag, searched up to
 // `size` (the record's size); none when the file cannot be read or mapped or

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/ansi_text.h"
 #include "base/byte_order.h"
 #include "readers/genre_table.h"
 
@@ -115,8 +116,12 @@ std::uint32_t Duration(Bytes file) {
     return static_cast<std::uint32_t>(header->duration / header->timeScale);
 }
 
-bool ReadTags(Bytes file, int brandCode, TuneRecord& record) {
-    const std::string title = TrimSpaces(ItemText(file, CopyrightType("nam")));
+bool ReadTags(Bytes file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
+    auto text = [&](const AtomType& type) {
+        std::string value = ItemText(file, type);
+        return options.modernTags ? Utf8ToAnsi(value) : value;
+    };
+    const std::string title = TrimSpaces(text(CopyrightType("nam")));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
 
     static const struct {
@@ -124,20 +129,28 @@ bool ReadTags(Bytes file, int brandCode, TuneRecord& record) {
         std::uint32_t key;
     } kTextItems[] = {{CopyrightType("ART"), kTagArtist}, {CopyrightType("alb"), kTagAlbum}, {CopyrightType("day"), kTagYear}};
     for (const auto& item : kTextItems) {
-        const std::string value = ItemText(file, item.type);
+        const std::string value = text(item.type);
         if (!value.empty()) FileTag(record.tags, item.key, TrimField(value));
     }
 
     const std::string track = TrackText(file);
     if (!track.empty()) FileTag(record.tags, kTagTrack, TrimField(track));
 
-    const GenreItem genreItem = Genre(file);
+    GenreItem genreItem = Genre(file);
+    if (options.modernTags) genreItem.text = Utf8ToAnsi(genreItem.text);
     std::string genre = genreItem.text.empty() ? std::string(kUnknownGenre) : TrimField(genreItem.text);
+    bool genreGiven = !genreItem.text.empty();
     if (genreItem.number) {
         // Compared unsigned, so a negative number names no genre; a stored 0
         // (number -1) leaves "Unknown", as a numeric item has no text.
         const char* name = Id3GenreName(static_cast<std::uint32_t>(*genreItem.number));
         genre = name ? name : kUnknownGenre;
+        genreGiven = name != nullptr;
+    }
+    if (options.modernTags && !genreGiven) {
+        // Today's taggers write a text genre into its own item.
+        const std::string textGenre = text(CopyrightType("gen"));
+        if (!textGenre.empty()) genre = TrimField(textGenre);
     }
     FileTag(record.tags, kTagGenre, genre);
 
@@ -180,8 +193,8 @@ std::uint32_t Mp4Duration(const Mp4File& mp4) {
     return mp4::Duration(mp4.Bytes());
 }
 
-bool ReadMp4File(platform::FileHandle file, TuneRecord& record) {
+bool ReadMp4File(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     Mp4File mp4;  // the mapping lives here, outside the guarded body
     if (!OpenMp4File(mp4, file)) return false;
-    return GuardedQuery(false, [&] { return mp4::ReadTags(mp4.Bytes(), mp4.brandCode, record); });
+    return GuardedQuery(false, [&] { return mp4::ReadTags(mp4.Bytes(), mp4.brandCode, record, options); });
 }

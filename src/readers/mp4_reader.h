@@ -39,7 +39,7 @@ std::uint32_t Mp4Duration(const Mp4File& mp4);
 
 // Fills the record from an MP4 or M4A file: type 5 or 6, tags, duration.
 // False declines.
-bool ReadMp4File(platform::FileHandle file, TuneRecord& record);
+bool ReadMp4File(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
 // The parsers behind the file object, on the file's bytes. They accept any
 // bytes at all and never read outside the span.
@@ -98,6 +98,8 @@ std::uint32_t TimeScale(Bytes file);
 std::uint32_t Duration(Bytes file);
 
 // The tag reading of ReadMp4File on a file whose brand is already checked.
-bool ReadTags(Bytes file, int brandCode, TuneRecord& record);
+// With current tag forms the text items' UTF-8 is turned into the ANSI code
+// page, and a genre "gnre" does not give is taken from the 0xA9 "gen" item.
+bool ReadTags(Bytes file, int brandCode, TuneRecord& record, const ReaderOptions& options = {});
 
 }  // namespace mp4

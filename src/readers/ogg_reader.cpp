@@ -102,9 +102,9 @@ bool ParseStart(Bytes file, VorbisIdentificationBytes& identification) {
     return true;
 }
 
-std::optional<std::string> CommentValue(Bytes file, std::string_view name) {
+std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options) {
     auto list = CommentList(file);
-    return list ? VorbisCommentValue(*list, name) : std::nullopt;
+    return list ? ReaderCommentValue(*list, name, options.modernTags) : std::nullopt;
 }
 
 std::string VendorText(Bytes file) {
@@ -126,16 +126,17 @@ std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identificati
     return rate == 0 ? 0 : LastGranule(file) / rate;
 }
 
-void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record) {
-    std::string title = TrimSpaces(CommentValue(file, kCommentTitle).value_or(""));
+void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record,
+              const ReaderOptions& options) {
+    std::string title = TrimSpaces(CommentValue(file, kCommentTitle, options).value_or(""));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
         {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
     for (const auto& [name, key] : fields) {
-        std::string value = CommentValue(file, name).value_or("");
+        std::string value = CommentValue(file, name, options).value_or("");
         if (!value.empty()) FileTag(record.tags, key, TrimField(value));
     }
-    std::string genre = CommentValue(file, kCommentGenre).value_or("");
+    std::string genre = CommentValue(file, kCommentGenre, options).value_or("");
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
     record.duration = Duration(file, identification);
     record.type = kAudioOgg;
@@ -164,11 +165,11 @@ std::uint32_t OggDuration(const OggFile& ogg) {
     return ogg::Duration(ogg.Bytes(), ogg.identification);
 }
 
-bool ReadOggFile(platform::FileHandle file, TuneRecord& record) {
+bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     OggFile ogg;  // the mapping lives here, outside the guarded body
     if (!OpenOggFile(ogg, file)) return false;
     return GuardedQuery(false, [&] {
-        ogg::ReadTags(ogg.Bytes(), ogg.identification, record);
+        ogg::ReadTags(ogg.Bytes(), ogg.identification, record, options);
         return true;
     });
 }

@@ -71,7 +71,7 @@ inline VorbisIdentification OggIdentification(const OggFile& ogg) {
 std::uint32_t OggDuration(const OggFile& ogg);
 
 // The reader entry point: true when the file is Ogg Vorbis and `record` was filled.
-bool ReadOggFile(platform::FileHandle file, TuneRecord& record);
+bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
 // ---- The parsers, on the bytes of the whole file; no mapping involved ----
 namespace ogg {
@@ -91,8 +91,9 @@ std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType);
 // first 30 bytes are copied into `identification`.
 bool ParseStart(Bytes file, VorbisIdentificationBytes& identification);
 
-// The value of comment `name` from the comment header; none without one.
-std::optional<std::string> CommentValue(Bytes file, std::string_view name);
+// The value of comment `name` from the comment header, as ReaderCommentValue
+// takes it; none without a comment header.
+std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options = {});
 
 // The comment header's vendor text; empty without one.
 std::string VendorText(Bytes file);
@@ -104,6 +105,7 @@ std::uint32_t LastGranule(Bytes file);
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification);
 
 // Files the tags, the duration and the type of a recognised file.
-void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record);
+void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record,
+              const ReaderOptions& options = {});
 
 }  // namespace ogg

@@ -10,22 +10,25 @@
 #include "readers/ogg_reader.h"
 #include "readers/wma_reader.h"
 
-bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
-    return ReadMp3File(file, record, user) || ReadMp4File(file, record) || ReadWmaFile(file, record) ||
-           ReadOggFile(file, record) || ReadFlacFile(file, record);
+bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
+                 const ReaderOptions& options) {
+    return ReadMp3File(file, record, user, options) || ReadMp4File(file, record, options) ||
+           ReadWmaFile(file, record) || ReadOggFile(file, record, options) || ReadFlacFile(file, record, options);
 }
 
-bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
+                     const ReaderOptions& options) {
     // The first dot of the whole path, which may lie in a directory name.
     std::size_t dot = record.path.find('.');
     if (dot != std::string::npos) {
         const std::string tail = record.path.substr(dot);
-        if (ContainsIgnoringAsciiCase(tail, ".mp3") && ReadMp3File(file, record, user)) return true;
-        if ((ContainsIgnoringAsciiCase(tail, ".mp4") || ContainsIgnoringAsciiCase(tail, ".m4a")) && ReadMp4File(file, record))
+        if (ContainsIgnoringAsciiCase(tail, ".mp3") && ReadMp3File(file, record, user, options)) return true;
+        if ((ContainsIgnoringAsciiCase(tail, ".mp4") || ContainsIgnoringAsciiCase(tail, ".m4a")) &&
+            ReadMp4File(file, record, options))
             return true;
         if (ContainsIgnoringAsciiCase(tail, ".wma") && ReadWmaFile(file, record)) return true;
-        if (ContainsIgnoringAsciiCase(tail, ".ogg") && ReadOggFile(file, record)) return true;
-        if (ContainsIgnoringAsciiCase(tail, ".flac") && ReadFlacFile(file, record)) return true;
+        if (ContainsIgnoringAsciiCase(tail, ".ogg") && ReadOggFile(file, record, options)) return true;
+        if (ContainsIgnoringAsciiCase(tail, ".flac") && ReadFlacFile(file, record, options)) return true;
     }
-    return ReadAnyKind(file, record, user);
+    return ReadAnyKind(file, record, user, options);
 }

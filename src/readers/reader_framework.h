@@ -22,6 +22,7 @@
 #include "base/title_from_path.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "readers/reader_options.h"
 
 inline constexpr const char* kUnknownGenre = "Unknown";
 

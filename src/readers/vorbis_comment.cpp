@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/ansi_text.h"
 #include "base/ascii_case.h"
 #include "base/byte_order.h"
 
@@ -44,4 +45,13 @@ std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list
         if (EqualIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReaderCommentValue(std::span<const std::uint8_t> list, std::string_view name,
+                                              bool modernTags) {
+    std::optional<std::string> value = VorbisCommentValue(list, name);
+    if (!modernTags) return value;
+    if (!value && name == kCommentAlbum) value = VorbisCommentValue(list, kCommentModernAlbum);
+    if (value) value = Utf8ToAnsi(*value);
+    return value;
 }

@@ -17,6 +17,8 @@ inline constexpr std::string_view kCommentAlbum = "AlbumTitle";
 inline constexpr std::string_view kCommentYear = "Date";
 inline constexpr std::string_view kCommentTrack = "TrackNumber";
 inline constexpr std::string_view kCommentGenre = "Genre";
+// Where today's taggers keep the album; read only with current tag forms.
+inline constexpr std::string_view kCommentModernAlbum = "Album";
 
 // `list` starts at the vendor text length and ends where nothing may be read
 // any more (the end of a FLAC block, the end of an Ogg file).
@@ -29,4 +31,11 @@ std::string VorbisVendorText(std::span<const std::uint8_t> list);
 // matches among the stated number of comments, or when a length runs past
 // the end of `list` first. Values are copied byte for byte.
 std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list, std::string_view name);
+
+// The value a reader takes for `name`: VorbisCommentValue alone by the
+// literal rules; with current tag forms (`modernTags`) an album comes from
+// "Album" where there is no "AlbumTitle", and the UTF-8 of the value is
+// turned into the ANSI code page.
+std::optional<std::string> ReaderCommentValue(std::span<const std::uint8_t> list, std::string_view name,
+                                              bool modernTags);
 

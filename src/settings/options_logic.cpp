@@ -21,7 +21,8 @@ bool NoteOptionsChange(OptionsPageFlags& flags) {
 GlobalOptionsValues GlobalOptionsFrom(const Settings& s) {
     return {s.UpdateReminder,     s.NumberOfDays,   s.LogLibrary,
             s.EnableAggregation,  s.AggregateSize,  s.DefaultAggregateName,
-            s.MaintainSelections, s.UpdatedVersion, s.NumberOfDaysVersionUpdate};
+            s.MaintainSelections, s.UpdatedVersion, s.NumberOfDaysVersionUpdate,
+            s.ReadModernTags};
 }
 
 PlaylistOptionsValues PlaylistOptionsFrom(const Settings& s) {
@@ -81,6 +82,8 @@ void ApplyGlobalOptions(Settings& s, OptionsPageFlags& flags, const GlobalOption
     s.MaintainSelections = v.MaintainSelections;
     s.UpdatedVersion = v.UpdatedVersion;
     s.NumberOfDaysVersionUpdate = v.NumberOfDaysVersionUpdate;
+    // Taken at the next update, which then reads every file again.
+    s.ReadModernTags = v.ReadModernTags;
     flags.changed = false;
 }
 

@@ -35,6 +35,7 @@ struct GlobalOptionsValues {
     std::uint32_t MaintainSelections = 0;
     std::uint32_t UpdatedVersion = 0;
     std::uint32_t NumberOfDaysVersionUpdate = 0;
+    std::uint32_t ReadModernTags = 0;
 };
 
 // The controls of the "Playlist Options" page, named the same way.

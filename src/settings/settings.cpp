@@ -48,6 +48,8 @@ const StoredField kStoredFields[] = {
     {"DefaultPlaylist", &Settings::DefaultPlaylist, false},
     {"SortColumn", &Settings::SortColumn, false},
     {"SortMode", &Settings::SortMode, false},
+    {"ReadModernTags", &Settings::ReadModernTags, false},
+    {"ImageReadModernTags", &Settings::ImageReadModernTags, false},
 };
 
 struct FieldReader {

@@ -11,6 +11,7 @@
 
 #include "base/user_prompts.h"
 #include "platform/platform.h"
+#include "readers/reader_options.h"
 #include "settings/stored_control_ids.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
@@ -76,7 +77,21 @@ struct Settings {
     std::uint32_t NumberOfDaysVersionUpdate = 7;
     std::uint32_t NotifyUpdate = 1;
     std::uint64_t LastUpdatedVersion = 0;  // FILETIME of the last successful version check
+    // Read the tag forms of today's taggers besides the literal ones.
+    std::uint32_t ReadModernTags = 0;
+    // The ReadModernTags under which the tunes of the image were read; saved
+    // with the image at exit, so that a change of the option read before the
+    // next update, even after a restart, has that update read every file.
+    std::uint32_t ImageReadModernTags = 0;
 };
+
+// What the readers are told of the settings.
+inline ReaderOptions ReaderOptionsOf(const Settings& settings) { return {settings.ReadModernTags != 0}; }
+
+// The image's tunes were read under other tag forms than the settings now ask for.
+inline bool ImageTagFormsChanged(const Settings& settings) {
+    return (settings.ReadModernTags != 0) != (settings.ImageReadModernTags != 0);
+}
 
 // The main window's outer rectangle in screen coordinates.
 struct WindowRect {

@@ -228,5 +228,30 @@ TEST_F(OptionsSheet, AppliedValuesStayAfterCancel) {
     EXPECT_EQ(ItemText(IDC_LIMIT_UNIT), "Songs");  // songs mode: only SizeMode changed
 }
 
+TEST_F(OptionsSheet, CurrentTagFormsBoxEditsTheSetting) {
+    CreateShell(kLibrary);
+    state->settings.ReadModernTags = 0;
+    bool shownChecked = true;
+    RECT box{}, page{};
+    auto toggle = [&](HWND sheet) {
+        HWND p = Page(sheet);
+        shownChecked = IsDlgButtonChecked(p, IDC_READ_MODERN_TAGS) == BST_CHECKED;
+        GetWindowRect(GetDlgItem(p, IDC_READ_MODERN_TAGS), &box);
+        GetClientRect(p, &page);
+        MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&box), 2);
+        ClickDialogButton(p, IDC_READ_MODERN_TAGS);
+        PressOk(sheet);
+    };
+    RunSheet({toggle});
+    EXPECT_FALSE(shownChecked);
+    EXPECT_EQ(state->settings.ReadModernTags, 1u);
+    EXPECT_EQ(state->settings.ImageReadModernTags, 0u);  // the image is read again at the next update
+    EXPECT_GT(box.right - box.left, 0);
+    EXPECT_LE(box.bottom, page.bottom);  // the page makes room for it
+    RunSheet({toggle});
+    EXPECT_TRUE(shownChecked);
+    EXPECT_EQ(state->settings.ReadModernTags, 0u);
+}
+
 }  // namespace
 }  // namespace testing_support

@@ -401,5 +401,43 @@ TEST_F(UpdateWorkerTest, ADroppedFileGoesToTheReaderOfItsKindFirst) {
     EXPECT_EQ(CellText(Tunes(), row, 6), "17");
 }
 
+// Files tagged by today's taggers: with the setting on, the lists show their
+// titles, artists, albums and genres in the ANSI code page; switching it on
+// after an update has the next update read every file again.
+Texts Sorted(Texts texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+TEST_F(UpdateWorkerTest, CurrentTagFormsReachTheListsAfterASwitch) {
+    CreateShell(kOldImage);
+    Settings& s = state->settings;
+    s.LogLibrary = 0;
+    ScratchDir music;
+    CopyInto(music, {{"current\\v24_utf8.mp3", "a.mp3"},
+                     {"current\\album.flac", "b.flac"},
+                     {"current\\album.ogg", "c.ogg"},
+                     {"current\\gen.m4a", "d.m4a"}});
+    RunUpdate(music.Path());
+    ASSERT_EQ(RowCount(Tunes()), 4);
+    EXPECT_EQ(Sorted(Column(Genres(), 1)), (Texts{"Jazz", "Unknown"}));
+    EXPECT_EQ(Column(Artists(), 1), (Texts{"Zo\xC3\xAB"}));
+    EXPECT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 2), "");
+    EXPECT_EQ(s.ImageReadModernTags, 0u);
+
+    s.ReadModernTags = 1;
+    RunUpdate(music.Path());
+    EXPECT_EQ(s.ImageReadModernTags, 1u);
+    const int mp3 = RowOf(Tunes(), 1, "Caf\xE9 D\xE9j\xE0 Vu");
+    ASSERT_GE(mp3, 0);
+    EXPECT_EQ(CellText(Tunes(), mp3, 2), "Zo\xEB \xC5ngstr\xF6m");
+    EXPECT_EQ(CellText(Tunes(), mp3, 3), "\x8Cuvres \x80");
+    EXPECT_EQ(CellText(Tunes(), mp3, 4), "2021");
+    EXPECT_EQ(CellText(Tunes(), mp3, 6), "Rock");
+    EXPECT_EQ(Sorted(Column(Tunes(), 3)), (Texts{"\x8Cuvres \x80", "\xC5lbum", "\xC5lbum", "\xC5lbum"}));
+    EXPECT_EQ(Sorted(Column(Genres(), 1)), (Texts{"Bossa Nova", "Jazz", "Rock"}));
+    EXPECT_EQ(Column(Artists(), 1), (Texts{"Zo\xEB", "Zo\xEB \xC5ngstr\xF6m"}));
+}
+
 }  // namespace
 }  // namespace testing_support

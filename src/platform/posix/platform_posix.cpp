@@ -2,6 +2,7 @@
 // benchmarks). Error codes are kept per thread as their Win32 equivalents,
 // and the registry is an in-process store with the same names, types and
 // byte forms as the real one.
+#include "platform/ansi_conversion.h"
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -388,6 +389,9 @@ std::string WideToAnsi(const char16_t* text, std::size_t count) {
     }
     return out;
 }
+
+// Code page 1252 has no look-alikes here: the two conversions agree.
+std::string WideToAnsiStrict(const char16_t* text, std::size_t count) { return WideToAnsi(text, count); }
 
 std::uint32_t LastError() { return lastError; }
 void SetLastError(std::uint32_t code) { lastError = code; }

@@ -1,4 +1,5 @@
 // Win32 side of the platform seam.
+#include "platform/ansi_conversion.h"
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -237,14 +238,22 @@ std::uint64_t SystemTimeAsFileTime() {
 
 std::uint32_t TickCount() { return ::GetTickCount(); }
 
-std::string WideToAnsi(const char16_t* text, std::size_t count) {
+namespace {
+std::string WideToCodePage(const char16_t* text, std::size_t count, DWORD flags) {
     if (count == 0) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(text);
-    int n = ::WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), nullptr, 0, "?", nullptr);
+    int n = ::WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(count), nullptr, 0, "?", nullptr);
     if (n <= 0) return std::string(count, '?');
     std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(count), out.data(), n, "?", nullptr);
+    ::WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(count), out.data(), n, "?", nullptr);
     return out;
+}
+}  // namespace
+
+std::string WideToAnsi(const char16_t* text, std::size_t count) { return WideToCodePage(text, count, 0); }
+
+std::string WideToAnsiStrict(const char16_t* text, std::size_t count) {
+    return WideToCodePage(text, count, WC_NO_BEST_FIT_CHARS);
 }
 
 std::uint32_t LastError() { return ::GetLastError(); }

@@ -31,14 +31,21 @@ void SetHorizontalExtent(HWND list, const ReportLines& lines) {
     if (size.cx > item.right) SendMessageA(list, LB_SETHORIZONTALEXTENT, size.cx, 0);
 }
 
-void OnInitDialog(HWND dialog, const TuneRecord& tune) {
+// What the dialog is created with: the tune, and the tag forms its texts are shown in.
+struct AudioInfoRequest {
+    const TuneRecord* tune;
+    ReaderOptions options;
+};
+
+void OnInitDialog(HWND dialog, const AudioInfoRequest& request) {
+    const TuneRecord& tune = *request.tune;
     std::optional<std::string> title = tune.Title();
     SetWindowTextA(dialog, FormatText("Audio Information - %s", title ? title->c_str() : "").c_str());
     HWND list = GetDlgItem(dialog, IDC_REPORT_LIST);
     int tab = kTabStop;
     SendMessageA(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab));
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    ReportLines lines = AudioReportLines(tune);
+    ReportLines lines = AudioReportLines(tune, request.options);
     for (const std::string& line : lines) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     SetHorizontalExtent(list, lines);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -49,7 +56,7 @@ void OnInitDialog(HWND dialog, const TuneRecord& tune) {
 INT_PTR CALLBACK AudioInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            OnInitDialog(dialog, *reinterpret_cast<const TuneRecord*>(lParam));
+            OnInitDialog(dialog, *reinterpret_cast<const AudioInfoRequest*>(lParam));
             return FALSE;  // the focus is set
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) EndDialog(dialog, 0);
@@ -61,6 +68,7 @@ INT_PTR CALLBACK AudioInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 void ShowAudioInfoDialog(AppState& state, HWND owner, const TuneRecord& tune) {
+    AudioInfoRequest request{&tune, ReaderOptionsOf(state.settings)};
     DialogBoxParamA(state.instance, MAKEINTRESOURCEA(IDD_AUDIO_INFO), owner, AudioInfoProc,
-                    reinterpret_cast<LPARAM>(&tune));
+                    reinterpret_cast<LPARAM>(&request));
 }

@@ -40,8 +40,9 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     if (UpdateRunning(state)) return;
     ImageViews views = AggregationViews(state);
     HWND owner = state.mainWindow;
-    Recogniser recognise = [owner](platform::FileHandle file, TuneRecord& record) {
-        return ReadByExtension(file, record, WindowPrompts(owner));
+    const ReaderOptions options = ReaderOptionsOf(state.settings);
+    Recogniser recognise = [owner, options](platform::FileHandle file, TuneRecord& record) {
+        return ReadByExtension(file, record, WindowPrompts(owner), options);
     };
     AddDroppedFiles(state.image, state.settings, DroppedPaths(drop), recognise, views);
     UpdateGenerateButton(state);

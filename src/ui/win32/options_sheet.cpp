@@ -69,6 +69,7 @@ void FillGlobalPage(HWND page, const Settings& s) {
     SetChecked(page, IDC_MAINTAIN_SELECTIONS, v.MaintainSelections);
     SetChecked(page, IDC_UPDATED_VERSION, v.UpdatedVersion);
     SetNumber(page, IDC_VERSION_DAYS, v.NumberOfDaysVersionUpdate);
+    SetChecked(page, IDC_READ_MODERN_TAGS, v.ReadModernTags);
     SendDlgItemMessageA(page, IDC_AGGREGATE_NAME, EM_LIMITTEXT, kOptionTextLimit, 0);
 }
 
@@ -77,7 +78,7 @@ GlobalOptionsValues ReadGlobalPage(HWND page) {
             Checked(page, IDC_LOG_LIBRARY),         Checked(page, IDC_ENABLE_AGGREGATION),
             Number(page, IDC_AGGREGATE_SIZE),       Text(page, IDC_AGGREGATE_NAME),
             Checked(page, IDC_MAINTAIN_SELECTIONS), Checked(page, IDC_UPDATED_VERSION),
-            Number(page, IDC_VERSION_DAYS)};
+            Number(page, IDC_VERSION_DAYS),         Checked(page, IDC_READ_MODERN_TAGS)};
 }
 
 void FillPlaylistPage(HWND page, const Settings& s) {

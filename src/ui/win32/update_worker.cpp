@@ -43,7 +43,7 @@ StatusLayout ShellLayout(UpdateLayout layout) {
     return StatusLayout::Settle;
 }
 
-UpdateCallbacks ShellCallbacks(AppState& state) {
+UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     AppState* s = &state;
     UpdateCallbacks callbacks;
     callbacks.setStatusText = [s](int part, const std::string& text) {
@@ -82,9 +82,12 @@ UpdateCallbacks ShellCallbacks(AppState& state) {
         s->imageClaimed.store(1);
         return s->cancelRequested.load() == 0;
     };
-    callbacks.recognise = [s](platform::FileHandle file, TuneRecord& record) {
+    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
+        RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
+    };
+    callbacks.recognise = [s, options](platform::FileHandle file, TuneRecord& record) {
         // The reader reports from this worker thread; the box is shown on the window's.
-        return ReadByExtension(file, record, WindowPrompts(s->mainWindow));
+        return ReadByExtension(file, record, WindowPrompts(s->mainWindow), options);
     };
     return callbacks;
 }
@@ -156,7 +159,7 @@ DWORD WINAPI UpdateWorker(void* appState) {
     AppState& state = *static_cast<AppState*>(appState);
     // The worker reads its own copy: the panel may change the settings meanwhile.
     const Settings settings = BeginUpdate(state);
-    UpdateCallbacks callbacks = ShellCallbacks(state);
+    UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
     try {
         UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks, platform::ExecutableDirectory());
     } catch (...) {
