@@ -362,6 +362,7 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     WriteFileBytes(music.File("x\\a.mp3"), mp3);
     WriteFileBytes(music.File("y\\a.mp3"), other);
     UseTunes({music.File("x\\a.mp3"), music.File("y\\a.mp3")});
+    SetItemText(IDC_LIMIT, "2");  // the two chosen tunes, not the library's third
     state->settings.CopyTunes = 1;
     Click(IDC_GENERATE);
 

@@ -183,7 +183,8 @@ struct UnitCase {
 TEST_F(OptionsSheet, SizeUnitSwitchesReachThePanelInSizeMode) {
     const std::vector<UnitCase> cases = {
         {IDC_SIZE_KB, "102400", "KB", 104857600, true},
-        {IDC_SIZE_GB, "0", "GB", 0, false},
+        // The nearest whole gigabyte, never 0 for a limit that was not 0.
+        {IDC_SIZE_GB, "1", "GB", 1073741824, true},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.unit);
