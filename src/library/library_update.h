@@ -71,9 +71,9 @@ inline constexpr const char* kLastUpdatedName = "LastUpdated";
 // MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and
 // LastUpdated (a file written after it is read again even when its size is
 // the same) are read; when ReadModernTags differs from ImageReadModernTags
-// every file is read again, none reused from the image. `logDirectory` is where "\library.log" goes (the executable's
-// directory); `cancelRequested` is polled before each directory entry and
-// each file.
+// every file is read again, none reused from the image. `logDirectory` is
+// where "\library.log" goes (the executable's directory); `cancelRequested` is
+// polled before each directory entry and each file.
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                  const std::string& logDirectory);
