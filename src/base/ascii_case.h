@@ -15,3 +15,8 @@ int CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Whether `text` holds `needle` somewhere.
 bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view needle);
+
+// Orders keys of a set or map by CompareIgnoringAsciiCase.
+struct LessIgnoringAsciiCase {
+    bool operator()(std::string_view a, std::string_view b) const { return CompareIgnoringAsciiCase(a, b) < 0; }
+};

@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "base/ascii_case.h"
 #include "base/status_texts.h"
 
 namespace {
@@ -34,12 +33,6 @@ std::string SizeLine(std::uint64_t size) {
     return buffer;
 }
 
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
-    return folded;
-}
-
 std::string_view WithoutTrailingBackslashes(std::string_view path) {
     while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
     return path;
@@ -51,8 +44,8 @@ const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
     if (known != names.given.end()) return known->second;
     std::string fileName = FileNameOf(tune.path);
     std::string name = fileName;
-    for (std::uint32_t n = 2; names.taken.count(Folded(name)) != 0; ++n) name = NumberedFileName(fileName, n);
-    names.taken.insert(Folded(name));
+    for (std::uint32_t n = 2; names.taken.count(name) != 0; ++n) name = NumberedFileName(fileName, n);
+    names.taken.insert(name);
     return names.given.emplace(&tune, std::move(name)).first->second;
 }
 
@@ -70,7 +63,7 @@ void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>&
     for (const TuneRecord* tune : chosen) {
         if (names.given.count(tune) != 0 || !LiesInPlaylistDirectory(tune->path, playlistDirectory)) continue;
         std::string name = FileNameOf(tune->path);
-        names.taken.insert(Folded(name));
+        names.taken.insert(name);
         names.given.emplace(tune, std::move(name));
     }
 }

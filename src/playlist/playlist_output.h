@@ -9,9 +9,10 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
@@ -64,7 +65,7 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 // are replaced.
 struct CopyNames {
     std::unordered_map<const TuneRecord*, std::string> given;
-    std::unordered_set<std::string> taken;  // in lower case, as the file system compares them
+    std::set<std::string, LessIgnoringAsciiCase> taken;  // compared without case, as the file system does
 };
 
 // Whether the tune's path is its own copy destination.

@@ -39,6 +39,16 @@ int ScanStatusLine(std::string_view header, int* statusCode) {
     return 4;
 }
 
+enum class LengthField { Missing, Unreadable, Read };
+
+// The body length the header's Content-Length field gives.
+LengthField ReadContentLength(std::string_view header, std::int64_t* length) {
+    const std::size_t lengthAt = header.find("Content-Length:");
+    if (lengthAt == std::string_view::npos) return LengthField::Missing;
+    TextScanner lengthScan{header.data(), header.size(), lengthAt + std::strlen("Content-Length:")};
+    return lengthScan.Number(0, INT_MAX, length) ? LengthField::Read : LengthField::Unreadable;
+}
+
 }  // namespace
 
 bool IsWholeReply(const char* data, std::size_t size) {
@@ -46,12 +56,9 @@ bool IsWholeReply(const char* data, std::size_t size) {
     const std::string_view text(data, ::strnlen(data, size));
     const std::size_t headerEnd = text.find("\r\n\r\n");
     if (headerEnd == std::string_view::npos) return false;
-    const std::string_view header = text.substr(0, headerEnd + 2);
-    const std::size_t lengthAt = header.find("Content-Length:");
-    if (lengthAt == std::string_view::npos) return true;  // nothing says more is coming
-    TextScanner lengthScan{header.data(), header.size(), lengthAt + std::strlen("Content-Length:")};
     std::int64_t contentLength;
-    if (!lengthScan.Number(0, INT_MAX, &contentLength)) return true;
+    // Without a readable length nothing says more is coming.
+    if (ReadContentLength(text.substr(0, headerEnd + 2), &contentLength) != LengthField::Read) return true;
     return size - (headerEnd + 4) >= static_cast<std::uint64_t>(contentLength);
 }
 
@@ -70,12 +77,12 @@ VersionReply ParseVersionReply(const char* data, std::size_t size) {
         return reply;
     }
 
-    const std::size_t lengthAt = header.find("Content-Length:");
-    if (lengthAt == std::string_view::npos) return Failure(ReplyOutcome::NoContentLength, kNoContentLengthText);
-    TextScanner lengthScan{header.data(), header.size(), lengthAt + std::strlen("Content-Length:")};
     std::int64_t contentLength;
-    if (!lengthScan.Number(0, INT_MAX, &contentLength))
-        return Failure(ReplyOutcome::BadContentLength, kBadContentLengthText);
+    switch (ReadContentLength(header, &contentLength)) {
+        case LengthField::Missing: return Failure(ReplyOutcome::NoContentLength, kNoContentLengthText);
+        case LengthField::Unreadable: return Failure(ReplyOutcome::BadContentLength, kBadContentLengthText);
+        case LengthField::Read: break;
+    }
 
     // The body must lie after the header's closing empty line and inside the
     // bytes received; a reply that stops early is reported, not read past.
