@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/byte_window.h"
 #include "readers/genre_table.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
@@ -710,6 +711,90 @@ TEST(Mp3Reader, ReportSearchStartsAfterTheTag) {
     file = platform::OpenForSharedRead(path);
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(ReadFirstMpegHeader(file, 10 + 417).has_value());
+    platform::CloseFile(file);
+}
+
+// ---- The walks over a file read in chunks ------------------------------------
+
+// The count and the report's search over `audio` as a file read `capacity`
+// bytes at a time, from `offset` on, agree with the same over the bytes in memory.
+void ExpectChunkedWalksAgree(const std::string& audio, std::size_t capacity, const std::string& before = "") {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    ScratchDir dir;
+    std::string path = dir.File("a.mp3");
+    WriteFileBytes(path, before + audio);
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    ASSERT_NE(file, nullptr);
+    const MpegFrameCount expected = CountMpegFrames(Span(audio));
+    ByteWindow counted(file, before.size(), audio.size(), capacity);
+    const MpegFrameCount count = CountMpegFrames(counted);
+    EXPECT_FALSE(counted.Failed());
+    EXPECT_EQ(count.frames, expected.frames);
+    EXPECT_EQ(count.sampleRate, expected.sampleRate);
+    EXPECT_EQ(count.layer, expected.layer);
+    const std::optional<MpegHeader> first = FindFirstMpegHeader(Span(audio));
+    ByteWindow searched(file, before.size(), audio.size(), capacity);
+    const std::optional<MpegHeader> found = FindFirstMpegHeader(searched);
+    ASSERT_EQ(found.has_value(), first.has_value());
+    if (found) {
+        EXPECT_EQ(found->raw, first->raw);
+    }
+    platform::CloseFile(file);
+}
+
+TEST(Mp3MpegFrames, WalksOverChunksAgreeWithTheBytesInMemory) {
+    const std::string frame = MpegFrame(kMpeg1L3);  // 417 bytes
+    const std::string tag = Id3v2(3, 0, FrameV3("PRIV", Frames(kMpeg1L3, 3)));
+    const struct {
+        const char* what;
+        std::string audio;
+    } cases[] = {
+        {"frames back to back", Frames(kMpeg1L3, 30)},
+        {"junk, mixed kinds and an ID3v1 tail", std::string(3, 'j') + Frames(kMpeg1L3, 20) + std::string(7, '\xFF') +
+                                                    Frames(0xFFFF1400, 3) + Frames(kMpeg2L3, 5) + Padded("TAG", 128)},
+        {"a last frame that does not fit", Frames(kMpeg1L3, 10) + frame.substr(0, 400)},
+        {"a last header with four bytes after it", Frames(kMpeg1L3, 10) + BigEndian(kMpeg1L3, 4) + "x"},
+        {"a header in the last four bytes", Frames(kMpeg1L3, 10) + BigEndian(kMpeg1L3, 4)},
+        {"a free-format header before the frames", BigEndian(0xFFFB0000, 4) + Frames(kMpeg1L3, 5)},
+        {"synchronised words only", std::string(2000, '\xFF')},
+        {"five bytes", BigEndian(kMpeg1L3, 4) + "x"},
+        {"four bytes", BigEndian(kMpeg1L3, 4)},
+        {"nothing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Chunk ends inside headers and frames, at their edges, a file of
+        // exactly one chunk and one a byte longer.
+        for (std::size_t capacity : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{416},
+                                     std::size_t{417}, std::size_t{418}, std::size_t{419}, std::size_t{1000},
+                                     c.audio.size(), c.audio.size() - 1, kByteWindowSize})
+            if (capacity > 0) ExpectChunkedWalksAgree(c.audio, capacity);
+        ExpectChunkedWalksAgree(c.audio, 419, tag);  // the audio after a tag
+    }
+    for (const char* name : {"mp3_cbr128.mp3", "mp3_mpeg25_vbr.mp3", "mp3_layer2.mp2"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testing_support::ReadFileBytes(TestDataDir() + "\\" + name);
+        for (std::size_t capacity : {std::size_t{5}, std::size_t{4097}, kByteWindowSize})
+            ExpectChunkedWalksAgree(bytes, capacity);
+    }
+}
+
+TEST(Mp3MpegFrames, AFileShorterThanItsRecordedSizeCountsNothing) {
+    // As when the file shrank between taking its size and reading it.
+    ScratchDir dir;
+    std::string path = dir.File("a.mp3");
+    WriteFileBytes(path, Frames(kMpeg1L3, 100));
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    ASSERT_NE(file, nullptr);
+    for (std::size_t capacity : {std::size_t{1000}, kByteWindowSize}) {
+        SCOPED_TRACE(capacity);
+        ByteWindow counted(file, 0, 417 * 100 + 5000, capacity);
+        EXPECT_EQ(CountMpegFrames(counted).frames, 0u);  // not the frames read before the end
+        EXPECT_TRUE(counted.Failed());
+        ByteWindow searched(file, 417 * 100 - 10, 5000, capacity);
+        EXPECT_FALSE(FindFirstMpegHeader(searched).has_value());
+        EXPECT_TRUE(searched.Failed());
+    }
     platform::CloseFile(file);
 }
 

@@ -1,5 +1,5 @@
 // The MP3 reader: reads the tags through positioned reads and counts the
-// frames over one read-only mapping of the whole file.
+// frames over the whole file read in large chunks.
 #include "readers/mp3_reader.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "readers/byte_window.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mpeg_frames.h"
@@ -75,17 +76,26 @@ bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize) {
            PassesMpegFrameCheck(std::span(head.data(), count));
 }
 
-// The duration in seconds, 0 when the file cannot be mapped or read.
+// The audio from `start` up to the recorded size, or up to the end of the
+// file if it is shorter now; empty when the file's size cannot be taken.
+std::uint64_t AudioLength(platform::FileHandle file, std::uint32_t size, std::uint64_t start) {
+    std::uint64_t fileSize = 0;
+    if (!platform::GetFileSize64(file, &fileSize)) return 0;
+    const std::uint64_t end = std::min<std::uint64_t>(size, fileSize);
+    return start < end ? end - start : 0;
+}
+
+// The duration in seconds, 0 when the file cannot be read (the file is still taken).
 std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const Head& head) {
-    std::uint64_t start = AudioStart(head);
-    MappedAudioFile mapped;
-    if (!mapped.Open(file, 0)) return 0;
-    return GuardedQuery(std::uint32_t{0}, [&] {
-        std::span<const std::uint8_t> bytes = mapped.Bytes(size);
-        MpegFrameCount count;
-        if (start < bytes.size()) count = CountMpegFrames(bytes.subspan(static_cast<std::size_t>(start)));
-        return MpegDurationSeconds(count);
-    });
+    const std::uint64_t start = AudioStart(head);
+    const std::uint64_t length = AudioLength(file, size, start);
+    if (length == 0) return 0;
+    try {
+        ByteWindow audio(file, start, length);
+        return MpegDurationSeconds(CountMpegFrames(audio));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
@@ -134,12 +144,13 @@ std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::ui
     Head head{};
     std::uint32_t got = 0;
     if (!platform::ReadAt(file, 0, head.data(), kId3v2HeaderSize, &got)) return std::nullopt;
-    std::uint64_t start = got == kId3v2HeaderSize ? AudioStart(head) : 0;
-    MappedAudioFile mapped;
-    if (!mapped.Open(file, 0)) return std::nullopt;
-    return GuardedQuery(std::optional<MpegHeader>(), [&]() -> std::optional<MpegHeader> {
-        std::span<const std::uint8_t> bytes = mapped.Bytes(size);
-        if (start >= bytes.size()) return std::nullopt;
-        return FindFirstMpegHeader(bytes.subspan(static_cast<std::size_t>(start)));
-    });
+    const std::uint64_t start = got == kId3v2HeaderSize ? AudioStart(head) : 0;
+    const std::uint64_t length = AudioLength(file, size, start);
+    if (length == 0) return std::nullopt;
+    try {
+        ByteWindow audio(file, start, length);
+        return FindFirstMpegHeader(audio);
+    } catch (...) {
+        return std::nullopt;
+    }
 }

@@ -19,6 +19,6 @@ bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompt
                  const ReaderOptions& options = {});
 
 // The first header with usable fields after any ID3v2 tag, searched up to
-// `size` (the record's size); none when the file cannot be read or mapped or
-// holds no such header.
+// `size` (the record's size); none when the file cannot be read or holds no
+// such header.
 std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::uint32_t size);

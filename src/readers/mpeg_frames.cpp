@@ -88,29 +88,45 @@ bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
     return false;
 }
 
-MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
+MpegFrameCount CountMpegFrames(ByteWindow& audio) {
     MpegFrameCount count;
     FrameKindTally tally;
-    const std::uint8_t* bytes = audio.data();
-    std::size_t size = audio.size();
-    std::size_t position = 0;
+    const std::uint64_t size = audio.Size();
+    std::uint64_t position = 0;
     while (size - position > kMpegHeaderSize) {
-        std::uint32_t raw = LoadBE32(bytes + position);
-        if (!HasMpegSync(raw)) {
-            ++position;
-            continue;
+        if (!audio.Hold(position, kMpegHeaderSize)) return {};
+        // The walk within the bytes held, counted from `position`: a header
+        // is read where all its bytes are held and more than four bytes of
+        // the audio are left; a frame may end past the bytes held.
+        const std::uint8_t* bytes = audio.At(position);
+        const std::uint64_t left = size - position;
+        const std::uint64_t held = audio.HeldEnd() - position;
+        const std::size_t stop = static_cast<std::size_t>(held < left ? held - kMpegHeaderSize + 1 : left - kMpegHeaderSize);
+        std::size_t at = 0;
+        bool ended = false;
+        while (at < stop) {
+            std::uint32_t raw = LoadBE32(bytes + at);
+            if (!HasMpegSync(raw)) {
+                ++at;
+                continue;
+            }
+            MpegHeader header = DecodeMpegHeader(raw);
+            if (!IsValidMpegHeader(header)) {
+                ++at;
+                continue;
+            }
+            // Valid headers always give a length of at least 24 bytes.
+            std::uint32_t length = MpegFrameLength(header);
+            if (length > left - at) {
+                ended = true;
+                break;
+            }
+            ++count.frames;
+            tally.Add(header);
+            at += length;
         }
-        MpegHeader header = DecodeMpegHeader(raw);
-        if (!IsValidMpegHeader(header)) {
-            ++position;
-            continue;
-        }
-        // Valid headers always give a length of at least 24 bytes.
-        std::uint32_t length = MpegFrameLength(header);
-        if (length > size - position) break;
-        ++count.frames;
-        tally.Add(header);
-        position += length;
+        if (ended) break;
+        position += at;
     }
     if (count.frames > 0) {
         MpegHeader leading = tally.Leader();
@@ -120,19 +136,39 @@ MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
     return count;
 }
 
+MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
+    ByteWindow bytes(audio);
+    return CountMpegFrames(bytes);
+}
+
 std::uint32_t MpegDurationSeconds(const MpegFrameCount& count) {
     if (count.frames == 0 || count.sampleRate == 0) return 0;
     double seconds = static_cast<double>(count.frames) * MpegSamplesPerFrame(count.layer) / count.sampleRate;
     return static_cast<std::uint32_t>(seconds);
 }
 
-std::optional<MpegHeader> FindFirstMpegHeader(std::span<const std::uint8_t> audio) {
-    const std::uint8_t* bytes = audio.data();
-    for (std::size_t position = 0; audio.size() - position > kMpegHeaderSize; ++position) {
-        std::uint32_t raw = LoadBE32(bytes + position);
-        if (!HasMpegSync(raw)) continue;
-        MpegHeader header = DecodeMpegHeader(raw);
-        if (IsReportableMpegHeader(header)) return header;
+std::optional<MpegHeader> FindFirstMpegHeader(ByteWindow& audio) {
+    const std::uint64_t size = audio.Size();
+    std::uint64_t position = 0;
+    while (size - position > kMpegHeaderSize) {
+        if (!audio.Hold(position, kMpegHeaderSize)) return std::nullopt;
+        // As in the count: only headers wholly held, with more than four bytes left.
+        const std::uint8_t* bytes = audio.At(position);
+        const std::uint64_t left = size - position;
+        const std::uint64_t held = audio.HeldEnd() - position;
+        const std::size_t stop = static_cast<std::size_t>(held < left ? held - kMpegHeaderSize + 1 : left - kMpegHeaderSize);
+        for (std::size_t at = 0; at < stop; ++at) {
+            std::uint32_t raw = LoadBE32(bytes + at);
+            if (!HasMpegSync(raw)) continue;
+            MpegHeader header = DecodeMpegHeader(raw);
+            if (IsReportableMpegHeader(header)) return header;
+        }
+        position += stop;
     }
     return std::nullopt;
+}
+
+std::optional<MpegHeader> FindFirstMpegHeader(std::span<const std::uint8_t> audio) {
+    ByteWindow bytes(audio);
+    return FindFirstMpegHeader(bytes);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "readers/byte_window.h"
 #include "readers/mpeg_header.h"
 
 // The frame check looks for frames from this many bytes at the start of the file.
@@ -34,10 +35,13 @@ struct MpegFrameCount {
 
 // Counts the frames of `audio` (from the end of any ID3v2 tag to the end of
 // the file), stepping one byte past anything that is not a valid header.
+// Over a window on a file, a read that fails gives no frames (audio.Failed()).
+MpegFrameCount CountMpegFrames(ByteWindow& audio);
 MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio);
 
 // Whole seconds: frames x samples per frame / sample rate, truncated; 0 without frames.
 std::uint32_t MpegDurationSeconds(const MpegFrameCount& count);
 
-// The first reportable header in `audio`, if any.
+// The first reportable header in `audio`, if any; none when a read failed.
+std::optional<MpegHeader> FindFirstMpegHeader(ByteWindow& audio);
 std::optional<MpegHeader> FindFirstMpegHeader(std::span<const std::uint8_t> audio);
