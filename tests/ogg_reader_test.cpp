@@ -208,4 +208,99 @@ TEST(OggReader, IdentificationAndVendorForTheReport) {
     EXPECT_EQ(ogg::VendorText(span.first(58)), "");  // no comment header
 }
 
+// ---- The parsers over a file read in chunks ------------------------------------
+
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// What the parsers make of `bytes`, all in one text, for comparing two ways of reading.
+template <typename Source>
+std::string Parsed(Source&& source, const std::string& path) {
+    std::string out;
+    VorbisIdentificationBytes id{};
+    bool start = ogg::ParseStart(source, id);
+    out += start ? "start " + std::string(id.begin(), id.end()) : "no start";
+    out += "|vendor " + ogg::VendorText(source) + "|granule " + std::to_string(ogg::LastGranule(source));
+    if (!start) return out;
+    for (bool modern : {false, true}) {
+        TuneRecord record;
+        record.path = path;
+        ogg::ReadTags(source, id, record, ReaderOptions{modern});
+        out += "|" + std::to_string(record.type) + " " + std::to_string(record.duration);
+        for (const auto& [key, value] : record.tags) out += " " + std::to_string(key) + "=" + value;
+    }
+    return out;
+}
+
+TEST(OggReader, ChunkedReadsAgreeWithTheBytesInMemory) {
+    const std::string first = Page(0, 0, {IdPacket(44100)});
+    const std::string last = Page(2, 13230000, {"audio"});
+    const std::string longArtist = "ARTIST=" + std::string(600, 'a');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"tags over several segments and pages",
+         Ogg(CommentList("vendor", {"TITLE=Alpha", longArtist, "GENRE=Rock"})) + Page(3, 99999999, {std::string(700, 'z')})},
+        {"junk between pages", first + "junk OggS between pages" + Page(1, 0, {CommentPacket(CommentList("v", {"DATE=1999"}))}) + last},
+        {"a last page cut short", first + last + Page(3, 999999999, {"more"}).substr(0, 30)},
+        {"a comment length past the end", Ogg(CommentList("v", {"ARTIST=Alpha"}, 2) + Le32(0xFFFFFFF0) + "TITLE=no")},
+        {"a vendor length past the end", Ogg(Le32(0xFFFFFFF0) + Le32(1) + Le32(7) + "TITLE=T")},
+        {"a comment list ending at the end of the file", first + Page(1, 0, {"\x03vorbis" + CommentList("v", {"TITLE=End"})})},
+        {"a signature in the last bytes", first + last + "\x03vorbis"},
+        {"identification header met at an empty segment", RawPage(0, 0, {0, 30}, IdPacket(44100)) + last},
+        {"27 bytes", first.substr(0, 27)},
+        {"empty file", ""},
+    };
+    testing_support::ScratchDir dir;
+    auto agree = [&](const std::string& bytes) {
+        const std::string path = dir.File("Fixture Song.ogg");
+        testing_support::WriteFileBytes(path, bytes);
+        const std::string expected = Parsed(AsBytes(bytes), path);
+        platform::FileHandle file = platform::OpenForSharedRead(path);
+        ASSERT_NE(file, nullptr);
+        // Chunk ends inside page headers, segment tables and comments, a file
+        // of exactly one chunk and one a byte longer.
+        for (std::size_t capacity : {std::size_t{1}, std::size_t{4}, std::size_t{27}, std::size_t{28}, std::size_t{61},
+                                     std::size_t{300}, bytes.size(), bytes.size() + 1, kByteWindowSize}) {
+            SCOPED_TRACE("capacity " + std::to_string(capacity));
+            if (capacity == 0) continue;
+            ByteWindow window(file, 0, bytes.size(), capacity);
+            EXPECT_EQ(Parsed(window, path), expected);
+            EXPECT_FALSE(window.Failed());
+        }
+        platform::CloseFile(file);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        agree(c.bytes);
+    }
+    for (const char* name : {"ogg_tagged.ogg", "ogg_vorbiscomment.ogg", "ogg_notags.ogg"}) {
+        SCOPED_TRACE(name);
+        agree(testing_support::ReadFileBytes(testing_support::TestDataDir() + "\\" + name));
+    }
+}
+
+TEST(OggReader, AFileShorterThanItsSizeIsDeclined) {
+    // As when the file shrank between taking its size and reading it: the
+    // start still reads, the walk to the last page does not.
+    const std::string bytes = Ogg(CommentList("v", {"TITLE=Alpha"}));
+    testing_support::ScratchDir dir;
+    const std::string path = dir.File("Fixture Song.ogg");
+    testing_support::WriteFileBytes(path, bytes);
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    ASSERT_NE(file, nullptr);
+    ByteWindow window(file, 0, bytes.size() + 1000, 100);
+    VorbisIdentificationBytes id{};
+    ASSERT_TRUE(ogg::ParseStart(window, id));
+    TuneRecord record;
+    record.path = path;
+    EXPECT_FALSE(ogg::ReadTags(window, id, record));
+    EXPECT_TRUE(window.Failed());
+    ByteWindow whole(file, 0, bytes.size() + 1000);
+    EXPECT_FALSE(ogg::ParseStart(whole, id));
+    platform::CloseFile(file);
+}
+
 }  // namespace

@@ -59,8 +59,7 @@ ReportLines FlacSection(platform::FileHandle file, const ReaderOptions& options)
 ReportLines OggSection(platform::FileHandle file, const ReaderOptions& options) {
     OggFile ogg;
     if (!OpenOggFile(ogg, file)) return {};
-    std::string vendor = GuardedQuery(std::string(), [&] { return OggVendorText(ogg); });
-    return OggReportLines(ShownText(std::move(vendor), options), OggIdentification(ogg));
+    return OggReportLines(ShownText(OggVendorText(ogg), options), OggIdentification(ogg));
 }
 
 ReportLines Mp4Section(platform::FileHandle file, AudioType type, const ReaderOptions& options) {

@@ -2,7 +2,9 @@
 #include "readers/ogg_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "base/byte_order.h"
 #include "readers/vorbis_comment.h"
@@ -21,6 +23,15 @@ VorbisIdentification DecodeVorbisIdentification(const VorbisIdentificationBytes&
     return id;
 }
 
+namespace {
+
+std::uint32_t DurationOf(std::uint32_t granule, const VorbisIdentificationBytes& identification) {
+    std::uint32_t rate = DecodeVorbisIdentification(identification).sampleRate;
+    return rate == 0 ? 0 : granule / rate;
+}
+
+}  // namespace
+
 namespace ogg {
 namespace {
 
@@ -28,41 +39,83 @@ constexpr std::size_t kPageHeaderSize = 27;  // up to and including the segment 
 constexpr std::size_t kSignatureSize = 7;    // packet type and "vorbis"
 
 struct OggPage {
-    std::size_t offset = 0;
+    std::uint64_t offset = 0;
     std::size_t segmentCount = 0;
-    std::size_t length = 0;  // header, segment table and segments
+    std::uint64_t length = 0;  // header, segment table and segments
 };
 
-// Calls `visit(file, page)` for each whole page, in file order, until it
-// returns true. Where no page starts, moves on one byte; stops at the end of
-// the bytes or at a page running past them. Pages are at least 27 bytes
-// long, so the walk always advances.
+// Calls `visit(page)` for each whole page, in file order, until it returns
+// true. Where no page starts, moves on one byte; stops at the end of the
+// bytes, at a page running past them or at a failed read. Pages are at
+// least 27 bytes long, so the walk always advances.
 template <typename Visit>
-void WalkOggPages(Bytes file, Visit&& visit) {
-    std::size_t pos = 0;
-    while (file.size() - pos >= 4) {
-        const std::uint8_t* p = file.data() + pos;
-        if (std::memcmp(p, "OggS", 4) != 0) {
+void WalkOggPages(ByteWindow& file, Visit&& visit) {
+    const std::uint64_t size = file.Size();
+    std::uint64_t pos = 0;
+    while (size - pos >= 4) {
+        if (!file.Hold(pos, 4)) return;
+        if (std::memcmp(file.At(pos), "OggS", 4) != 0) {
             ++pos;
             continue;
         }
-        if (file.size() - pos < kPageHeaderSize) return;
-        OggPage page{pos, p[26], 0};
-        if (file.size() - pos - kPageHeaderSize < page.segmentCount) return;
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < page.segmentCount; ++i) body += p[kPageHeaderSize + i];
+        if (size - pos < kPageHeaderSize) return;
+        if (!file.Hold(pos, kPageHeaderSize)) return;
+        OggPage page{pos, file.At(pos)[26], 0};
+        if (size - pos - kPageHeaderSize < page.segmentCount) return;
+        if (!file.Hold(pos, kPageHeaderSize + page.segmentCount)) return;
+        const std::uint8_t* table = file.At(pos) + kPageHeaderSize;
+        std::uint64_t body = 0;
+        for (std::size_t i = 0; i < page.segmentCount; ++i) body += table[i];
         page.length = kPageHeaderSize + page.segmentCount + body;
-        if (page.length > file.size() - pos) return;
+        if (page.length > size - pos) return;
         if (visit(page)) return;
         pos += page.length;
     }
 }
 
-std::optional<Bytes> CommentList(Bytes file) {
+// How many bytes of the comment list from `start` any lookup reads: up to
+// the end of the last comment the list's lengths allow, or of the length
+// that runs past the end of the file. Reading just these, a lookup makes the
+// same choices as over the rest of the file, since every length it accepts
+// ends inside them and every length it refuses still runs past them.
+std::uint64_t CommentListExtent(ByteWindow& file, std::uint64_t start) {
+    const std::uint64_t rest = file.Size() - start;
+    std::uint32_t value = 0;
+    auto load = [&](std::uint64_t at) {
+        if (!file.Hold(start + at, 4)) return false;
+        value = LoadLE32(file.At(start + at));
+        return true;
+    };
+    if (rest < 4) return rest;
+    if (!load(0)) return 0;
+    if (value > rest - 4) return 4;
+    std::uint64_t pos = 4 + static_cast<std::uint64_t>(value);
+    if (rest - pos < 4) return pos;
+    if (!load(pos)) return 0;
+    const std::uint32_t count = value;
+    pos += 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (rest - pos < 4) break;
+        if (!load(pos)) return 0;
+        pos += 4;
+        if (value > rest - pos) break;
+        pos += value;
+    }
+    return pos;
+}
+
+// The comment list, from the byte after the comment header's signature, as
+// far as any lookup reads it (held in the window until its next use); none
+// without a comment header or when a read failed.
+std::optional<Bytes> CommentList(ByteWindow& file) {
     auto packet = FindVorbisPacket(file, kVorbisCommentPacket);
-    if (!packet) return std::nullopt;
-    // The list is read on through the rest of the file, not just the segment.
-    return file.subspan(packet->offset + kSignatureSize);
+    if (!packet || file.Failed()) return std::nullopt;
+    const std::uint64_t start = packet->offset + kSignatureSize;
+    const std::uint64_t extent = CommentListExtent(file, start);
+    if (file.Failed()) return std::nullopt;
+    if (extent == 0) return Bytes{};
+    if (extent > SIZE_MAX || !file.Hold(start, static_cast<std::size_t>(extent))) return std::nullopt;
+    return Bytes(file.At(start), static_cast<std::size_t>(extent));
 }
 
 }  // namespace
@@ -72,104 +125,185 @@ bool IsFirstPage(Bytes start) {
            LoadLE32(start.data() + 18) == 0;
 }
 
-std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType) {
+std::optional<OggSegment> FindVorbisPacket(ByteWindow& file, std::uint8_t packetType) {
+    const std::uint64_t size = file.Size();
     std::optional<OggSegment> found;
     WalkOggPages(file, [&](const OggPage& page) {
-        const std::uint8_t* table = file.data() + page.offset + kPageHeaderSize;
-        std::size_t start = page.offset + kPageHeaderSize + page.segmentCount;
+        // A short (even empty) segment is tested on the bytes that follow
+        // it, as long as they are in the file: hold the page and as many
+        // bytes after it as a test can reach.
+        const std::uint64_t reach = std::min<std::uint64_t>(page.length + kSignatureSize, size - page.offset);
+        if (!file.Hold(page.offset, static_cast<std::size_t>(reach))) return true;
+        const std::uint8_t* bytes = file.At(page.offset);
+        const std::uint8_t* table = bytes + kPageHeaderSize;
+        std::uint64_t start = kPageHeaderSize + page.segmentCount;  // from the page's start
         for (std::size_t i = 0; i < page.segmentCount; ++i) {
-            // A short (even empty) segment is tested on the bytes that follow
-            // it, as long as they are in the file.
-            if (file.size() - start >= kSignatureSize && file[start] == packetType &&
-                std::memcmp(file.data() + start + 1, "vorbis", 6) == 0) {
-                found = OggSegment{start, table[i]};
+            if (size - page.offset - start >= kSignatureSize && bytes[start] == packetType &&
+                std::memcmp(bytes + start + 1, "vorbis", 6) == 0) {
+                found = OggSegment{static_cast<std::size_t>(page.offset + start), table[i]};
                 return true;
             }
             start += table[i];
         }
         return false;
     });
-    return found;
+    return file.Failed() ? std::nullopt : found;
 }
 
-bool ParseStart(Bytes file, VorbisIdentificationBytes& identification) {
-    if (!IsFirstPage(file)) return false;
+std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType) {
+    ByteWindow bytes(file);
+    return FindVorbisPacket(bytes, packetType);
+}
+
+bool ParseStart(ByteWindow& file, VorbisIdentificationBytes& identification) {
+    if (file.Size() < kOggFirstPageCheckSize || !file.Hold(0, kOggFirstPageCheckSize) ||
+        !IsFirstPage({file.At(0), kOggFirstPageCheckSize}))
+        return false;
     auto packet = FindVorbisPacket(file, kVorbisIdentificationPacket);
     if (!packet || packet->length == 0) return false;
-    identification.fill(0);
     std::size_t count = std::min(packet->length, identification.size());
-    std::memcpy(identification.data(), file.data() + packet->offset, count);
+    if (!file.Hold(packet->offset, count)) return false;
+    identification.fill(0);
+    std::memcpy(identification.data(), file.At(packet->offset), count);
     return true;
 }
 
+bool ParseStart(Bytes file, VorbisIdentificationBytes& identification) {
+    ByteWindow bytes(file);
+    return ParseStart(bytes, identification);
+}
+
 std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options) {
-    auto list = CommentList(file);
+    ByteWindow bytes(file);
+    auto list = CommentList(bytes);
     return list ? ReaderCommentValue(*list, name, options.modernTags) : std::nullopt;
 }
 
-std::string VendorText(Bytes file) {
+std::string VendorText(ByteWindow& file) {
     auto list = CommentList(file);
     return list ? VorbisVendorText(*list) : std::string();
 }
 
-std::uint32_t LastGranule(Bytes file) {
+std::string VendorText(Bytes file) {
+    ByteWindow bytes(file);
+    return VendorText(bytes);
+}
+
+std::uint32_t LastGranule(ByteWindow& file) {
     std::uint32_t granule = 0;
     WalkOggPages(file, [&](const OggPage& page) {
-        granule = LoadLE32(file.data() + page.offset + 6);
+        granule = LoadLE32(file.At(page.offset) + 6);
         return false;
     });
-    return granule;
+    return file.Failed() ? 0 : granule;
+}
+
+std::uint32_t LastGranule(Bytes file) {
+    ByteWindow bytes(file);
+    return LastGranule(bytes);
 }
 
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification) {
-    std::uint32_t rate = DecodeVorbisIdentification(identification).sampleRate;
-    return rate == 0 ? 0 : LastGranule(file) / rate;
+    return DurationOf(LastGranule(file), identification);
 }
 
-void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record,
+bool ReadTags(ByteWindow& file, const VorbisIdentificationBytes& identification, TuneRecord& record,
               const ReaderOptions& options) {
-    std::string title = TrimSpaces(CommentValue(file, kCommentTitle, options).value_or(""));
+    // The comment header is found once: every lookup would find the same one.
+    std::optional<Bytes> list = CommentList(file);
+    if (file.Failed()) return false;
+    auto value = [&](std::string_view name) {
+        return list ? ReaderCommentValue(*list, name, options.modernTags).value_or("") : std::string();
+    };
+    std::string title = TrimSpaces(value(kCommentTitle));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
         {kCommentArtist, kTagArtist}, {kCommentAlbum, kTagAlbum}, {kCommentYear, kTagYear}, {kCommentTrack, kTagTrack}};
     for (const auto& [name, key] : fields) {
-        std::string value = CommentValue(file, name, options).value_or("");
-        if (!value.empty()) FileTag(record.tags, key, TrimField(value));
+        std::string text = value(name);
+        if (!text.empty()) FileTag(record.tags, key, TrimField(text));
     }
-    std::string genre = CommentValue(file, kCommentGenre, options).value_or("");
+    std::string genre = value(kCommentGenre);
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
-    record.duration = Duration(file, identification);
+    // The list is not used past here: the walk reuses the window.
+    const std::uint32_t granule = LastGranule(file);
+    if (file.Failed()) return false;
+    record.duration = DurationOf(granule, identification);
     record.type = kAudioOgg;
+    return true;
+}
+
+void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record,
+              const ReaderOptions& options) {
+    ByteWindow bytes(file);
+    ReadTags(bytes, identification, record, options);
 }
 
 }  // namespace ogg
 
+namespace {
+
+// The file's size when its first 28 bytes are the first page of an Ogg
+// stream; none otherwise, so the many files of other kinds cost one small read.
+std::optional<std::uint32_t> OggFileSize(platform::FileHandle file) {
+    std::uint8_t start[kOggFirstPageCheckSize];
+    if (!ReadFileStart(file, start, sizeof start) || !ogg::IsFirstPage({start, sizeof start})) return std::nullopt;
+    std::uint64_t size = 0;
+    if (!platform::GetFileSize64(file, &size)) return std::nullopt;
+    return static_cast<std::uint32_t>(size);
+}
+
+bool OpenOver(OggFile& ogg, platform::FileHandle file, std::uint32_t size, ByteWindow& bytes) {
+    if (!ogg::ParseStart(bytes, ogg.identification) || bytes.Failed()) return false;
+    ogg.file = file;
+    ogg.fileSize = size;
+    return true;
+}
+
+}  // namespace
+
 bool OpenOggFile(OggFile& ogg, platform::FileHandle file) {
     CloseOggFile(ogg);
-    std::uint8_t start[kOggFirstPageCheckSize];
-    if (!ReadFileStart(file, start, sizeof start) || !ogg::IsFirstPage({start, sizeof start})) return false;
-    std::uint64_t size = 0;
-    if (!platform::GetFileSize64(file, &size)) return false;
-    ogg.fileSize = static_cast<std::uint32_t>(size);
-    return MapAndCheck(ogg.mapped, file, 0, [&] { return ogg::ParseStart(ogg.Bytes(), ogg.identification); });
+    try {
+        std::optional<std::uint32_t> size = OggFileSize(file);
+        if (!size) return false;
+        ByteWindow bytes(file, 0, *size);
+        return OpenOver(ogg, file, *size, bytes);
+    } catch (...) {
+        return false;
+    }
 }
 
 void CloseOggFile(OggFile& ogg) {
-    ogg.mapped.Close();
+    ogg = OggFile{};
 }
 
 std::string OggVendorText(const OggFile& ogg) {
-    return ogg::VendorText(ogg.Bytes());
+    try {
+        ByteWindow bytes(ogg.file, 0, ogg.fileSize);
+        return ogg::VendorText(bytes);
+    } catch (...) {
+        return {};
+    }
 }
+
 std::uint32_t OggDuration(const OggFile& ogg) {
-    return ogg::Duration(ogg.Bytes(), ogg.identification);
+    try {
+        ByteWindow bytes(ogg.file, 0, ogg.fileSize);
+        return DurationOf(ogg::LastGranule(bytes), ogg.identification);
+    } catch (...) {
+        return 0;
+    }
 }
 
 bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
-    OggFile ogg;  // the mapping lives here, outside the guarded body
-    if (!OpenOggFile(ogg, file)) return false;
-    return GuardedQuery(false, [&] {
-        ogg::ReadTags(ogg.Bytes(), ogg.identification, record, options);
-        return true;
-    });
+    try {
+        std::optional<std::uint32_t> size = OggFileSize(file);
+        if (!size) return false;
+        ByteWindow bytes(file, 0, *size);  // one window for recognition, tags and duration
+        OggFile ogg;
+        return OpenOver(ogg, file, *size, bytes) && ogg::ReadTags(bytes, ogg.identification, record, options);
+    } catch (...) {
+        return false;
+    }
 }

@@ -1,8 +1,8 @@
 // The Ogg Vorbis reader: recognises a file by a first Ogg page of sequence
 // number 0 and a Vorbis identification header, takes the tags from the
 // Vorbis comment header and the play time from the granule position of the
-// last page. The parsing works on byte spans so it can be fuzzed directly;
-// the file object runs it over a mapped view.
+// last page. The parsing works on a ByteWindow: over bytes in memory for the
+// fuzzers and tests, over the file read in large chunks for the reader.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "readers/byte_window.h"
 #include "readers/reader_framework.h"
 
 inline constexpr std::uint8_t kVorbisIdentificationPacket = 1;
@@ -47,23 +48,21 @@ struct OggSegment {
 
 // ---- The file object ----
 
+// What the reader and the report keep of an open file. It does not own the
+// handle; every query reads the file again.
 struct OggFile {
-    MappedAudioFile mapped;
-    std::uint32_t fileSize = 0;
+    platform::FileHandle file = nullptr;
+    std::uint32_t fileSize = 0;  // walks never go past it
     VorbisIdentificationBytes identification{};
-
-    // The mapped view, never past the recorded file size.
-    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(fileSize); }
 };
 
-// Checks the first page with a plain read, maps the whole file and copies the
-// identification header; false (and nothing mapped) when the file is not
-// Ogg Vorbis or cannot be read.
+// Checks the first page with a plain read, then finds and copies the
+// identification header; false when the file is not Ogg Vorbis or cannot be read.
 bool OpenOggFile(OggFile& ogg, platform::FileHandle file);
 void CloseOggFile(OggFile& ogg);
 
-// Queries on an open file for the audio information report. The vendor text
-// and the duration read the mapped view, so callers run them under GuardedQuery.
+// Queries on an open file for the audio information report: empty text and
+// 0 when the file cannot be read any more.
 std::string OggVendorText(const OggFile& ogg);
 inline VorbisIdentification OggIdentification(const OggFile& ogg) {
     return DecodeVorbisIdentification(ogg.identification);
@@ -73,7 +72,10 @@ std::uint32_t OggDuration(const OggFile& ogg);
 // The reader entry point: true when the file is Ogg Vorbis and `record` was filled.
 bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
-// ---- The parsers, on the bytes of the whole file; no mapping involved ----
+// ---- The parsers, on the bytes of the whole file ----
+// Each takes the bytes of a whole file either in memory (a span) or as a
+// window on the file; over a window, a read that fails (file.Failed())
+// leaves the answer standing for an unreadable file.
 namespace ogg {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -85,10 +87,12 @@ bool IsFirstPage(Bytes start);
 // The first page segment whose first byte is `packetType` followed by
 // "vorbis". Every segment start of every page is tested; bytes between pages
 // are skipped one at a time; the walk stops at a page running past the end.
+std::optional<OggSegment> FindVorbisPacket(ByteWindow& file, std::uint8_t packetType);
 std::optional<OggSegment> FindVorbisPacket(Bytes file, std::uint8_t packetType);
 
 // Recognition: the first page and a non-empty identification packet, whose
 // first 30 bytes are copied into `identification`.
+bool ParseStart(ByteWindow& file, VorbisIdentificationBytes& identification);
 bool ParseStart(Bytes file, VorbisIdentificationBytes& identification);
 
 // The value of comment `name` from the comment header, as ReaderCommentValue
@@ -96,15 +100,20 @@ bool ParseStart(Bytes file, VorbisIdentificationBytes& identification);
 std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options = {});
 
 // The comment header's vendor text; empty without one.
+std::string VendorText(ByteWindow& file);
 std::string VendorText(Bytes file);
 
 // The low 32 bits of the granule position of the last whole page.
+std::uint32_t LastGranule(ByteWindow& file);
 std::uint32_t LastGranule(Bytes file);
 
 // Last granule / sample rate, truncated; 0 when the rate is 0.
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification);
 
-// Files the tags, the duration and the type of a recognised file.
+// Files the tags, the duration and the type of a recognised file; false
+// (with some tags perhaps filed) when a read of the window failed.
+bool ReadTags(ByteWindow& file, const VorbisIdentificationBytes& identification, TuneRecord& record,
+              const ReaderOptions& options = {});
 void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneRecord& record,
               const ReaderOptions& options = {});
 
