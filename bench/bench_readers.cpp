@@ -1,8 +1,10 @@
 // Reading a collection of about 2,000 audio files of the five kinds with the
 // extension dispatch, against TagLib reading the same files for their tags
 // and audio properties in the same run. Files are warm in the page cache, so
-// this measures parsing, mapping and system calls, not the disk. Also times
-// the MPEG frame count alone over already mapped MP3 files.
+// this measures parsing and system calls, not the disk. Also times the MPEG
+// frame count alone over already mapped MP3 files, and the reference the MP3
+// and Ogg readers must keep up with: a plain read of each file in the
+// readers' chunk size with the frame count or page walk over the chunks.
 //   CORVINEL_READER_COLLECTION=<dir>  where the collection is (made if missing)
 //   CORVINEL_READER_FILES=<n>         its size, default 2000
 #include <benchmark/benchmark.h>
@@ -19,7 +21,9 @@
 
 #include "platform/platform.h"
 #include "readers/mp3_reader.h"
+#include "readers/byte_window.h"
 #include "readers/mpeg_frames.h"
+#include "readers/ogg_reader.h"
 #include "readers/reader_dispatch.h"
 
 #ifdef CORVINEL_WITH_TAGLIB
@@ -233,6 +237,28 @@ void BM_Mp3CopyWalk(benchmark::State& state) {
     CountProcessed(state, "mp3");
 }
 
+// Reference for the MP3 and Ogg readers: each file opened and read whole by
+// positioned reads of kByteWindowSize bytes into one buffer, with the frame
+// count (MP3) or the page walk for the last granule (Ogg) going over the
+// chunks, and nothing else: no tags, no recognition, no other reads.
+void BM_ChunkedWalk(benchmark::State& state, const std::string& kind) {
+    const std::vector<AudioFile>& files = Collection().at(kind);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        for (const AudioFile& f : files) {
+            platform::FileHandle file = platform::OpenForSharedRead(f.path);
+            if (!file) continue;
+            std::uint64_t size = 0;
+            platform::GetFileSize64(file, &size);
+            ByteWindow bytes(file, 0, size);
+            sum += kind == "mp3" ? CountMpegFrames(bytes).frames : ogg::LastGranule(bytes);
+            platform::CloseFile(file);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    CountProcessed(state, kind);
+}
+
 // Prints files/s and MB/s (10^6 bytes) per kind for both readers and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -266,6 +292,13 @@ public:
         std::printf("MP3 frame walk over files mapped before: %.0f MB/s (a load from every line of them: %.0f MB/s)\n",
                     walk.bytes / 1e6, touch.bytes / 1e6);
         std::printf("MP3 frame walk over files read whole into one buffer: %.0f MB/s\n", copy.bytes / 1e6);
+        for (const char* kind : {"mp3", "ogg"}) {
+            const Rate reader = Find("Corvinel/" + std::string(kind)), plain = Find("ChunkedWalk/" + std::string(kind));
+            std::printf("%s reader against a plain chunked read of the same files with the same walk: %.0f / %.0f "
+                        "files/s, %.0f / %.0f MB/s: %.2fx\n",
+                        kind, reader.files, plain.files, reader.bytes / 1e6, plain.bytes / 1e6,
+                        plain.files > 0 ? reader.files / plain.files : 0.0);
+        }
     }
 
 private:
@@ -296,6 +329,11 @@ int main(int argc, char** argv) {
             ->MinTime(2.0);
 #endif
     }
+    for (const char* kind : {"mp3", "ogg"})
+        benchmark::RegisterBenchmark(("ChunkedWalk/" + std::string(kind)).c_str(), BM_ChunkedWalk, std::string(kind))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
     benchmark::RegisterBenchmark("Mp3FrameWalk", BM_Mp3FrameWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("Mp3CopyWalk", BM_Mp3CopyWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("Mp3LineTouch", BM_Mp3LineTouch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
