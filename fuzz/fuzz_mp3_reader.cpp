@@ -1,5 +1,6 @@
 // Fuzzes the MP3 reader: the bytes go through each span parser, then, as a
-// file in a scratch folder, through the whole reader and the report's search.
+// file in a scratch folder, through the whole reader and the report's search,
+// and through the walks over the file in small chunks.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "scratch_input.h"
+#include "readers/byte_window.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mp3_reader.h"
@@ -30,6 +32,18 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
         ReadMp3File(file, tune, {}, ReaderOptions{modern});
     }
     ReadFirstMpegHeader(file, static_cast<std::uint32_t>(size));
+
+    // The walks over the file in small chunks must agree with them over the
+    // bytes in memory, wherever the chunks end.
+    const std::span<const std::uint8_t> bytes(data, size);
+    const std::size_t capacity = 1 + (size > 0 ? data[0] : 0) % 61;
+    ByteWindow counted(file, 0, size, capacity);
+    const MpegFrameCount chunked = CountMpegFrames(counted), whole = CountMpegFrames(bytes);
+    if (chunked.frames != whole.frames || chunked.sampleRate != whole.sampleRate || chunked.layer != whole.layer)
+        __builtin_trap();
+    ByteWindow searched(file, 0, size, capacity);
+    const std::optional<MpegHeader> found = FindFirstMpegHeader(searched), first = FindFirstMpegHeader(bytes);
+    if (found.has_value() != first.has_value() || (found && found->raw != first->raw)) __builtin_trap();
     platform::CloseFile(file);
 }
 

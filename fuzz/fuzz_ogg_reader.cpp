@@ -1,10 +1,54 @@
 // Fuzzes the Ogg Vorbis reader's parsing (the page walk, the Vorbis headers
-// and the comment list) on raw bytes standing for a whole file.
+// and the comment list) on raw bytes standing for a whole file, then as a
+// file read in small chunks, which must give the same answers.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+
+#include "scratch_input.h"
 
 #include "readers/ogg_reader.h"
+
+namespace {
+
+// Everything the parsers make of the bytes, as one text.
+template <typename Source>
+std::string Parsed(Source& source) {
+    VorbisIdentificationBytes identification{};
+    const bool start = ogg::ParseStart(source, identification);
+    std::string out = start ? std::string(identification.begin(), identification.end()) : "-";
+    out += "|" + ogg::VendorText(source) + "|" + std::to_string(ogg::LastGranule(source));
+    if (start) {
+        TuneRecord record;
+        record.path = "C:\\Music\\Fuzzed Tune.ogg";
+        ogg::ReadTags(source, identification, record, ReaderOptions{true});
+        out += "|" + std::to_string(record.duration);
+        for (const auto& [key, value] : record.tags) out += "|" + std::to_string(key) + "=" + value;
+    }
+    return out;
+}
+
+void ThroughFile(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = ScratchInputPath("fuzz_ogg_reader", ".ogg");
+    if (!WriteScratchInput(path, data, size)) return;
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    if (!file) return;
+    std::span<const std::uint8_t> bytes(data, size);
+    ByteWindow window(file, 0, size, 1 + (size > 0 ? data[size - 1] : 0) % 97);
+    if (Parsed(window) != Parsed(bytes)) __builtin_trap();
+    TuneRecord record;
+    record.path = "C:\\Music\\Fuzzed Tune.ogg";
+    ReadOggFile(file, record);
+    OggFile ogg;
+    if (OpenOggFile(ogg, file)) {
+        (void)OggVendorText(ogg);
+        (void)OggDuration(ogg);
+    }
+    platform::CloseFile(file);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> file(data, size);
@@ -22,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)ogg::VendorText(file);
     (void)ogg::LastGranule(file);
+    ThroughFile(data, size);
     return 0;
 }
