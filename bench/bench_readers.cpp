@@ -270,7 +270,8 @@ public:
             auto items = run.counters.find("items_per_second");
             auto bytes = run.counters.find("bytes_per_second");
             if (items != run.counters.end() && bytes != run.counters.end())
-                rates_[run.run_name.function_name] = {items->second.value, bytes->second.value};
+                rates_[run.run_name.function_name] = {items->second.value, bytes->second.value,
+                                                      run.cpu_accumulated_time / static_cast<double>(run.iterations)};
         }
     }
     void Finalize() override {
@@ -295,15 +296,18 @@ public:
         for (const char* kind : {"mp3", "ogg"}) {
             const Rate reader = Find("Corvinel/" + std::string(kind)), plain = Find("ChunkedWalk/" + std::string(kind));
             std::printf("%s reader against a plain chunked read of the same files with the same walk: %.0f / %.0f "
-                        "files/s, %.0f / %.0f MB/s: %.2fx\n",
+                        "files/s, %.0f / %.0f MB/s: %.2fx (by CPU time per pass, which a busy machine disturbs "
+                        "less: %.2fx)\n",
                         kind, reader.files, plain.files, reader.bytes / 1e6, plain.bytes / 1e6,
-                        plain.files > 0 ? reader.files / plain.files : 0.0);
+                        plain.files > 0 ? reader.files / plain.files : 0.0,
+                        reader.cpu > 0 ? plain.cpu / reader.cpu : 0.0);
         }
     }
 
 private:
     struct Rate {
         double files = 0, bytes = 0;
+        double cpu = 0;  // seconds of CPU time per pass over the files
     };
     Rate Find(const std::string& name) const {
         auto found = rates_.find(name);
