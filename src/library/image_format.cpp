@@ -40,16 +40,20 @@ struct ByteReader {
 };
 
 // Tags are filed in file order; a repeated key keeps its first value. The
-// writer stores keys ascending, so the hint at the end makes that the cheap case.
+// writer stores keys ascending, which the map appends without a search. Room
+// for every tag is made at once, but a damaged count gets no more room than
+// the size of the bytes left.
 bool ReadTags(ByteReader& in, TagMap& tags, bool dropComment) {
     std::uint32_t count;
     if (!in.U32(count)) return false;
+    const std::size_t room = in.left / sizeof(TagMap::value_type);
+    tags.reserve(count < room ? count : room);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t key;
         std::string value;
         if (!in.U32(key) || !in.Text(value)) return false;
         if (dropComment && key == kTagComment) continue;
-        tags.emplace_hint(tags.end(), key, std::move(value));
+        tags.emplace(key, std::move(value));
     }
     return true;
 }
