@@ -2,13 +2,15 @@
 // and the companion files, from one input split into the three files.
 //
 // Input: a flag byte (bit 0, 1, 2: "\Corvinel.dat", "\Genre.dat",
-// "\Artist.dat" present; bit 3: the image file fails to read), the lengths of
+// "\Artist.dat" present; bit 3: the image file fails to read; bits 4 to 7:
+// the files come in pieces of that many bytes, 0 for whole), the lengths of
 // the genre and artist files (16 bits each, little-endian), those two files,
 // then the image file to the end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,10 @@
 
 namespace {
 
-FileFetch Give(bool present, const std::uint8_t* data, std::size_t size, FileBytes& bytes) {
+FileFetch Give(bool present, const std::uint8_t* data, std::size_t size, std::size_t piece,
+               std::unique_ptr<ByteStream>& stream) {
     if (!present) return FileFetch::Missing;
-    bytes.data.reset(new std::uint8_t[size ? size : 1]);
-    if (size) std::memcpy(bytes.data.get(), data, size);
-    bytes.size = size;
+    stream = std::make_unique<MemoryStream>(ByteView{data, size}, piece);
     return FileFetch::Read;
 }
 
@@ -43,6 +44,7 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 5) return 0;
     std::uint8_t flags = data[0];
+    const std::size_t piece = flags >> 4;
     std::size_t genreSize = data[1] | data[2] << 8;
     std::size_t artistSize = data[3] | data[4] << 8;
     data += 5;
@@ -58,16 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LibraryImage image;
     ReadImageFiles(
-        [&](const char* name, FileBytes& bytes) {
+        [&](const char* name, std::unique_ptr<ByteStream>& stream) {
             if (std::strcmp(name, kImageFileName) == 0) {
                 if (flags & 8) {
                     platform::SetLastError(platform::kErrorHandleEof);
                     return (flags & 1) ? FileFetch::Failed : FileFetch::Missing;
                 }
-                return Give(flags & 1, data, size, bytes);
+                return Give(flags & 1, data, size, piece, stream);
             }
-            if (std::strcmp(name, kOlderGenreFileName) == 0) return Give(flags & 2, genre, genreSize, bytes);
-            return Give(flags & 4, artist, artistSize, bytes);
+            if (std::strcmp(name, kOlderGenreFileName) == 0) return Give(flags & 2, genre, genreSize, piece, stream);
+            return Give(flags & 4, artist, artistSize, piece, stream);
         },
         image, {});
 
@@ -79,6 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++selection;
     }
     Check(selection == image.manualSelections.end());
+
+    // Decoding as the bytes arrive, in pieces through the smallest buffer,
+    // gives what decoding them whole in memory gives.
+    {
+        LibraryImage whole, streamed;
+        const ImageReadResult expected = ReadCurrentImage(ByteView{data, size}, whole);
+        MemoryStream stream(ByteView{data, size}, piece);
+        FileBytes older;
+        Check(ReadCurrentImage(stream, streamed, older, kImageHeaderSize) == expected);
+        Check(Encode(streamed) == Encode(whole));
+        if (expected == ImageReadResult::NotCurrentFormat)
+            Check(older.size == size && (size == 0 || std::memcmp(older.data.get(), data, size) == 0));
+    }
 
     // Whatever was loaded encodes and decodes to the same bytes.
     std::vector<std::uint8_t> encoded = Encode(image);

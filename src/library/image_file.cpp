@@ -1,16 +1,41 @@
 // "\Corvinel.dat" beside the executable: saved whole through a temporary file
 // that then replaces it, so a failed save never costs the previous image;
-// loaded whole into memory and decoded by image_format.cpp.
+// read in order and decoded as it arrives by image_format.cpp.
 #include "library/image_file.h"
 
+#include <memory>
 #include <new>
 
 #include "library/image_format.h"
 
 namespace {
 
-// Reads the file whole. A file too large for memory fails like a read.
-FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
+// A file of the image folder, read in order with positioned reads: the
+// decoding takes it a buffer at a time instead of holding the whole file.
+class FileStream : public ByteStream {
+public:
+    FileStream(platform::FileHandle file, std::uint64_t size) : file_(file), size_(size) {}
+    ~FileStream() override { platform::CloseFile(file_); }
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    std::uint64_t Size() const override { return size_; }
+    bool Read(std::uint8_t* data, std::size_t size, std::size_t* got) override {
+        std::uint32_t piece = size > (1u << 30) ? (1u << 30) : static_cast<std::uint32_t>(size);
+        std::uint32_t read = 0;
+        if (!platform::ReadAt(file_, offset_, data, piece, &read)) return false;
+        offset_ += read;
+        *got = read;
+        return true;
+    }
+
+private:
+    platform::FileHandle file_;
+    std::uint64_t size_;
+    std::uint64_t offset_ = 0;
+};
+
+FileFetch OpenFile(const std::string& path, std::unique_ptr<ByteStream>& stream) {
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) {
         // Only a file that is not there counts as none; one that is locked
@@ -19,32 +44,21 @@ FileFetch FetchFile(const std::string& path, FileBytes& bytes) {
         if (error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound) return FileFetch::Missing;
         return FileFetch::Failed;
     }
-    FileFetch result = FileFetch::Failed;
     std::uint64_t size = 0;
-    if (platform::GetFileSize64(file, &size)) {
-        try {
-            if (size > SIZE_MAX) throw std::bad_alloc();
-            bytes.data.reset(new std::uint8_t[size ? static_cast<std::size_t>(size) : 1]);
-            bytes.size = 0;
-            result = FileFetch::Read;
-            while (bytes.size < size) {
-                std::uint64_t want = size - bytes.size;
-                std::uint32_t piece = want > (1u << 30) ? (1u << 30) : static_cast<std::uint32_t>(want);
-                std::uint32_t got = 0;
-                if (!platform::ReadAt(file, bytes.size, bytes.data.get() + bytes.size, piece, &got)) {
-                    result = FileFetch::Failed;
-                    break;
-                }
-                if (got == 0) break;  // the file shrank meanwhile: take what is there
-                bytes.size += got;
-            }
-        } catch (const std::bad_alloc&) {
-            platform::SetLastError(platform::kErrorNotEnoughMemory);
-            result = FileFetch::Failed;
-        }
+    if (!platform::GetFileSize64(file, &size)) {
+        const std::uint32_t error = platform::LastError();
+        platform::CloseFile(file);
+        platform::SetLastError(error);
+        return FileFetch::Failed;
     }
-    platform::CloseFile(file);
-    return result;
+    try {
+        stream.reset(new FileStream(file, size));
+    } catch (const std::bad_alloc&) {
+        platform::CloseFile(file);
+        platform::SetLastError(platform::kErrorNotEnoughMemory);
+        return FileFetch::Failed;
+    }
+    return FileFetch::Read;
 }
 
 }  // namespace
@@ -92,6 +106,8 @@ bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const U
 
 bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::string& directory) {
     return ReadImageFiles(
-        [&directory](const char* fileName, FileBytes& bytes) { return FetchFile(directory + fileName, bytes); },
+        [&directory](const char* fileName, std::unique_ptr<ByteStream>& stream) {
+            return OpenFile(directory + fileName, stream);
+        },
         image, user);
 }

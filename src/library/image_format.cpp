@@ -3,7 +3,9 @@
 // allocated for it, so a damaged file costs no more memory than its size.
 #include "library/image_format.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -12,12 +14,50 @@
 
 namespace {
 
+// Reads numbers and texts from bytes in memory, or from a stream through a
+// buffer that is refilled as the reading moves on.
 struct ByteReader {
     const std::uint8_t* p;
-    std::size_t left;
+    std::size_t left;  // bytes at p
+    // Streamed only: where more bytes come from and how many it may still give.
+    ByteStream* stream = nullptr;
+    std::uint64_t rest = 0;
+    std::uint8_t* buffer = nullptr;
+    std::size_t capacity = 0;
+    bool failed = false;  // a read failed; the last error says why
+
+    // At least `n` bytes at p (n at most the buffer's capacity when streamed).
+    // Short of them, p holds all that the stream had left.
+    bool Need(std::size_t n) {
+        if (left >= n) return true;
+        if (!stream || failed) return false;
+        if (left) std::memmove(buffer, p, left);
+        p = buffer;
+        while (left < n) {
+            std::size_t got = 0;
+            if (!Pull(buffer + left, capacity - left, &got)) return false;
+            left += got;
+        }
+        return true;
+    }
+    // Up to `size` further bytes of the stream, at least one; false at its end or on failure.
+    bool Pull(std::uint8_t* data, std::size_t size, std::size_t* got) {
+        if (size > rest) size = static_cast<std::size_t>(rest);
+        if (size == 0) return false;
+        if (!stream->Read(data, size, got)) {
+            failed = true;
+            return false;
+        }
+        if (*got == 0) {
+            rest = 0;  // the file shrank meanwhile: it ends here
+            return false;
+        }
+        rest -= *got;
+        return true;
+    }
 
     bool U32(std::uint32_t& value) {
-        if (left < 4) return false;
+        if (!Need(4)) return false;
         value = LoadLE32(p);
         p += 4;
         left -= 4;
@@ -31,25 +71,45 @@ struct ByteReader {
     }
     bool Text(std::string& text) {
         std::uint32_t length;
-        if (!U32(length) || length > left) return false;
-        text.assign(reinterpret_cast<const char*>(p), length);
-        p += length;
-        left -= length;
+        // Checked against what the file can still hold before anything is allocated.
+        if (!U32(length) || length > left + rest) return false;
+        if (!stream || length <= capacity) {
+            if (!Need(length)) return false;
+            text.assign(reinterpret_cast<const char*>(p), length);
+            p += length;
+            left -= length;
+            return true;
+        }
+        // Longer than the buffer: what the buffer holds, then the rest straight from the stream.
+        text.resize(length);
+        std::memcpy(text.data(), p, left);
+        std::size_t have = left;
+        p += left;
+        left = 0;
+        while (have < length) {
+            std::size_t got = 0;
+            if (!Pull(reinterpret_cast<std::uint8_t*>(text.data()) + have, length - have, &got)) return false;
+            have += got;
+        }
         return true;
     }
 };
 
 // Tags are filed in file order; a repeated key keeps its first value. The
-// writer stores keys ascending, so the hint at the end makes that the cheap case.
+// writer stores keys ascending, which the map appends without a search. Room
+// for every tag is made at once, but a damaged count gets no more room than
+// the size of the bytes left.
 bool ReadTags(ByteReader& in, TagMap& tags, bool dropComment) {
     std::uint32_t count;
     if (!in.U32(count)) return false;
+    const std::uint64_t room = (in.left + in.rest) / sizeof(TagMap::value_type);
+    tags.reserve(count < room ? count : static_cast<std::size_t>(room));
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t key;
         std::string value;
         if (!in.U32(key) || !in.Text(value)) return false;
         if (dropComment && key == kTagComment) continue;
-        tags.emplace_hint(tags.end(), key, std::move(value));
+        tags.emplace(key, std::move(value));
     }
     return true;
 }
@@ -84,6 +144,53 @@ ImageReadResult Short(std::uint32_t error = platform::kErrorHandleEof) {
     return ImageReadResult::Short;
 }
 
+// A failed read has set its own error; running out of bytes has not.
+ImageReadResult Short(const ByteReader& in) {
+    return in.failed ? ImageReadResult::Short : Short();
+}
+
+// The records after the header, as many as its counts say.
+ImageReadResult ReadCurrentRecords(const std::uint8_t* header, ByteReader& in, LibraryImage& image) {
+    std::uint32_t tuneCount = LoadLE32(header + 16);
+    std::uint32_t genreCount = LoadLE32(header + 20);
+    std::uint32_t artistCount = LoadLE32(header + 24);
+    std::uint32_t memberCount = LoadLE32(header + 28);
+    try {
+        for (std::uint32_t i = 0; i < tuneCount; ++i) {
+            TuneRecord tune;
+            if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
+                !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
+                return Short(in);
+            AppendTune(image, std::move(tune));
+        }
+        if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
+            !ReadIndexRecords(in, memberCount, image.aggregateMembers))
+            return Short(in);
+    } catch (const std::bad_alloc&) {
+        return Short(platform::kErrorNotEnoughMemory);
+    }
+    return ImageReadResult::Complete;
+}
+
+// What the buffer holds and the rest of the stream, into `bytes`.
+bool TakeRest(ByteReader& in, FileBytes& bytes) {
+    try {
+        const std::uint64_t size = in.left + in.rest;
+        if (size > SIZE_MAX) throw std::bad_alloc();
+        bytes.data.reset(new std::uint8_t[size ? static_cast<std::size_t>(size) : 1]);
+    } catch (const std::bad_alloc&) {
+        platform::SetLastError(platform::kErrorNotEnoughMemory);
+        return false;
+    }
+    if (in.left) std::memcpy(bytes.data.get(), in.p, in.left);
+    bytes.size = in.left;
+    in.p += in.left;
+    in.left = 0;
+    std::size_t got = 0;
+    while (in.Pull(bytes.data.get() + bytes.size, static_cast<std::size_t>(in.rest), &got)) bytes.size += got;
+    return !in.failed;
+}
+
 }  // namespace
 
 ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
@@ -96,27 +203,46 @@ ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
         return Short();
     }
     if (!HasMagic(bytes, kImageMagic1, kImageMagic2)) return ImageReadResult::NotCurrentFormat;
-    const std::uint8_t* header = bytes.data;
-    std::uint32_t tuneCount = LoadLE32(header + 16);
-    std::uint32_t genreCount = LoadLE32(header + 20);
-    std::uint32_t artistCount = LoadLE32(header + 24);
-    std::uint32_t memberCount = LoadLE32(header + 28);
     ByteReader in{bytes.data + kImageHeaderSize, bytes.size - kImageHeaderSize};
-    try {
-        for (std::uint32_t i = 0; i < tuneCount; ++i) {
-            TuneRecord tune;
-            if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
-                !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
-                return Short();
-            AppendTune(image, std::move(tune));
-        }
-        if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
-            !ReadIndexRecords(in, memberCount, image.aggregateMembers))
-            return Short();
-    } catch (const std::bad_alloc&) {
-        return Short(platform::kErrorNotEnoughMemory);
+    return ReadCurrentRecords(bytes.data, in, image);
+}
+
+ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, FileBytes& older, std::size_t bufferSize) {
+    if (bufferSize < kImageHeaderSize) bufferSize = kImageHeaderSize;
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[bufferSize]);
+    if (!buffer) return Short(platform::kErrorNotEnoughMemory);
+    ByteReader in{buffer.get(), 0, &stream, stream.Size(), buffer.get(), bufferSize};
+    if (!in.Need(kImageHeaderSize) && in.failed) return ImageReadResult::Short;
+    // The buffer holds the header, or else the whole file.
+    const ByteView start{in.p, in.left};
+    if (start.size < kImageHeaderSize) {
+        // As for bytes in memory: a short file without this format's start may be an older image.
+        if (start.size >= 8 && !HasMagic(start, kImageMagic1, kImageMagic2))
+            return TakeRest(in, older) ? ImageReadResult::NotCurrentFormat : ImageReadResult::Short;
+        return Short();
     }
-    return ImageReadResult::Complete;
+    if (!HasMagic(start, kImageMagic1, kImageMagic2))
+        return TakeRest(in, older) ? ImageReadResult::NotCurrentFormat : ImageReadResult::Short;
+    std::uint8_t header[kImageHeaderSize];
+    std::memcpy(header, in.p, kImageHeaderSize);  // the buffer is refilled under it
+    in.p += kImageHeaderSize;
+    in.left -= kImageHeaderSize;
+    return ReadCurrentRecords(header, in, image);
+}
+
+bool MemoryStream::Read(std::uint8_t* data, std::size_t size, std::size_t* got) {
+    std::size_t left = bytes_.size - offset_;
+    if (size > left) size = left;
+    if (piece_ != 0 && size > piece_) size = piece_;
+    if (size) std::memcpy(data, bytes_.data + offset_, size);
+    offset_ += size;
+    *got = size;
+    return true;
+}
+
+bool ReadWhole(ByteStream& stream, FileBytes& bytes) {
+    ByteReader in{nullptr, 0, &stream, stream.Size()};
+    return TakeRest(in, bytes);
 }
 
 void ReadOlderImage(ByteView bytes, LibraryImage& image) {
@@ -154,29 +280,35 @@ void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
 
 bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
     {
-        FileBytes current;
+        std::unique_ptr<ByteStream> current;
         FileFetch fetched = source(kImageFileName, current);
         if (fetched == FileFetch::Failed) {
             ReportLastError(user);
             return false;
         }
         if (fetched == FileFetch::Read) {
-            switch (ReadCurrentImage(current.View(), image)) {
+            FileBytes older;
+            switch (ReadCurrentImage(*current, image, older)) {
                 case ImageReadResult::Complete:
                     return true;
                 case ImageReadResult::Short:
                     ReportLastError(user);
                     return false;
                 case ImageReadResult::NotCurrentFormat:
-                    ReadOlderImage(current.View(), image);
+                    ReadOlderImage(older.View(), image);
                     break;
             }
         }
     }
-    FileBytes genres;
-    if (source(kOlderGenreFileName, genres) == FileFetch::Read) ReadOlderIndexFile(genres.View(), image.genres);
-    FileBytes artists;
-    if (source(kOlderArtistFileName, artists) == FileFetch::Read) ReadOlderIndexFile(artists.View(), image.artists);
+    // The older index files are small: read whole, and skipped silently when they cannot be.
+    auto readIndexFile = [&source](const char* fileName, IndexList& list) {
+        std::unique_ptr<ByteStream> stream;
+        FileBytes bytes;
+        if (source(fileName, stream) == FileFetch::Read && ReadWhole(*stream, bytes))
+            ReadOlderIndexFile(bytes.View(), list);
+    };
+    readIndexFile(kOlderGenreFileName, image.genres);
+    readIndexFile(kOlderArtistFileName, image.artists);
     return true;
 }
 

@@ -49,12 +49,52 @@ struct FileBytes {
     ByteView View() const { return {data.get(), size}; }
 };
 
+// A file read from its start to its end, piece by piece.
+class ByteStream {
+public:
+    virtual ~ByteStream() = default;
+    // The most bytes the stream gives: the file's size when it was opened.
+    // A file that shrinks meanwhile ends early.
+    virtual std::uint64_t Size() const = 0;
+    // Fills `data` with the next bytes, at most `size` and at least one
+    // unless the file has ended; `got` says how many. False when reading
+    // failed, with the last error set.
+    virtual bool Read(std::uint8_t* data, std::size_t size, std::size_t* got) = 0;
+};
+
+// Bytes already in memory as a stream, handed out at most `piece` at a time
+// (0: all at once), so that tests can cut the reading anywhere.
+class MemoryStream : public ByteStream {
+public:
+    MemoryStream(ByteView bytes, std::size_t piece = 0) : bytes_(bytes), piece_(piece) {}
+    std::uint64_t Size() const override { return bytes_.size; }
+    bool Read(std::uint8_t* data, std::size_t size, std::size_t* got) override;
+
+private:
+    ByteView bytes_;
+    std::size_t piece_;
+    std::size_t offset_ = 0;
+};
+
+// Reads the rest of `stream` into `bytes`. False when a read or the
+// allocation failed (last error set); a file that ended early gives what it had.
+bool ReadWhole(ByteStream& stream, FileBytes& bytes);
+
+// The current-format reading from a stream, through a buffer of
+// `bufferSize` bytes (at least the header's size): records are decoded as
+// the bytes arrive, and a text longer than the buffer is read straight into
+// its string. A failed read ends it as Short with the read's own error.
+// For NotCurrentFormat, `older` receives the whole file.
+inline constexpr std::size_t kImageReadBufferSize = 1 << 16;
+ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, FileBytes& older,
+                                 std::size_t bufferSize = kImageReadBufferSize);
+
 enum class FileFetch { Missing, Read, Failed };
 
-// Hands over the named file of the image folder ("\Corvinel.dat", ...):
-// Missing when it does not exist, Failed (last error set) when it exists
-// but could not be opened or read whole.
-using ImageFileSource = std::function<FileFetch(const char* fileName, FileBytes& bytes)>;
+// Opens the named file of the image folder ("\Corvinel.dat", ...) as a
+// stream: Missing when it does not exist, Failed (last error set) when it
+// exists but could not be opened.
+using ImageFileSource = std::function<FileFetch(const char* fileName, std::unique_ptr<ByteStream>& stream)>;
 
 // The load: the current-format file, else the older one and its companions.
 // A current-format file that cannot be read or is short shows `user` the

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
+
+#include "library/tag_map.h"
 
 // Tag keys: the four ASCII characters of an ID3v2.3 frame name, lowest byte first.
 constexpr std::uint32_t TagKey(const char (&name)[5]) {
@@ -27,8 +28,8 @@ inline constexpr std::uint32_t kTagComment = TagKey("TCOM");
 inline constexpr std::uint32_t kTagTrack = TagKey("TRCK");
 inline constexpr std::uint32_t kTagGenre = TagKey("TCON");
 
-// Ordered by key compared unsigned; the image file stores tags in this order.
-using TagMap = std::map<std::uint32_t, std::string>;
+// TagMap (library/tag_map.h) is ordered by key compared unsigned; the image
+// file stores tags in this order.
 
 // Files `value` under `key` unless the key already has a value: the first
 // value filed under a key wins. Returns whether it was inserted.
