@@ -201,6 +201,13 @@ TEST(FlacReader, CommentsAndFallback) {
          "fLaC" + kInfo + std::string("\x04\x01\x00\x00", 4) + CommentList(v, {"TITLE=T"}) + Id3v1("Beta", "", 0, 0, 1),
          {"Fixture Song", {}, {}, {}, {}, "Unknown"}},
         {"an empty comment block", Flac(kInfo + Block(4, "")), {"Fixture Song", {}, {}, {}, {}, "Unknown"}},
+        {"a comment block and a tail far past the first read",
+         Flac(kInfo + Block(1, std::string(20000, '\0')) + Block(4, CommentList(v, {"TITLE=Far"}))) +
+             std::string(20000, '\x55') + Id3v1("Beta", "", 0, 0, 1),
+         {"Far", "", "", "", "0", "1"}},
+        {"a block claiming far more than the file ends the walk",
+         Flac(kInfo + std::string("\x01\xFF\xFF\xFF", 4) + Block(4, CommentList(v, {"TITLE=T"}))),
+         {"Fixture Song", {}, {}, {}, {}, "Unknown"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

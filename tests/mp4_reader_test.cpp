@@ -219,6 +219,17 @@ TEST(Mp4Reader, BadAtomSizesEndTheWalk) {
     EXPECT_EQ(Value(ReadBytes(Ftyp("M4A ") + MetaMoov(items)).record, kTagTitle), "T");
 }
 
+// The reader reads the atoms it needs where they lie: here behind a large
+// media data atom and, inside the item list, behind a large free atom.
+TEST(Mp4Reader, AtomsFarIntoTheFileAreRead) {
+    const std::string items = TextItem(kNam, "T") + Atom("free", std::string(20000, '\0')) + TextItem(kArt, "A");
+    Result r = ReadBytes(Ftyp("M4A ") + Atom("mdat", std::string(20000, 'A')) + MetaMoov(items, Trak(Mdhd0(1000, 7000))));
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(Value(r.record, kTagTitle), "T");
+    EXPECT_EQ(Value(r.record, kTagArtist), "A");
+    EXPECT_EQ(r.record.duration, 7u);
+}
+
 TEST(Mp4Reader, CutShortFileKeepsWhatIsThere) {
     // ffmpeg writes "moov" last, its metadata at the very end: title, artist,
     // album, year, encoder, genre text, track. Without the last 40 bytes the

@@ -243,6 +243,15 @@ TEST(WmaReader, BrokenHeadersAreDeclined) {
     EXPECT_TRUE(ReadBytes(AsfFile({AudioStream()}, 0xFFFFFFFF)).accepted);
 }
 
+// Child objects are read where they lie, here behind a large padding object.
+TEST(WmaReader, ObjectsFarIntoTheHeaderAreRead) {
+    Result r = ReadBytes(AsfFile({Object(kPaddingGuid, std::string(20000, '\0')), AudioStream(), FileProperties(70'000'000),
+                                  Extended({Text(u"WM/Genre", u"Jazz")})}));
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(Value(r.record, kTagGenre), "Jazz");
+    EXPECT_EQ(r.record.duration, 7u);
+}
+
 TEST(WmaReader, TextsReachingPastTheirObjectAreIgnored) {
     std::string extended = Extended({Text(u"WM/Genre", u"Rock")});
     extended.replace(24 + 2 + 2 + 18 + 2, 2, Le16(200));  // the value length

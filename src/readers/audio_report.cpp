@@ -43,7 +43,7 @@ ReportLines MpegSection(platform::FileHandle file, const TuneRecord& tune) {
 ReportLines WmaSection(platform::FileHandle file) {
     WmaFile wma;
     if (!OpenWmaFile(wma, file)) return {};
-    return GuardedQuery(ReportLines{}, [&] {
+    return QueryOrFallback(ReportLines{}, [&] {
         return WmaHasAudio(wma) ? WmaReportLines(WmaCodecName(wma), WmaCodecDescription(wma)) : ReportLines{};
     });
 }
@@ -52,7 +52,7 @@ ReportLines FlacSection(platform::FileHandle file, const ReaderOptions& options)
     FlacFile flac;
     if (!OpenFlacFile(flac, file)) return {};
     // A vendor text that cannot be read leaves the rest of the section.
-    std::string vendor = GuardedQuery(std::string(), [&] { return FlacVendorText(flac); });
+    std::string vendor = QueryOrFallback(std::string(), [&] { return FlacVendorText(flac); });
     return FlacReportLines(ShownText(std::move(vendor), options), FlacSampleRate(flac));
 }
 
@@ -65,7 +65,7 @@ ReportLines OggSection(platform::FileHandle file, const ReaderOptions& options) 
 ReportLines Mp4Section(platform::FileHandle file, AudioType type, const ReaderOptions& options) {
     Mp4File mp4;
     if (!OpenMp4File(mp4, file)) return {};
-    return GuardedQuery(ReportLines{}, [&] {
+    return QueryOrFallback(ReportLines{}, [&] {
         return Mp4ReportLines(type, ShownText(Mp4EncoderText(mp4), options), Mp4TimeScale(mp4));
     });
 }

@@ -16,16 +16,16 @@ constexpr std::size_t kFlacMarkerSize = 4;
 constexpr std::size_t kStreamInfoMinLength = 34;
 constexpr std::size_t kId3v1Size = 128;
 
-bool HasFlacMarker(std::span<const std::uint8_t> file) {
-    return file.size() >= kFlacMarkerSize && std::memcmp(file.data(), "fLaC", kFlacMarkerSize) == 0;
+bool HasFlacMarker(const FileBytes& file) {
+    return file.size() >= kFlacMarkerSize && std::memcmp(file.At(0, kFlacMarkerSize).data(), "fLaC", kFlacMarkerSize) == 0;
 }
 
 // The fixed fields of an ID3v1 tail stand in for missing comments. Unlike the
 // MP3 reader's use of the same tag, the fields are taken whole (the title is
 // not cut at a leading NUL) and the genre stays a number.
-std::optional<std::string> Id3v1Fallback(std::span<const std::uint8_t> file, std::string_view name) {
+std::optional<std::string> Id3v1Fallback(const FileBytes& file, std::string_view name) {
     if (file.size() < kId3v1Size) return std::nullopt;
-    const std::uint8_t* tag = file.data() + file.size() - kId3v1Size;
+    const std::uint8_t* tag = file.At(file.size() - kId3v1Size, kId3v1Size).data();
     if (std::memcmp(tag, "TAG", 3) != 0) return std::nullopt;
     auto field = [tag](std::size_t offset, std::size_t size) {
         return std::string(reinterpret_cast<const char*>(tag + offset), size);
@@ -44,23 +44,24 @@ std::optional<std::string> Id3v1Fallback(std::span<const std::uint8_t> file, std
 
 }  // namespace
 
-std::optional<Bytes> FindBlock(Bytes file, std::uint8_t type) {
+std::optional<Bytes> FindBlock(const FileBytes& file, std::uint8_t type) {
     if (!HasFlacMarker(file)) return std::nullopt;
     std::size_t pos = kFlacMarkerSize;
     // Every block advances by at least its 4-byte header.
     while (file.size() - pos >= 4) {
-        const std::uint8_t* header = file.data() + pos;
+        const std::uint8_t* header = file.At(pos, 4).data();
         bool last = (header[0] & 0x80) != 0;
         std::uint32_t length = LoadBE24(header + 1);
         if (length > file.size() - pos - 4) break;
-        if ((header[0] & 0x7F) == type) return file.subspan(pos + 4, length);
+        // Only the block wanted is read; the walk reads nothing but headers.
+        if ((header[0] & 0x7F) == type) return file.At(pos + 4, length);
         if (last) break;
         pos += 4 + static_cast<std::size_t>(length);
     }
     return std::nullopt;
 }
 
-bool ParseStreamInfo(Bytes file, FlacStreamInfo& info) {
+bool ParseStreamInfo(const FileBytes& file, FlacStreamInfo& info) {
     auto block = FindBlock(file, kFlacStreamInfoBlock);
     if (!block || block->size() < kStreamInfoMinLength) return false;
     // Data offsets (the block header's 4 bytes are not in the span).
@@ -71,14 +72,14 @@ bool ParseStreamInfo(Bytes file, FlacStreamInfo& info) {
     return true;
 }
 
-std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options) {
+std::optional<std::string> CommentValue(const FileBytes& file, std::string_view name, const ReaderOptions& options) {
     auto block = FindBlock(file, kFlacCommentBlock);
     if (!block) return std::nullopt;
     if (auto value = ReaderCommentValue(*block, name, options.modernTags)) return value;
     return Id3v1Fallback(file, name);
 }
 
-std::string VendorText(Bytes file) {
+std::string VendorText(const FileBytes& file) {
     auto block = FindBlock(file, kFlacCommentBlock);
     return block ? VorbisVendorText(*block) : std::string();
 }
@@ -87,7 +88,7 @@ std::uint32_t Duration(const FlacStreamInfo& info) {
     return info.sampleRate == 0 ? 0 : info.totalSamples / info.sampleRate;
 }
 
-void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record, const ReaderOptions& options) {
+void ReadTags(const FileBytes& file, const FlacStreamInfo& info, TuneRecord& record, const ReaderOptions& options) {
     std::string title = TrimSpaces(CommentValue(file, kCommentTitle, options).value_or(""));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
     const std::pair<std::string_view, std::uint32_t> fields[] = {
@@ -106,30 +107,30 @@ void ReadTags(Bytes file, const FlacStreamInfo& info, TuneRecord& record, const 
 
 bool OpenFlacFile(FlacFile& flac, platform::FileHandle file) {
     CloseFlacFile(flac);
-    std::uint8_t marker[flac::kFlacMarkerSize];
-    if (!ReadFileStart(file, marker, sizeof marker) || std::memcmp(marker, "fLaC", sizeof marker) != 0) return false;
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
-    flac.fileSize = static_cast<std::uint32_t>(size);
-    return MapAndCheck(flac.mapped, file, 0, [&] { return flac::ParseStreamInfo(flac.Bytes(), flac.streamInfo); });
+    flac.bytes.Open(file, static_cast<std::uint32_t>(size));
+    if (QueryOrFallback(false, [&] { return flac::ParseStreamInfo(flac.bytes, flac.streamInfo); })) return true;
+    CloseFlacFile(flac);
+    return false;
 }
 
 void CloseFlacFile(FlacFile& flac) {
-    flac.mapped.Close();
+    flac.bytes.Close();
 }
 
 std::string FlacVendorText(const FlacFile& flac) {
-    return flac::VendorText(flac.Bytes());
+    return flac::VendorText(flac.bytes);
 }
 std::uint32_t FlacDuration(const FlacFile& flac) {
     return flac::Duration(flac.streamInfo);
 }
 
 bool ReadFlacFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
-    FlacFile flac;  // the mapping lives here, outside the guarded body
+    FlacFile flac;
     if (!OpenFlacFile(flac, file)) return false;
-    return GuardedQuery(false, [&] {
-        flac::ReadTags(flac.Bytes(), flac.streamInfo, record, options);
+    return QueryOrFallback(false, [&] {
+        flac::ReadTags(flac.bytes, flac.streamInfo, record, options);
         return true;
     });
 }

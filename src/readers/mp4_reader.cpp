@@ -16,14 +16,17 @@ constexpr std::size_t kAtomHeaderSize = 8;
 constexpr std::size_t kDataHeaderSize = 16;  // size, type, version, flags, locale
 
 // The atom's contents from `offset` on; empty when the atom is shorter.
-Bytes Children(Bytes atom, std::size_t offset) { return atom.size() > offset ? atom.subspan(offset) : Bytes{}; }
+Region Children(Region atom, std::size_t offset) {
+    return atom.size > offset ? Region{atom.offset + offset, atom.size - offset} : Region{};
+}
 
 // The atom at the end of a path of nested atoms; empty when a step is missing.
-Bytes FindPath(Bytes region, std::initializer_list<AtomType> path) {
-    Bytes atom;
+Region FindPath(const FileBytes& file, std::initializer_list<AtomType> path) {
+    Region region{0, file.size()};
+    Region atom;
     for (const AtomType& type : path) {
-        atom = FindChild(region, type);
-        if (atom.empty()) return {};
+        atom = FindChild(file, region, type);
+        if (atom.size == 0) return {};
         // "meta" carries a version and flags field before its children.
         region = Children(atom, type == Type("meta") ? 12 : kAtomHeaderSize);
     }
@@ -32,8 +35,10 @@ Bytes FindPath(Bytes region, std::initializer_list<AtomType> path) {
 
 }  // namespace
 
-int BrandCode(Bytes file) {
-    if (file.size() < 12 || std::memcmp(file.data() + 4, "ftyp", 4) != 0 || LoadBE32(file.data()) < 12) return kMp4BrandNone;
+int BrandCode(const FileBytes& bytes) {
+    if (bytes.size() < 12) return kMp4BrandNone;
+    const Bytes file = bytes.At(0, 12);
+    if (std::memcmp(file.data() + 4, "ftyp", 4) != 0 || LoadBE32(file.data()) < 12) return kMp4BrandNone;
     char brand[4];
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t c = file[8 + i];
@@ -45,44 +50,46 @@ int BrandCode(Bytes file) {
     return kMp4BrandNone;
 }
 
-Bytes FindChild(Bytes region, const AtomType& type) {
+Region FindChild(const FileBytes& file, Region region, const AtomType& type) {
     std::size_t offset = 0;
-    while (region.size() - offset > kAtomHeaderSize) {
-        const std::uint32_t size = LoadBE32(region.data() + offset);
+    while (region.size - offset > kAtomHeaderSize) {
+        const Bytes header = file.At(region.offset + offset, kAtomHeaderSize);
+        const std::uint32_t size = LoadBE32(header.data());
         // Sizes 0 (to the end of the file) and 1 (64-bit size) end the walk like any size below 8.
         if (size < kAtomHeaderSize) break;
         // An atom that claims more than its parent holds (a file cut short)
         // keeps the bytes that are there, so what lies in them can still be read.
-        const std::size_t length = std::min<std::size_t>(size, region.size() - offset);
-        if (std::equal(type.begin(), type.end(), region.begin() + offset + 4)) return region.subspan(offset, length);
+        const std::size_t length = std::min<std::size_t>(size, region.size - offset);
+        if (std::equal(type.begin(), type.end(), header.begin() + 4)) return {region.offset + offset, length};
         offset += length;
     }
     return {};
 }
 
-std::optional<Item> FindItem(Bytes file, const AtomType& type) {
-    const Bytes item = FindPath(file, {Type("moov"), Type("udta"), Type("meta"), Type("ilst"), type});
-    if (item.size() < kAtomHeaderSize + kDataHeaderSize) return std::nullopt;
+std::optional<Item> FindItem(const FileBytes& file, const AtomType& type) {
+    const Region item = FindPath(file, {Type("moov"), Type("udta"), Type("meta"), Type("ilst"), type});
+    if (item.size < kAtomHeaderSize + kDataHeaderSize) return std::nullopt;
     // The item's first child is its data atom; its type is not checked.
-    const Bytes data = item.subspan(kAtomHeaderSize);
-    const std::uint32_t dataSize = LoadBE32(data.data());
-    if (dataSize < kDataHeaderSize || dataSize > data.size()) return std::nullopt;
-    return Item{data[8], data[11], data.subspan(kDataHeaderSize, dataSize - kDataHeaderSize)};
+    const Region data = Children(item, kAtomHeaderSize);
+    const Bytes header = file.At(data.offset, kDataHeaderSize);
+    const std::uint32_t dataSize = LoadBE32(header.data());
+    if (dataSize < kDataHeaderSize || dataSize > data.size) return std::nullopt;
+    return Item{header[8], header[11], file.At(data.offset + kDataHeaderSize, dataSize - kDataHeaderSize)};
 }
 
-std::string ItemText(Bytes file, const AtomType& type) {
+std::string ItemText(const FileBytes& file, const AtomType& type) {
     const std::optional<Item> item = FindItem(file, type);
     if (!item || item->version != 0 || item->kind != 1) return {};
     return std::string(item->payload.begin(), item->payload.end());
 }
 
-std::string TrackText(Bytes file) {
+std::string TrackText(const FileBytes& file) {
     const std::optional<Item> item = FindItem(file, Type("trkn"));
     if (!item || item->version != 0 || item->kind != 0 || item->payload.size() < 4) return {};
     return std::to_string(static_cast<std::int32_t>(LoadBE32(item->payload.data())));
 }
 
-GenreItem Genre(Bytes file) {
+GenreItem Genre(const FileBytes& file) {
     GenreItem genre;
     const std::optional<Item> item = FindItem(file, Type("gnre"));
     if (!item || item->version != 0) return genre;
@@ -94,29 +101,31 @@ GenreItem Genre(Bytes file) {
     return genre;
 }
 
-std::optional<MediaHeader> FindMediaHeader(Bytes file) {
-    const Bytes mdhd = FindPath(file, {Type("moov"), Type("trak"), Type("mdia"), Type("mdhd")});
-    if (mdhd.size() < 9) return std::nullopt;
+std::optional<MediaHeader> FindMediaHeader(const FileBytes& file) {
+    const Region atom = FindPath(file, {Type("moov"), Type("trak"), Type("mdia"), Type("mdhd")});
+    if (atom.size < 9) return std::nullopt;
+    // Both versions' fields lie in the first 40 bytes.
+    const Bytes mdhd = file.At(atom.offset, std::min<std::size_t>(atom.size, 40));
     if (mdhd[8] == 1) {
-        if (mdhd.size() < 40) return std::nullopt;
+        if (atom.size < 40) return std::nullopt;
         return MediaHeader{LoadBE32(mdhd.data() + 28), LoadBE64(mdhd.data() + 32)};
     }
-    if (mdhd.size() < 28) return std::nullopt;
+    if (atom.size < 28) return std::nullopt;
     return MediaHeader{LoadBE32(mdhd.data() + 20), LoadBE32(mdhd.data() + 24)};
 }
 
-std::uint32_t TimeScale(Bytes file) {
+std::uint32_t TimeScale(const FileBytes& file) {
     const std::optional<MediaHeader> header = FindMediaHeader(file);
     return header ? header->timeScale : 0;
 }
 
-std::uint32_t Duration(Bytes file) {
+std::uint32_t Duration(const FileBytes& file) {
     const std::optional<MediaHeader> header = FindMediaHeader(file);
     if (!header || header->timeScale == 0) return 0;
     return static_cast<std::uint32_t>(header->duration / header->timeScale);
 }
 
-bool ReadTags(Bytes file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
+bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
     auto text = [&](const AtomType& type) {
         std::string value = ItemText(file, type);
         return options.modernTags ? Utf8ToAnsi(value) : value;
@@ -163,13 +172,11 @@ bool ReadTags(Bytes file, int brandCode, TuneRecord& record, const ReaderOptions
 
 bool OpenMp4File(Mp4File& mp4, platform::FileHandle file) {
     CloseMp4File(mp4);
-    std::uint8_t start[8];
-    if (!ReadFileStart(file, start, sizeof start) || std::memcmp(start + 4, "ftyp", 4) != 0) return false;
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
-    mp4.fileSize = static_cast<std::uint32_t>(size);
-    int brand = kMp4BrandNone;
-    if (!MapAndCheck(mp4.mapped, file, 0, [&] { return (brand = mp4::BrandCode(mp4.Bytes())) != kMp4BrandNone; })) {
+    mp4.bytes.Open(file, static_cast<std::uint32_t>(size));
+    const int brand = QueryOrFallback(int{kMp4BrandNone}, [&] { return mp4::BrandCode(mp4.bytes); });
+    if (brand == kMp4BrandNone) {
         CloseMp4File(mp4);
         return false;
     }
@@ -178,23 +185,22 @@ bool OpenMp4File(Mp4File& mp4, platform::FileHandle file) {
 }
 
 void CloseMp4File(Mp4File& mp4) {
-    mp4.mapped.Close();
-    mp4.fileSize = 0;
+    mp4.bytes.Close();
     mp4.brandCode = kMp4BrandNone;
 }
 
 std::string Mp4EncoderText(const Mp4File& mp4) {
-    return mp4::ItemText(mp4.Bytes(), mp4::CopyrightType("too"));
+    return mp4::ItemText(mp4.bytes, mp4::CopyrightType("too"));
 }
 std::uint32_t Mp4TimeScale(const Mp4File& mp4) {
-    return mp4::TimeScale(mp4.Bytes());
+    return mp4::TimeScale(mp4.bytes);
 }
 std::uint32_t Mp4Duration(const Mp4File& mp4) {
-    return mp4::Duration(mp4.Bytes());
+    return mp4::Duration(mp4.bytes);
 }
 
 bool ReadMp4File(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
-    Mp4File mp4;  // the mapping lives here, outside the guarded body
+    Mp4File mp4;
     if (!OpenMp4File(mp4, file)) return false;
-    return GuardedQuery(false, [&] { return mp4::ReadTags(mp4.Bytes(), mp4.brandCode, record, options); });
+    return QueryOrFallback(false, [&] { return mp4::ReadTags(mp4.bytes, mp4.brandCode, record, options); });
 }

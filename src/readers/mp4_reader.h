@@ -1,7 +1,8 @@
 // MP4 and M4A: recognises the file by its file-type atom and major brand,
 // reads the tags from the metadata item list and the duration from the media
-// header of the first track. The whole file is mapped; every walk stays
-// inside the file's recorded size.
+// header of the first track. Only the atom headers on the way and the atoms
+// read are read from the file; every walk stays inside the file's size when
+// it was opened.
 #pragma once
 
 #include <array>
@@ -12,27 +13,25 @@
 
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "readers/file_bytes.h"
 #include "readers/reader_framework.h"
 
 // Brand codes of an accepted file.
 enum : int { kMp4BrandNone = 0, kMp4BrandM4a = 1, kMp4BrandMp41 = 2, kMp4BrandMp42 = 3 };
 
+// The bytes end at the file's size when it was opened (its low 32 bits).
 struct Mp4File {
-    MappedAudioFile mapped;
-    std::uint32_t fileSize = 0;  // low 32 bits of the file size
+    FileBytes bytes;
     int brandCode = kMp4BrandNone;
-
-    // The mapped view, never past the recorded file size.
-    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(fileSize); }
 };
 
-// Checks the "ftyp" atom and its major brand and maps the whole file; false
-// (nothing mapped) for any other file.
+// Checks the "ftyp" atom and its major brand; false (nothing kept) for any
+// other file.
 bool OpenMp4File(Mp4File& mp4, platform::FileHandle file);
 void CloseMp4File(Mp4File& mp4);
 
-// Queries on an open file for the audio information report. They read the
-// mapped view, so callers run them under GuardedQuery.
+// Queries on an open file for the audio information report. They may read
+// the file, so callers run them under QueryOrFallback.
 std::string Mp4EncoderText(const Mp4File& mp4);
 std::uint32_t Mp4TimeScale(const Mp4File& mp4);
 std::uint32_t Mp4Duration(const Mp4File& mp4);
@@ -41,8 +40,10 @@ std::uint32_t Mp4Duration(const Mp4File& mp4);
 // False declines.
 bool ReadMp4File(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
-// The parsers behind the file object, on the file's bytes. They accept any
-// bytes at all and never read outside the span.
+// The parsers behind the file object, on the file's bytes (a span converts to
+// FileBytes directly). They accept any bytes at all and never ask for bytes
+// past the end; over a file they throw UnreadableBytes when a read comes up
+// short.
 namespace mp4 {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -61,12 +62,18 @@ constexpr AtomType CopyrightType(const char (&name)[4]) {
 // The brand code of a file that starts with an "ftyp" atom of at least 12
 // bytes whose major brand is "M4A ", "MP41" or "MP42" in any case;
 // kMp4BrandNone otherwise.
-int BrandCode(Bytes file);
+int BrandCode(const FileBytes& file);
 
-// The first atom of `type` among the atoms filling `region`, whole; empty
-// when the walk ends first. The walk stops at a size below 8 and at an atom
-// that reaches past the region.
-Bytes FindChild(Bytes region, const AtomType& type);
+// A stretch of the file: an atom, or the atoms filling its contents.
+struct Region {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+// The first atom of `type` among the atoms filling `region`; empty (size 0)
+// when the walk ends first. The walk stops at a size below 8; an atom that
+// reaches past the region is cut at its end. Reads only the atom headers.
+Region FindChild(const FileBytes& file, Region region, const AtomType& type);
 
 // The data atom of a metadata item: moov/udta/meta/ilst/<type>, first child.
 struct Item {
@@ -74,32 +81,32 @@ struct Item {
     std::uint8_t kind = 0;  // 1 UTF-8 text, 0 numeric
     Bytes payload;
 };
-std::optional<Item> FindItem(Bytes file, const AtomType& type);
+std::optional<Item> FindItem(const FileBytes& file, const AtomType& type);
 
 // Version 0 text items: the payload byte for byte; empty when missing or of another kind.
-std::string ItemText(Bytes file, const AtomType& type);
+std::string ItemText(const FileBytes& file, const AtomType& type);
 // "trkn" as a decimal number; empty when missing or not numeric.
-std::string TrackText(Bytes file);
+std::string TrackText(const FileBytes& file);
 // "gnre": a text, or a genre number (the stored number less 1).
 struct GenreItem {
     std::string text;
     std::optional<std::int32_t> number;
 };
-GenreItem Genre(Bytes file);
+GenreItem Genre(const FileBytes& file);
 
 // moov/first trak/mdia/mdhd.
 struct MediaHeader {
     std::uint32_t timeScale = 0;
     std::uint64_t duration = 0;
 };
-std::optional<MediaHeader> FindMediaHeader(Bytes file);
-std::uint32_t TimeScale(Bytes file);
+std::optional<MediaHeader> FindMediaHeader(const FileBytes& file);
+std::uint32_t TimeScale(const FileBytes& file);
 // Whole seconds, truncated; 0 without a media header or with time scale 0.
-std::uint32_t Duration(Bytes file);
+std::uint32_t Duration(const FileBytes& file);
 
 // The tag reading of ReadMp4File on a file whose brand is already checked.
 // With current tag forms the text items' UTF-8 is turned into the ANSI code
 // page, and a genre "gnre" does not give is taken from the 0xA9 "gen" item.
-bool ReadTags(Bytes file, int brandCode, TuneRecord& record, const ReaderOptions& options = {});
+bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const ReaderOptions& options = {});
 
 }  // namespace mp4

@@ -52,16 +52,18 @@ bool Slice(Bytes bytes, std::size_t offset, std::size_t count, Bytes* out) {
 
 // The first child object with this GUID, whole; empty when the walk ends
 // first. The walk stops at an object smaller than its own header or one
-// that reaches past the header object, so every step advances.
-Bytes FindObject(Bytes header, const Guid& guid) {
+// that reaches past the header object, so every step advances. Only the
+// object found is read, besides the headers on the way.
+Bytes FindObject(const FileBytes& header, const Guid& guid) {
     if (header.size() < kHeaderStartSize) return {};
-    const std::uint32_t count = LoadLE32(header.data() + 24);
+    const std::uint32_t count = LoadLE32(header.At(24, 4).data());
     std::size_t offset = kHeaderStartSize;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (header.size() - offset < kObjectHeaderSize) break;
-        const std::uint64_t size = LoadLE64(header.data() + offset + 16);
+        const Bytes object = header.At(offset, kObjectHeaderSize);
+        const std::uint64_t size = LoadLE64(object.data() + 16);
         if (size < kObjectHeaderSize || size > header.size() - offset) break;
-        if (GuidAt(header, offset, guid)) return header.subspan(offset, static_cast<std::size_t>(size));
+        if (GuidAt(object, 0, guid)) return header.At(offset, static_cast<std::size_t>(size));
         offset += static_cast<std::size_t>(size);
     }
     return {};
@@ -91,7 +93,7 @@ bool NameMatches(Bytes name, const std::string& wanted) {
 
 // The first codec entry's name and description, each empty unless it lies
 // wholly inside the codec list.
-void FirstCodecTexts(Bytes header, Bytes* name, Bytes* description) {
+void FirstCodecTexts(const FileBytes& header, Bytes* name, Bytes* description) {
     *name = {};
     *description = {};
     const Bytes object = FindObject(header, kCodecList);
@@ -117,13 +119,13 @@ std::uint64_t HeaderObjectSize(Bytes start) {
     return size;
 }
 
-bool HasAudio(Bytes header) {
+bool HasAudio(const FileBytes& header) {
     // Only the first stream properties object counts.
     const Bytes object = FindObject(header, kStreamProperties);
     return GuidAt(object, 24, kAudioMedia);
 }
 
-std::string ExtendedValue(Bytes header, const char* name) {
+std::string ExtendedValue(const FileBytes& header, const char* name) {
     std::string wanted;  // the name in UTF-16LE with its terminating zero
     for (const char* c = name; *c; ++c) wanted += {*c, '\0'};
     wanted += {'\0', '\0'};
@@ -148,7 +150,7 @@ std::string ExtendedValue(Bytes header, const char* name) {
     return {};
 }
 
-std::string ContentValue(Bytes header, const char* name) {
+std::string ContentValue(const FileBytes& header, const char* name) {
     const bool title = std::strcmp(name, "WM/Title") == 0;
     if (!title && std::strcmp(name, "WM/Author") != 0) return {};
     const Bytes object = FindObject(header, kContentDescription);
@@ -161,25 +163,25 @@ std::string ContentValue(Bytes header, const char* name) {
     return inside ? Utf16Text(text) : std::string();
 }
 
-std::uint32_t Duration(Bytes header) {
+std::uint32_t Duration(const FileBytes& header) {
     const Bytes object = FindObject(header, kFileProperties);
     if (object.size() < 72) return 0;
     return static_cast<std::uint32_t>(LoadLE64(object.data() + 64) / 10'000'000u);
 }
 
-std::string CodecName(Bytes header) {
+std::string CodecName(const FileBytes& header) {
     Bytes name, description;
     FirstCodecTexts(header, &name, &description);
     return Utf16Text(name);
 }
 
-std::string CodecDescription(Bytes header) {
+std::string CodecDescription(const FileBytes& header) {
     Bytes name, description;
     FirstCodecTexts(header, &name, &description);
     return Utf16Text(description);
 }
 
-bool ReadTags(Bytes header, TuneRecord& record) {
+bool ReadTags(const FileBytes& header, TuneRecord& record) {
     if (!HasAudio(header)) return false;
 
     std::string title = ExtendedValue(header, "WM/Title");
@@ -213,41 +215,42 @@ bool ReadTags(Bytes header, TuneRecord& record) {
 
 bool OpenWmaFile(WmaFile& wma, platform::FileHandle file) {
     CloseWmaFile(wma);
-    std::uint8_t start[asf::kHeaderStartSize];
-    if (!ReadFileStart(file, start, sizeof start)) return false;
-    const std::uint64_t headerSize = asf::HeaderObjectSize(start);
     std::uint64_t fileSize = 0;
-    if (headerSize == 0 || !platform::GetFileSize64(file, &fileSize) || headerSize > fileSize ||
-        headerSize > std::numeric_limits<std::uint32_t>::max())
+    if (!platform::GetFileSize64(file, &fileSize) || fileSize < asf::kHeaderStartSize) return false;
+    wma.bytes.Open(file, static_cast<std::uint32_t>(std::min<std::uint64_t>(fileSize, std::numeric_limits<std::uint32_t>::max())));
+    const std::uint64_t headerSize =
+        QueryOrFallback(std::uint64_t{0}, [&] { return asf::HeaderObjectSize(wma.bytes.At(0, asf::kHeaderStartSize)); });
+    if (headerSize == 0 || headerSize > fileSize || headerSize > std::numeric_limits<std::uint32_t>::max()) {
+        CloseWmaFile(wma);
         return false;
-    // A mapping shorter than the header object: the file shrank after its size was read.
-    return MapAndCheck(wma.mapped, file, static_cast<std::uint32_t>(headerSize),
-                       [&] { return wma.mapped.size() == headerSize; });
+    }
+    wma.bytes.Shorten(static_cast<std::size_t>(headerSize));
+    return true;
 }
 
-void CloseWmaFile(WmaFile& wma) { wma.mapped.Close(); }
+void CloseWmaFile(WmaFile& wma) { wma.bytes.Close(); }
 
 bool WmaHasAudio(const WmaFile& wma) {
-    return asf::HasAudio(wma.Bytes());
+    return asf::HasAudio(wma.bytes);
 }
 std::string WmaExtendedValue(const WmaFile& wma, const char* name) {
-    return asf::ExtendedValue(wma.Bytes(), name);
+    return asf::ExtendedValue(wma.bytes, name);
 }
 std::string WmaContentValue(const WmaFile& wma, const char* name) {
-    return asf::ContentValue(wma.Bytes(), name);
+    return asf::ContentValue(wma.bytes, name);
 }
 std::uint32_t WmaDuration(const WmaFile& wma) {
-    return asf::Duration(wma.Bytes());
+    return asf::Duration(wma.bytes);
 }
 std::string WmaCodecName(const WmaFile& wma) {
-    return asf::CodecName(wma.Bytes());
+    return asf::CodecName(wma.bytes);
 }
 std::string WmaCodecDescription(const WmaFile& wma) {
-    return asf::CodecDescription(wma.Bytes());
+    return asf::CodecDescription(wma.bytes);
 }
 
 bool ReadWmaFile(platform::FileHandle file, TuneRecord& record) {
-    WmaFile wma;  // the mapping lives here, outside the guarded body
+    WmaFile wma;
     if (!OpenWmaFile(wma, file)) return false;
-    return GuardedQuery(false, [&] { return asf::ReadTags(wma.Bytes(), record); });
+    return QueryOrFallback(false, [&] { return asf::ReadTags(wma.bytes, record); });
 }

@@ -1,6 +1,7 @@
 // Windows Media audio: recognises an ASF file by its header object and reads
 // the tags, the play duration and the codec names from the header's child
-// objects. Only the header object is ever mapped; every walk stays inside it.
+// objects. Only the child objects of the header object that a walk visits
+// are read; every walk stays inside the header object.
 #pragma once
 
 #include <cstddef>
@@ -10,25 +11,22 @@
 
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "readers/file_bytes.h"
 #include "readers/reader_framework.h"
 
-// An open ASF file: the mapping covers the header object and nothing more,
-// so the header object's size is the bound of every walk.
+// An open ASF file: its bytes end where the header object ends, so the header
+// object's size is the bound of every walk.
 struct WmaFile {
-    MappedAudioFile mapped;
-
-    // The header object's bytes.
-    std::span<const std::uint8_t> Bytes() const { return mapped.Bytes(); }
+    FileBytes bytes;
 };
 
-// Checks the start of the header object and maps the whole header object;
-// false (nothing mapped) for a file that is not ASF or whose header object
-// reaches past its end.
+// Checks the start of the header object; false (nothing kept) for a file
+// that is not ASF or whose header object reaches past its end.
 bool OpenWmaFile(WmaFile& wma, platform::FileHandle file);
 void CloseWmaFile(WmaFile& wma);
 
-// Queries on an open file. They read the mapped view, so callers run them
-// under GuardedQuery.
+// Queries on an open file. They may read the file, so callers run them
+// under QueryOrFallback.
 bool WmaHasAudio(const WmaFile& wma);
 std::string WmaExtendedValue(const WmaFile& wma, const char* name);
 std::string WmaContentValue(const WmaFile& wma, const char* name);
@@ -39,9 +37,10 @@ std::string WmaCodecDescription(const WmaFile& wma);
 // Fills the record from an ASF file: type 2, tags, duration. False declines.
 bool ReadWmaFile(platform::FileHandle file, TuneRecord& record);
 
-// The parsers behind the file object, on plain bytes: `header` is the ASF
-// header object (its bytes from offset 0 up to its stated size). They accept
-// any bytes at all and never read outside the span.
+// The parsers behind the file object: `header` is the ASF header object (its
+// bytes from offset 0 up to its stated size; a span converts to FileBytes
+// directly). They accept any bytes at all and never ask for bytes past its
+// end; over a file they throw UnreadableBytes when a read comes up short.
 namespace asf {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -54,18 +53,18 @@ inline constexpr std::size_t kHeaderStartSize = 30;
 // 0 when they do not or fewer than 30 bytes are given.
 std::uint64_t HeaderObjectSize(Bytes start);
 
-bool HasAudio(Bytes header);
+bool HasAudio(const FileBytes& header);
 // The value of the extended content descriptor `name` if it is a string;
 // empty when it is missing or of another type.
-std::string ExtendedValue(Bytes header, const char* name);
+std::string ExtendedValue(const FileBytes& header, const char* name);
 // The content description's title ("WM/Title") or author ("WM/Author").
-std::string ContentValue(Bytes header, const char* name);
+std::string ContentValue(const FileBytes& header, const char* name);
 // Play duration in whole seconds (the preroll included); 0 without file properties.
-std::uint32_t Duration(Bytes header);
-std::string CodecName(Bytes header);
-std::string CodecDescription(Bytes header);
+std::uint32_t Duration(const FileBytes& header);
+std::string CodecName(const FileBytes& header);
+std::string CodecDescription(const FileBytes& header);
 
 // The tag reading of ReadWmaFile on a header object already checked.
-bool ReadTags(Bytes header, TuneRecord& record);
+bool ReadTags(const FileBytes& header, TuneRecord& record);
 
 }  // namespace asf
