@@ -2,7 +2,7 @@
 // extension dispatch, against TagLib reading the same files for their tags
 // and audio properties in the same run. Files are warm in the page cache, so
 // this measures parsing and system calls, not the disk. Also times the MPEG
-// frame count alone over already mapped MP3 files, and the reference the MP3
+// frame count alone over MP3 files already in memory, and the reference the MP3
 // and Ogg readers must keep up with: a plain read of each file in the
 // readers' chunk size with the frame count or page walk over the chunks.
 //   CORVINEL_READER_COLLECTION=<dir>  where the collection is (made if missing)
@@ -166,58 +166,53 @@ void BM_TagLib(benchmark::State& state, const std::string& kind) {
 }
 #endif
 
-// The MP3 files mapped, and faulted in by a first pass, for the walks below.
-class MappedMp3s {
+// The MP3 files read whole into memory once, for the walks below.
+class LoadedMp3s {
 public:
-    MappedMp3s() {
+    LoadedMp3s() {
         for (const AudioFile& f : Collection().at("mp3")) {
             platform::FileHandle file = platform::OpenForSharedRead(f.path);
-            platform::MappedView view;
             if (!file) continue;
-            if (platform::MapReadOnly(file, 0, &view)) views_.push_back(view);
-            platform::CloseFile(file);  // the mapping outlives the handle
+            std::vector<std::uint8_t> bytes(f.size);
+            std::uint32_t got = 0;
+            if (platform::ReadAt(file, 0, bytes.data(), static_cast<std::uint32_t>(f.size), &got)) {
+                bytes.resize(got);
+                files_.push_back(std::move(bytes));
+            }
+            platform::CloseFile(file);
         }
-        std::uint64_t sum = 0;
-        for (const platform::MappedView& view : views_)
-            for (std::size_t i = 0; i < view.size; i += 4096) sum += view.data[i];
-        benchmark::DoNotOptimize(sum);
     }
-    ~MappedMp3s() {
-        for (platform::MappedView& view : views_) platform::Unmap(&view);
-    }
-    MappedMp3s(const MappedMp3s&) = delete;
-    MappedMp3s& operator=(const MappedMp3s&) = delete;
-    const std::vector<platform::MappedView>& Views() const { return views_; }
+    const std::vector<std::vector<std::uint8_t>>& Files() const { return files_; }
 
 private:
-    std::vector<platform::MappedView> views_;
+    std::vector<std::vector<std::uint8_t>> files_;
 };
 
-// The frame count alone: the walk itself, without opening, mapping or tags.
+// The frame count alone: the walk itself, without opening, reading or tags.
 void BM_Mp3FrameWalk(benchmark::State& state) {
-    MappedMp3s mapped;
+    LoadedMp3s loaded;
     std::uint64_t frames = 0;
     for (auto _ : state)
-        for (const platform::MappedView& view : mapped.Views()) frames += CountMpegFrames({view.data, view.size}).frames;
+        for (const std::vector<std::uint8_t>& bytes : loaded.Files()) frames += CountMpegFrames(bytes).frames;
     benchmark::DoNotOptimize(frames);
     CountProcessed(state, "mp3");
 }
 
 // Reference for the walk: one load from every 64-byte line of the same
-// mappings, independent of each other, as a plain sequential pass makes them.
+// bytes, independent of each other, as a plain sequential pass makes them.
 // The walk touches fewer lines but each position depends on the header before.
 void BM_Mp3LineTouch(benchmark::State& state) {
-    MappedMp3s mapped;
+    LoadedMp3s loaded;
     std::uint64_t sum = 0;
     for (auto _ : state)
-        for (const platform::MappedView& view : mapped.Views())
-            for (std::size_t i = 0; i < view.size; i += 64) sum += view.data[i];
+        for (const std::vector<std::uint8_t>& bytes : loaded.Files())
+            for (std::size_t i = 0; i < bytes.size(); i += 64) sum += bytes[i];
     benchmark::DoNotOptimize(sum);
     CountProcessed(state, "mp3");
 }
 
-// Reference for the reader's mapping: the same count over each file read
-// whole into one reused buffer, so no page of it is touched for the first time.
+// The same count over each file read whole into one reused buffer, opening
+// and reading included.
 void BM_Mp3CopyWalk(benchmark::State& state) {
     const std::vector<AudioFile>& files = Collection().at("mp3");
     std::uint64_t largest = 0;
@@ -290,9 +285,9 @@ public:
                 std::printf("-\n");
         }
         const Rate walk = Find("Mp3FrameWalk"), touch = Find("Mp3LineTouch"), copy = Find("Mp3CopyWalk");
-        std::printf("MP3 frame walk over files mapped before: %.0f MB/s (a load from every line of them: %.0f MB/s)\n",
+        std::printf("MP3 frame walk over files already in memory: %.0f MB/s (a load from every line of them: %.0f MB/s)\n",
                     walk.bytes / 1e6, touch.bytes / 1e6);
-        std::printf("MP3 frame walk over files read whole into one buffer: %.0f MB/s\n", copy.bytes / 1e6);
+        std::printf("MP3 frame walk over files opened and read whole into one buffer: %.0f MB/s\n", copy.bytes / 1e6);
         for (const char* kind : {"mp3", "ogg"}) {
             const Rate reader = Find("Corvinel/" + std::string(kind)), plain = Find("ChunkedWalk/" + std::string(kind));
             std::printf("%s reader against a plain chunked read of the same files with the same walk: %.0f / %.0f "

@@ -94,11 +94,8 @@ TEST(Mp4Reader, ReportValues) {
     EXPECT_EQ(mp4.brandCode, kMp4BrandM4a);
     std::string encoder;
     std::uint32_t timeScale = 0;
-    EXPECT_TRUE(RunReaderGuarded([&] {
-        encoder = Mp4EncoderText(mp4);
-        timeScale = Mp4TimeScale(mp4);
-        return true;
-    }));
+    encoder = Mp4EncoderText(mp4);
+    timeScale = Mp4TimeScale(mp4);
     CloseMp4File(mp4);
     platform::CloseFile(file);
     EXPECT_EQ(encoder.substr(0, 4), "Lavf");

@@ -13,7 +13,7 @@ namespace {
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 
-TEST(Platform, ReadsAndMapsAFile) {
+TEST(Platform, ReadsAFile) {
     ScratchDir dir;
     std::string path = dir.File("data.bin");
     WriteFileBytes(path, "0123456789");
@@ -29,15 +29,6 @@ TEST(Platform, ReadsAndMapsAFile) {
     ASSERT_TRUE(platform::ReadAt(file, 7, buffer, 8, &got));
     EXPECT_EQ(std::string(buffer, got), "789");  // short read at the end
 
-    platform::MappedView whole, head;
-    ASSERT_TRUE(platform::MapReadOnly(file, 0, &whole));
-    ASSERT_TRUE(platform::MapReadOnly(file, 4, &head));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole.data), whole.size), "0123456789");
-    EXPECT_EQ(head.size, 4u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(head.data), head.size), "0123");
-    platform::Unmap(&whole);
-    platform::Unmap(&head);
-    EXPECT_EQ(whole.data, nullptr);
     platform::CloseFile(file);
 }
 
@@ -45,16 +36,6 @@ TEST(Platform, MissingFileSetsErrorTwo) {
     ScratchDir dir;
     EXPECT_EQ(platform::OpenForSharedRead(dir.File("absent.mp3")), nullptr);
     EXPECT_EQ(platform::LastError(), 2u);
-}
-
-TEST(Platform, EmptyFileCannotBeMapped) {
-    ScratchDir dir;
-    WriteFileBytes(dir.File("empty"), "");
-    platform::FileHandle file = platform::OpenForSharedRead(dir.File("empty"));
-    ASSERT_NE(file, nullptr);
-    platform::MappedView view;
-    EXPECT_FALSE(platform::MapReadOnly(file, 0, &view));
-    platform::CloseFile(file);
 }
 
 TEST(Platform, ListsADirectoryWithAttributes) {

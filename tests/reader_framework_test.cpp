@@ -1,5 +1,5 @@
-// Text helpers, defaults, the guard and the mapping helpers shared by the
-// audio readers.
+// Text helpers, defaults and the start-of-file read shared by the audio
+// readers.
 #include "readers/reader_framework.h"
 
 #include <gtest/gtest.h>
@@ -53,31 +53,14 @@ TEST(ReaderFramework, DefaultsOnlyFillWhatIsMissing) {
     EXPECT_EQ(*tune.Title(), "");
 }
 
-TEST(ReaderFramework, GuardTurnsExceptionsIntoDecline) {
-    EXPECT_TRUE(RunReaderGuarded([] { return true; }));
-    EXPECT_FALSE(RunReaderGuarded([] { return false; }));
-    EXPECT_FALSE(RunReaderGuarded([]() -> bool { throw std::bad_alloc(); }));
-}
-
-TEST(ReaderFramework, GuardedQueryGivesTheFallbackOnFailure) {
-    EXPECT_EQ(GuardedQuery(std::string("none"), [] { return std::string("answer"); }), "answer");
-    EXPECT_EQ(GuardedQuery(std::string("none"), []() -> std::string { throw std::bad_alloc(); }), "none");
-}
-
-TEST(ReaderFramework, MapAndCheckKeepsTheMappingOnlyWhenTheCheckPasses) {
+TEST(ReaderFramework, ReadFileStartWantsEveryByte) {
     testing_support::ScratchDir dir;
     testing_support::WriteFileBytes(dir.File("f.bin"), "fLaC and more");
     platform::FileHandle file = platform::OpenForSharedRead(dir.File("f.bin"));
     ASSERT_NE(file, nullptr);
-    MappedAudioFile mapped;
-    EXPECT_FALSE(MapAndCheck(mapped, file, 0, [] { return false; }));
-    EXPECT_EQ(mapped.data(), nullptr);
-    ASSERT_TRUE(MapAndCheck(mapped, file, 0, [&] { return mapped.Bytes(4).size() == 4; }));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.data()), 4), "fLaC");
-    EXPECT_EQ(mapped.Bytes().size(), 13u);  // the limit only ever shortens the view
-    mapped.Close();
     std::uint8_t start[4];
     EXPECT_TRUE(ReadFileStart(file, start, sizeof start));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(start), 4), "fLaC");
     std::uint8_t more[14];
     EXPECT_FALSE(ReadFileStart(file, more, sizeof more));  // one byte past the end
     platform::CloseFile(file);

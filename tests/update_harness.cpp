@@ -48,6 +48,8 @@ UpdateHarness::UpdateHarness() {
     };
     callbacks.tickCount = [] { return 777u; };
     callbacks.systemTime = [] { return 0x01D0000012345678ULL; };
+    // Every file's texts are shown, unless a test drives the clock itself.
+    callbacks.statusClock = [this] { return statusTick += kStatusPeriod; };
     callbacks.recognise = [this](platform::FileHandle file, TuneRecord& record) {
         if (recognise) return recognise(file, record);
         return RecogniseCraftedTune(file, record, &recogniserCalls);

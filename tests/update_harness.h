@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/library_update.h"
+#include "library/status_throttle.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -28,6 +29,7 @@ struct UpdateHarness {
     std::function<void(int part, const std::string& text)> onStatus;
     // Replaces the crafted-tune recogniser when set.
     Recogniser recognise;
+    std::uint32_t statusTick = 0;
     UpdateCallbacks callbacks;
 
     UpdateHarness();

@@ -126,12 +126,9 @@ TEST(WmaReader, CodecListForTheReport) {
     ASSERT_TRUE(OpenWmaFile(wma, file));
     std::string name, description;
     bool audio = false;
-    EXPECT_TRUE(RunReaderGuarded([&] {
-        audio = WmaHasAudio(wma);
-        name = WmaCodecName(wma);
-        description = WmaCodecDescription(wma);
-        return true;
-    }));
+    audio = WmaHasAudio(wma);
+    name = WmaCodecName(wma);
+    description = WmaCodecDescription(wma);
     CloseWmaFile(wma);
     platform::CloseFile(file);
     EXPECT_TRUE(audio);

@@ -11,6 +11,7 @@
 
 #include "base/title_from_path.h"
 #include "library/diagnostic_log.h"
+#include "library/status_throttle.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ struct UpdateRun {
     unsigned long processed = 0;
     unsigned long state = 0;
     std::string progressText;
+    StatusThrottle fileCount;  // "Number of files %d" during the walk
+    StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
     PathIndex current;  // the image's tunes by path, until the merge replaces them
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
@@ -136,7 +139,9 @@ struct UpdateRun {
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process();
-    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime);
+    // `shown`: the file's title goes to the status bar.
+    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown);
+    void ShowProgress() const;
     void Merge();
     void RefreshViews();
     void Finish();
@@ -200,6 +205,8 @@ WalkResult UpdateRun::Walk() {
         }
         if (Cancelled()) break;
     }
+    // The last count is always shown.
+    if (fileCount.TakePending()) Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
     return WalkResult::Done;
 }
 
@@ -239,7 +246,7 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 state = kEntryAddingFile;
                 files.push_back({std::move(path), entry.lastWriteTime});
                 state = kEntryCountingFiles;
-                Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
+                if (fileCount.Due()) Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
                 log.Printf("'%s' (0x%.8X)\n", files.back().path.c_str(), attributes);
             }
         }
@@ -247,11 +254,11 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
     }
 }
 
-void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime) {
+void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown) {
     platform::FileHandle file = nullptr;
     try {
         state = kFileOpening;
-        Status(0, TitleFromPath(path));
+        if (shown) Status(0, TitleFromPath(path));
         file = platform::OpenForSharedRead(path);
         if (file) {
             state = kFileSizing;
@@ -315,16 +322,28 @@ void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime)
     }
 }
 
+void UpdateRun::ShowProgress() const {
+    Status(3, progressText);
+    if (callbacks.setProgressPos) callbacks.setProgressPos(static_cast<std::uint32_t>(processed));
+}
+
 void UpdateRun::Process() {
     current = IndexByPath(image.tunes);
     const unsigned long found = static_cast<unsigned long>(files.size());
+    const FoundFile* last = nullptr;
     for (const FoundFile& file : files) {
         if (Cancelled()) break;
-        ProcessOne(file.path, file.lastWriteTime);
+        const bool shown = fileShown.Due();
+        ProcessOne(file.path, file.lastWriteTime, shown);
+        last = &file;
         ++processed;
         progressText = FormatText("Processed %lu / %lu", processed, found);
-        Status(3, progressText);
-        if (callbacks.setProgressPos) callbacks.setProgressPos(static_cast<std::uint32_t>(processed));
+        if (shown) ShowProgress();
+    }
+    // The newest title and count are always shown.
+    if (last && fileShown.TakePending()) {
+        Status(0, TitleFromPath(last->path));
+        ShowProgress();
     }
     log.Printf("\n\nNumber of music files (%lu)\n", static_cast<unsigned long>(newTunes.size()));
     log.Write("\n\nDestroying progress bar\n");
@@ -443,6 +462,8 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                  const std::string& logDirectory) {
     UpdateRun run(settings, image, cancelRequested, callbacks);
+    run.fileCount.clock = callbacks.statusClock;
+    run.fileShown.clock = callbacks.statusClock;
     if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
 
     if (settings.MusicDirectory.empty()) {

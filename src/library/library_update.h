@@ -44,6 +44,9 @@ struct UpdateCallbacks {
     std::function<void(std::uint32_t readModernTags)> storeImageTagForms;
     std::function<std::uint32_t()> tickCount;
     std::function<std::uint64_t()> systemTime;
+    // The clock that spaces out the per-file status texts (milliseconds);
+    // the seam's tick count when empty.
+    std::function<std::uint32_t()> statusClock;
     // The extension dispatch (ReadByExtension) in the program.
     Recogniser recognise;
     // Asked once, after a cancel could last have been seen and before the

@@ -46,24 +46,6 @@ bool FileExists(const std::string& path);
 // True when the path names an existing directory.
 bool IsDirectory(const std::string& path);
 
-// ---- Read-only mapping ------------------------------------------------------
-
-struct MappedView {
-    void* mapping = nullptr;           // the mapping object (Windows) or nullptr
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;              // bytes of the view that lie inside the file
-};
-
-// Maps the first `length` bytes of the file read-only; length 0 maps it whole.
-// An empty file cannot be mapped (the call fails, as on Windows).
-bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view);
-void Unmap(MappedView* view);
-
-// Runs `body(context)` and returns true, or returns false if reading a mapped
-// view faulted meanwhile (the file shrank or its disk failed): the caller
-// then treats the file as unreadable instead of the process dying.
-bool RunGuarded(void (*body)(void*), void* context);
-
 // ---- Directories -------------------------------------------------------------
 
 // Attribute bits, with the values of the Win32 FILE_ATTRIBUTE_ constants.

@@ -58,11 +58,10 @@ TEST(FlacOggShrunkFile, OggOperationsDeclineAfterShrinking) {
     ASSERT_NE(file, nullptr);
     OggFile ogg;
     ASSERT_TRUE(OpenOggFile(ogg, file));
-    auto duration = [&] { return GuardedQuery(std::uint32_t{0}, [&] { return OggDuration(ogg); }); };
-    ASSERT_EQ(duration(), 2u);
+    ASSERT_EQ(OggDuration(ogg), 2u);
     std::filesystem::resize_file(dir.root / "ogg_tagged.ogg", 8);
-    EXPECT_EQ(GuardedQuery(std::string(), [&] { return OggVendorText(ogg); }), "");
-    EXPECT_EQ(duration(), 0u);
+    EXPECT_EQ(OggVendorText(ogg), "");
+    EXPECT_EQ(OggDuration(ogg), 0u);
     CloseOggFile(ogg);
     platform::CloseFile(file);
 }

@@ -32,23 +32,4 @@ TEST(PlatformPosix, HiddenAndSystemAttributes) {
     EXPECT_EQ(entries.size(), 4u);
 }
 
-TEST(PlatformPosix, ShrunkMappedFileMakesTheReaderDecline) {
-    ScratchDir dir;
-    std::string path = dir.File("shrinks.flac");
-    testing_support::WriteFileBytes(path, std::string(3 * 65536, 'x'));
-    platform::FileHandle file = platform::OpenForSharedRead(path);
-    MappedAudioFile mapped;
-    ASSERT_TRUE(mapped.Open(file, 0));
-    ASSERT_EQ(::truncate((dir.root / "shrinks.flac").c_str(), 10), 0);
-    volatile std::uint8_t sink = 0;
-    bool recognised = RunReaderGuarded([&] {
-        for (std::size_t i = 0; i < mapped.size(); i += 4096) sink = sink + mapped.data()[i];
-        return true;
-    });
-    EXPECT_FALSE(recognised);
-    EXPECT_TRUE(RunReaderGuarded([] { return true; }));  // the guard is usable again
-    mapped.Close();
-    platform::CloseFile(file);
-}
-
 }  // namespace

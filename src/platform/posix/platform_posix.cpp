@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 
 #include <cerrno>
-#include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,7 +14,6 @@
 #include <limits.h>
 #include <map>
 #include <mutex>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,63 +198,6 @@ bool IsDirectory(const std::string& path) {
     return S_ISDIR(st.st_mode);
 }
 
-bool MapReadOnly(FileHandle file, std::uint32_t length, MappedView* view) {
-    std::uint64_t size = 0;
-    if (!GetFileSize64(file, &size)) return false;
-    if (size == 0) return Fail(EINVAL);  // ERROR_FILE_INVALID on Windows; no empty views
-    std::size_t want = length == 0 || length > size ? static_cast<std::size_t>(size) : length;
-    void* p = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, Fd(file), 0);
-    if (p == MAP_FAILED) return Fail(errno);
-    view->mapping = nullptr;
-    view->data = static_cast<const std::uint8_t*>(p);
-    view->size = want;
-    return true;
-}
-
-void Unmap(MappedView* view) {
-    if (view->data) ::munmap(const_cast<std::uint8_t*>(view->data), view->size);
-    *view = MappedView{};
-}
-
-namespace {
-thread_local sigjmp_buf* guardJump = nullptr;
-struct sigaction previousBus;
-
-void OnBusError(int sig, siginfo_t* info, void* context) {
-    if (guardJump) siglongjmp(*guardJump, 1);
-    // Not ours: hand the fault on to whatever was installed before.
-    if (previousBus.sa_flags & SA_SIGINFO) {
-        previousBus.sa_sigaction(sig, info, context);
-    } else if (previousBus.sa_handler != SIG_DFL && previousBus.sa_handler != SIG_IGN) {
-        previousBus.sa_handler(sig);
-    } else {
-        ::signal(SIGBUS, SIG_DFL);
-        ::raise(SIGBUS);
-    }
-}
-}  // namespace
-
-bool RunGuarded(void (*body)(void*), void* context) {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        struct sigaction action {};
-        action.sa_sigaction = OnBusError;
-        action.sa_flags = SA_SIGINFO | SA_NODEFER;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGBUS, &action, &previousBus);
-    });
-    sigjmp_buf jump;
-    sigjmp_buf* outer = guardJump;
-    if (sigsetjmp(jump, 1) != 0) {
-        guardJump = outer;
-        lastError = kErrorFileInvalid;  // the mapped file changed under us
-        return false;
-    }
-    guardJump = &jump;
-    body(context);
-    guardJump = outer;
-    return true;
-}
 
 bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
     // The pattern is always "<dir>\*.*": list everything in <dir>.
