@@ -89,3 +89,9 @@ add_test(NAME windows_failed_check_reported COMMAND corvinel_tests --gtest_also_
 set_tests_properties(windows_failed_check_reported PROPERTIES ENVIRONMENT "WINE_RUN_SECONDS=300" TIMEOUT 400
   FIXTURES_REQUIRED wineprefix
   PASS_REGULAR_EXPRESSION "OK \\] TestProgram\\.DISABLED_TheRunGoesOnAfterIt.*1 FAILED TEST")
+
+# The re-update under Wine against its floor (bench/wine_reupdate/run.sh runs
+# both); built on request only.
+add_executable(wine_reupdate_floor EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/wine_reupdate/floor.cpp)
+add_executable(wine_reupdate EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/wine_reupdate/reupdate.cpp)
+target_link_libraries(wine_reupdate PRIVATE corvinel_logic comctl32 user32)
