@@ -17,6 +17,7 @@
 
 #include "library/library_update.h"
 #include "platform/platform.h"
+#include "stand_in_reader.h"
 
 namespace {
 
@@ -45,23 +46,6 @@ void Generate(const std::string& root, int files) {
         platform::WriteAll(file, bytes.data(), bytes.size());
         platform::CloseFile(file);
     }
-}
-
-// Stands in for a reader: one small positioned read and a parse.
-bool RecogniseStandIn(platform::FileHandle file, TuneRecord& record) {
-    char buffer[128];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, buffer, sizeof buffer, &got)) return false;
-    std::string text(buffer, got);
-    if (text.rfind("TUNE|", 0) != 0) return false;
-    std::size_t genre = text.find('|', 5) + 1;
-    std::size_t artist = text.find('|', genre);
-    if (genre == 0 || artist == std::string::npos) return false;
-    record.type = kAudioMp3;
-    FileTag(record.tags, kTagGenre, text.substr(genre, artist - genre));
-    FileTag(record.tags, kTagArtist, text.substr(artist + 1));
-    FileTag(record.tags, kTagTitle, "Title");
-    return true;
 }
 
 struct Collection {

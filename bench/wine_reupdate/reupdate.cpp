@@ -16,6 +16,7 @@
 #include "library/library_update.h"
 #include "library/status_throttle.h"
 #include "platform/platform.h"
+#include "stand_in_reader.h"
 
 namespace {
 
@@ -55,22 +56,6 @@ DWORD WINAPI WindowThread(void* context) {
         DispatchMessageA(&message);
     }
     return 0;
-}
-
-// Stands in for a reader: one small positioned read and a parse.
-bool RecogniseStandIn(platform::FileHandle file, TuneRecord& record) {
-    char buffer[128];
-    std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, buffer, sizeof buffer, &got)) return false;
-    std::string text(buffer, got);
-    if (text.rfind("TUNE|", 0) != 0) return false;
-    std::size_t genre = text.find('|', 5) + 1;
-    std::size_t artist = text.find('|', genre);
-    if (genre == 0 || artist == std::string::npos) return false;
-    record.type = kAudioMp3;
-    FileTag(record.tags, kTagGenre, text.substr(genre, artist - genre));
-    FileTag(record.tags, kTagArtist, text.substr(artist + 1));
-    return true;
 }
 
 double Milliseconds(LARGE_INTEGER begin, LARGE_INTEGER end) {
