@@ -45,7 +45,9 @@ TEST(FlacOggShrunkFile, FlacOperationsDeclineAfterShrinking) {
                       return true;
                   }),
                   !shrink);
-        if (!shrink) EXPECT_EQ(record.Tag(kTagArtist), "Alpha");
+        if (!shrink) {
+            EXPECT_EQ(record.Tag(kTagArtist), "Alpha");
+        }
         CloseFlacFile(flac);
     }
     platform::CloseFile(file);
