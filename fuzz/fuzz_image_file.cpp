@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LibraryImage whole, streamed;
         const ImageReadResult expected = ReadCurrentImage(ByteView{data, size}, whole);
         MemoryStream stream(ByteView{data, size}, piece);
-        FileBytes older;
+        WholeFileBytes older;
         Check(ReadCurrentImage(stream, streamed, older, kImageHeaderSize) == expected);
         Check(Encode(streamed) == Encode(whole));
         if (expected == ImageReadResult::NotCurrentFormat)

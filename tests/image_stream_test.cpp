@@ -70,7 +70,7 @@ TEST(ImageStream, PiecesAndBufferSizesDecodeAsTheWholeBytes) {
                 SCOPED_TRACE(testing::Message() << file.size() << " bytes, pieces " << piece << ", buffer " << buffer);
                 MemoryStream stream(View(file), piece);
                 LibraryImage image;
-                FileBytes rest;
+                WholeFileBytes rest;
                 ASSERT_EQ(ReadCurrentImage(stream, image, rest, buffer), expectedResult);
                 EXPECT_EQ(Encode(image), Encode(expected));
                 if (expectedResult == ImageReadResult::NotCurrentFormat) {

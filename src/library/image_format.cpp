@@ -173,7 +173,7 @@ ImageReadResult ReadCurrentRecords(const std::uint8_t* header, ByteReader& in, L
 }
 
 // What the buffer holds and the rest of the stream, into `bytes`.
-bool TakeRest(ByteReader& in, FileBytes& bytes) {
+bool TakeRest(ByteReader& in, WholeFileBytes& bytes) {
     try {
         const std::uint64_t size = in.left + in.rest;
         if (size > SIZE_MAX) throw std::bad_alloc();
@@ -194,20 +194,12 @@ bool TakeRest(ByteReader& in, FileBytes& bytes) {
 }  // namespace
 
 ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image) {
-    if (bytes.size < kImageHeaderSize) {
-        // A file too short for the header that does not start like this
-        // format may still be a small older image: migrate it rather than
-        // leave it to be overwritten at exit.
-        if (bytes.size >= 8 && !HasMagic(bytes, kImageMagic1, kImageMagic2))
-            return ImageReadResult::NotCurrentFormat;
-        return Short();
-    }
-    if (!HasMagic(bytes, kImageMagic1, kImageMagic2)) return ImageReadResult::NotCurrentFormat;
-    ByteReader in{bytes.data + kImageHeaderSize, bytes.size - kImageHeaderSize};
-    return ReadCurrentRecords(bytes.data, in, image);
+    MemoryStream stream(bytes);
+    WholeFileBytes older;
+    return ReadCurrentImage(stream, image, older);
 }
 
-ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, FileBytes& older, std::size_t bufferSize) {
+ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, WholeFileBytes& older, std::size_t bufferSize) {
     if (bufferSize < kImageHeaderSize) bufferSize = kImageHeaderSize;
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[bufferSize]);
     if (!buffer) return Short(platform::kErrorNotEnoughMemory);
@@ -216,7 +208,9 @@ ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, FileBy
     // The buffer holds the header, or else the whole file.
     const ByteView start{in.p, in.left};
     if (start.size < kImageHeaderSize) {
-        // As for bytes in memory: a short file without this format's start may be an older image.
+        // A file too short for the header that does not start like this
+        // format may still be a small older image: migrate it rather than
+        // leave it to be overwritten at exit.
         if (start.size >= 8 && !HasMagic(start, kImageMagic1, kImageMagic2))
             return TakeRest(in, older) ? ImageReadResult::NotCurrentFormat : ImageReadResult::Short;
         return Short();
@@ -240,7 +234,7 @@ bool MemoryStream::Read(std::uint8_t* data, std::size_t size, std::size_t* got) 
     return true;
 }
 
-bool ReadWhole(ByteStream& stream, FileBytes& bytes) {
+bool ReadWhole(ByteStream& stream, WholeFileBytes& bytes) {
     ByteReader in{nullptr, 0, &stream, stream.Size()};
     return TakeRest(in, bytes);
 }
@@ -287,7 +281,7 @@ bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const Us
             return false;
         }
         if (fetched == FileFetch::Read) {
-            FileBytes older;
+            WholeFileBytes older;
             switch (ReadCurrentImage(*current, image, older)) {
                 case ImageReadResult::Complete:
                     return true;
@@ -303,7 +297,7 @@ bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const Us
     // The older index files are small: read whole, and skipped silently when they cannot be.
     auto readIndexFile = [&source](const char* fileName, IndexList& list) {
         std::unique_ptr<ByteStream> stream;
-        FileBytes bytes;
+        WholeFileBytes bytes;
         if (source(fileName, stream) == FileFetch::Read && ReadWhole(*stream, bytes))
             ReadOlderIndexFile(bytes.View(), list);
     };

@@ -32,7 +32,8 @@ enum class ImageReadResult {
 };
 
 // Appends the records of a current-format image to `image`. Records read
-// before a failure stay; the failing record is discarded.
+// before a failure stay; the failing record is discarded. (The stream
+// reading below, over bytes in memory.)
 ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image);
 
 // Appends the tune records of an older image (with or without the older
@@ -43,7 +44,7 @@ void ReadOlderImage(ByteView bytes, LibraryImage& image);
 void ReadOlderIndexFile(ByteView bytes, IndexList& list);
 
 // A whole file in memory.
-struct FileBytes {
+struct WholeFileBytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
     ByteView View() const { return {data.get(), size}; }
@@ -78,7 +79,7 @@ private:
 
 // Reads the rest of `stream` into `bytes`. False when a read or the
 // allocation failed (last error set); a file that ended early gives what it had.
-bool ReadWhole(ByteStream& stream, FileBytes& bytes);
+bool ReadWhole(ByteStream& stream, WholeFileBytes& bytes);
 
 // The current-format reading from a stream, through a buffer of
 // `bufferSize` bytes (at least the header's size): records are decoded as
@@ -86,7 +87,7 @@ bool ReadWhole(ByteStream& stream, FileBytes& bytes);
 // its string. A failed read ends it as Short with the read's own error.
 // For NotCurrentFormat, `older` receives the whole file.
 inline constexpr std::size_t kImageReadBufferSize = 1 << 16;
-ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, FileBytes& older,
+ImageReadResult ReadCurrentImage(ByteStream& stream, LibraryImage& image, WholeFileBytes& older,
                                  std::size_t bufferSize = kImageReadBufferSize);
 
 enum class FileFetch { Missing, Read, Failed };

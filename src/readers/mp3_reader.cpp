@@ -16,13 +16,7 @@
 
 namespace {
 
-
 using Head = std::array<std::uint8_t, kId3v2HeaderSize>;
-
-bool ReadExactly(platform::FileHandle file, std::uint64_t offset, std::uint8_t* buffer, std::uint32_t count) {
-    std::uint32_t got = 0;
-    return platform::ReadAt(file, offset, buffer, count, &got) && got == count;
-}
 
 // Where the audio begins: after the ID3v2 tag if the file starts with one.
 std::uint64_t AudioStart(const Head& head) {
@@ -68,11 +62,11 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
 // the longest frames beginning there could need.
 bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize) {
     std::array<std::uint8_t, kFrameCheckReach> head;
-    if (!ReadExactly(file, 0, head.data(), kFrameCheckBytes)) return false;
+    if (!ReadExactlyAt(file, 0, head.data(), kFrameCheckBytes)) return false;
     if (PassesMpegFrameCheck(std::span(head.data(), kFrameCheckBytes))) return true;
     const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(fileSize, kFrameCheckReach));
     return count > kFrameCheckBytes &&
-           ReadExactly(file, kFrameCheckBytes, head.data() + kFrameCheckBytes, count - kFrameCheckBytes) &&
+           ReadExactlyAt(file, kFrameCheckBytes, head.data() + kFrameCheckBytes, count - kFrameCheckBytes) &&
            PassesMpegFrameCheck(std::span(head.data(), count));
 }
 
@@ -100,7 +94,7 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
 
 bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
     Head head;
-    if (!ReadExactly(file, 0, head.data(), kId3v2HeaderSize)) return false;
+    if (!ReadExactlyAt(file, 0, head.data(), kId3v2HeaderSize)) return false;
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
@@ -112,7 +106,7 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
     std::uint64_t fileSize = 0;
     std::array<std::uint8_t, kId3v1Size> tail;
     if (!platform::GetFileSize64(file, &fileSize) || fileSize < kId3v1Size ||
-        !ReadExactly(file, fileSize - kId3v1Size, tail.data(), kId3v1Size))
+        !ReadExactlyAt(file, fileSize - kId3v1Size, tail.data(), kId3v1Size))
         return false;
 
     if (HasId3v1Tag(tail)) {

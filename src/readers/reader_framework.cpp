@@ -27,7 +27,7 @@ void FileDefaultTitleAndGenre(TuneRecord& record) {
     FileTag(record.tags, kTagGenre, kUnknownGenre);
 }
 
-bool ReadFileStart(platform::FileHandle file, std::uint8_t* bytes, std::uint32_t count) {
+bool ReadExactlyAt(platform::FileHandle file, std::uint64_t offset, std::uint8_t* bytes, std::uint32_t count) {
     std::uint32_t got = 0;
-    return platform::ReadAt(file, 0, bytes, count, &got) && got == count;
+    return platform::ReadAt(file, offset, bytes, count, &got) && got == count;
 }

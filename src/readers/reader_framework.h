@@ -45,7 +45,12 @@ std::string TrimSpaces(std::string value);
 // Files TitleFromPath under TIT2 and "Unknown" under TCON where no value was filed.
 void FileDefaultTitleAndGenre(TuneRecord& record);
 
-// Reads the first `count` bytes of the file into `bytes`; false unless all
-// of them were there. The open checks look at these first, so that the many
-// files of another kind cost one small read.
-bool ReadFileStart(platform::FileHandle file, std::uint8_t* bytes, std::uint32_t count);
+// Reads the `count` bytes at `offset` into `bytes`; false unless all of
+// them were there.
+bool ReadExactlyAt(platform::FileHandle file, std::uint64_t offset, std::uint8_t* bytes, std::uint32_t count);
+
+// The first `count` bytes. The open checks look at these first, so that the
+// many files of another kind cost one small read.
+inline bool ReadFileStart(platform::FileHandle file, std::uint8_t* bytes, std::uint32_t count) {
+    return ReadExactlyAt(file, 0, bytes, count);
+}
