@@ -44,7 +44,7 @@ TEST(LibraryModel, TagKeysAreLittleEndianFrameNames) {
     FileTag(tune.tags, kTagTitle, "t");
     FileTag(tune.tags, kTagArtist, "a");
     std::vector<std::uint32_t> order;
-    for (auto& [key, value] : tune.tags) order.push_back(key);
+    for (const auto& [key, value] : tune.tags) order.push_back(key);
     EXPECT_EQ(order, (std::vector<std::uint32_t>{kTagArtist, kTagTitle, kTagGenre}));  // unsigned key order
 }
 

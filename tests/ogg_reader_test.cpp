@@ -228,7 +228,7 @@ std::string Parsed(Source&& source, const std::string& path) {
         record.path = path;
         ogg::ReadTags(source, id, record, ReaderOptions{modern});
         out += "|" + std::to_string(record.type) + " " + std::to_string(record.duration);
-        for (const auto& [key, value] : record.tags) out += " " + std::to_string(key) + "=" + value;
+        for (const auto& [key, value] : record.tags) out += " " + std::to_string(key) + "=" + std::string(value);
     }
     return out;
 }

@@ -1,5 +1,5 @@
-// Loads of little- and big-endian integers from bytes the caller has already
-// bounds-checked.
+// Loads and stores of little- and big-endian integers at bytes the caller has
+// already bounds-checked.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,12 @@ inline std::uint16_t LoadLE16(const std::uint8_t* p) { return static_cast<std::u
 inline std::uint32_t LoadLE32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+inline void StoreLE32(std::uint8_t* p, std::uint32_t value) {
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    p[2] = static_cast<std::uint8_t>(value >> 16);
+    p[3] = static_cast<std::uint8_t>(value >> 24);
 }
 inline std::uint64_t LoadLE64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(LoadLE32(p)) | static_cast<std::uint64_t>(LoadLE32(p + 4)) << 32;

@@ -95,21 +95,33 @@ struct ByteReader {
     }
 };
 
-// Tags are filed in file order; a repeated key keeps its first value. The
-// writer stores keys ascending, which the map appends without a search. Room
-// for every tag is made at once, but a damaged count gets no more room than
-// the size of the bytes left.
+// The tag records of a tune: when they lie whole in the next few KiB of the
+// buffer and are as the writer leaves them (keys ascending, no repeats), the
+// tag map takes them as they stand. Otherwise they are filed one by one in
+// file order, a repeated key keeping its first value.
+constexpr std::size_t kTagsAtOnce = 4096;
+
 bool ReadTags(ByteReader& in, TagMap& tags, bool dropComment) {
     std::uint32_t count;
     if (!in.U32(count)) return false;
-    const std::uint64_t room = (in.left + in.rest) / sizeof(TagMap::value_type);
-    tags.reserve(count < room ? count : static_cast<std::size_t>(room));
+    if (!dropComment) {
+        std::uint64_t want = in.left + in.rest;
+        if (want > kTagsAtOnce) want = kTagsAtOnce;
+        if (in.stream && want > in.capacity) want = in.capacity;
+        in.Need(static_cast<std::size_t>(want));
+        const std::size_t span = tags.TakeEncoded(in.p, in.left, count);
+        if (span != TagMap::kNotTaken) {
+            in.p += span;
+            in.left -= span;
+            return true;
+        }
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t key;
         std::string value;
         if (!in.U32(key) || !in.Text(value)) return false;
         if (dropComment && key == kTagComment) continue;
-        tags.emplace(key, std::move(value));
+        tags.emplace(key, value);
     }
     return true;
 }
@@ -384,10 +396,8 @@ bool WriteImage(const LibraryImage& image, const ImageSink& sink) {
         out.U32(static_cast<std::uint32_t>(tune.type));
         out.U32(tune.duration);
         out.U32(static_cast<std::uint32_t>(tune.tags.size()));
-        for (const auto& [key, value] : tune.tags) {
-            out.U32(key);
-            out.Text(value);
-        }
+        const std::string_view tags = tune.tags.Encoded();
+        out.Put(tags.data(), tags.size());
     }
     WriteIndexRecords(out, image.genres);
     WriteIndexRecords(out, image.artists);

@@ -8,8 +8,10 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
+#include "base/node_pool.h"
 #include "library/tag_map.h"
 
 // Tag keys: the four ASCII characters of an ID3v2.3 frame name, lowest byte first.
@@ -33,8 +35,8 @@ inline constexpr std::uint32_t kTagGenre = TagKey("TCON");
 
 // Files `value` under `key` unless the key already has a value: the first
 // value filed under a key wins. Returns whether it was inserted.
-inline bool FileTag(TagMap& tags, std::uint32_t key, std::string value) {
-    return tags.emplace(key, std::move(value)).second;
+inline bool FileTag(TagMap& tags, std::uint32_t key, std::string_view value) {
+    return tags.emplace(key, value).second;
 }
 
 // AudioType codes (signed 32-bit in the record).
@@ -71,7 +73,7 @@ struct TuneRecord {
     std::optional<std::string> Tag(std::uint32_t key) const {
         auto it = tags.find(key);
         if (it == tags.end()) return std::nullopt;
-        return it->second;
+        return std::string(it->second);
     }
 };
 
@@ -83,9 +85,10 @@ struct IndexEntry {
 
 // Doubly linked lists keep element addresses stable (manualSelections points
 // into tunes) and give O(1) removal in the middle; size() is the element count.
-using TuneList = std::list<TuneRecord>;
-using SelectionList = std::list<TuneRecord*>;
-using IndexList = std::list<IndexEntry>;
+// Their nodes come from pools (base/node_pool.h).
+using TuneList = std::list<TuneRecord, NodeAllocator<TuneRecord>>;
+using SelectionList = std::list<TuneRecord*, NodeAllocator<TuneRecord*>>;
+using IndexList = std::list<IndexEntry, NodeAllocator<IndexEntry>>;
 
 struct LibraryImage {
     TuneList tunes;

@@ -16,7 +16,7 @@ void AppendCell(std::string& cells, std::string_view text) {
 }
 
 std::string_view TagShown(const TuneRecord& tune, std::uint32_t key) {
-    const std::string* value = TagValue(tune, key);
+    const std::optional<std::string_view> value = TagValue(tune, key);
     return value ? ShownText(*value) : std::string_view();
 }
 
@@ -132,9 +132,10 @@ std::string_view ReadBackText(std::string_view text) {
     return text.size() > kRowTextCapacity ? text.substr(0, kRowTextCapacity) : text;
 }
 
-const std::string* TagValue(const TuneRecord& tune, std::uint32_t key) {
+std::optional<std::string_view> TagValue(const TuneRecord& tune, std::uint32_t key) {
     auto it = tune.tags.find(key);
-    return it == tune.tags.end() ? nullptr : &it->second;
+    if (it == tune.tags.end()) return std::nullopt;
+    return it->second;
 }
 
 TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked) {
@@ -200,12 +201,12 @@ GenreRule MakeGenreRule(const LibraryImage& image, const Settings& settings) {
 }
 
 std::optional<std::string> ListedGenreText(const TuneRecord& tune, const GenreRule& rule) {
-    const std::string* genre = TagValue(tune, kTagGenre);
+    const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
     if (!genre) return std::nullopt;
     auto found = rule.genres.find(*genre);
     if (found != rule.genres.end()) {
         if (found->second->ticked != 1) return std::nullopt;
-        return *genre;
+        return std::string(*genre);
     }
     if (!rule.aggregation || rule.aggregateMembers.count(*genre) == 0) return std::nullopt;
     if (!rule.labelEntry || rule.labelEntry->ticked != 1) return std::nullopt;
@@ -241,7 +242,7 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
     std::unordered_set<TuneRecord*> added;
     std::size_t before = rows.size();
     for (TuneRecord& tune : image.tunes) {
-        const std::string* genre = TagValue(tune, kTagGenre);
+        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
         if (!genre) continue;
         if (EqualIgnoringAsciiCase(name, *genre)) {
             rows.push_back(MakeTuneRow(tune, *genre, false));
@@ -260,10 +261,10 @@ std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::
     std::unordered_set<TuneRecord*> added;
     std::size_t before = rows.size();
     for (TuneRecord& tune : image.tunes) {
-        const std::string* artist = TagValue(tune, kTagArtist);
+        const std::optional<std::string_view> artist = TagValue(tune, kTagArtist);
         if (!artist || !EqualIgnoringAsciiCase(name, *artist)) continue;
-        const std::string* genre = TagValue(tune, kTagGenre);
-        rows.push_back(MakeTuneRow(tune, genre ? std::string_view(*genre) : std::string_view(), false));
+        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
+        rows.push_back(MakeTuneRow(tune, genre.value_or(std::string_view()), false));
         added.insert(&tune);
     }
     UnselectTunesAndRows(rows, image, added);
@@ -281,8 +282,8 @@ std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& imag
 std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
                                     const std::unordered_set<std::string>& genres) {
     return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
-        const std::string* genre = row.tune ? TagValue(*row.tune, kTagGenre) : nullptr;
-        return genre && genres.count(*genre) > 0;
+        const std::optional<std::string_view> genre = row.tune ? TagValue(*row.tune, kTagGenre) : std::nullopt;
+        return genre && genres.count(std::string(*genre)) > 0;
     });
 }
 
@@ -292,8 +293,8 @@ std::size_t AddRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image, con
     std::unordered_set<TuneRecord*> added;
     const std::size_t before = rows.size();
     for (TuneRecord& tune : image.tunes) {
-        const std::string* genre = TagValue(tune, kTagGenre);
-        if (!genre || !genres.count(*genre)) continue;
+        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
+        if (!genre || !genres.count(std::string(*genre))) continue;
         if (std::optional<std::string> text = ListedGenreText(tune, rule)) {
             rows.push_back(MakeTuneRow(tune, *text, false));
             added.insert(&tune);
@@ -321,8 +322,8 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
             selectedTexts[i] = std::to_string(tune->selected);
             keys[i] = selectedTexts[i];
         } else if (column >= 1 && column <= 6) {
-            const std::string* value = TagValue(*tune, kTextKeys[column]);
-            keys[i] = value ? std::string_view(*value) : std::string_view(kNoText);
+            const std::optional<std::string_view> value = TagValue(*tune, kTextKeys[column]);
+            keys[i] = value.value_or(std::string_view(kNoText));
             if (folding && value && members.count(*value)) keys[i] = settings.DefaultAggregateName;
         } else if (column == 7) {
             keys[i] = tune->TypeName();

@@ -46,8 +46,8 @@ std::string_view ShownText(std::string_view value);
 // A row text read back into a 260-byte buffer: its first 259 characters.
 std::string_view ReadBackText(std::string_view text);
 
-// The value under `key`, or nullptr when the tune has none.
-const std::string* TagValue(const TuneRecord& tune, std::uint32_t key);
+// The value under `key` (a view into the tune's tags), or none when the tune has none.
+std::optional<std::string_view> TagValue(const TuneRecord& tune, std::uint32_t key);
 
 // A row for `tune` with the column texts of its record and `genreText`.
 TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked);

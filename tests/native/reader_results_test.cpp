@@ -30,7 +30,7 @@ const char* const kResultsFile = CORVINEL_SOURCE_DIR "/tests/reader_results.txt"
 
 // Bytes outside printable ASCII (and the backslash) as \xNN, so every line
 // of the file is plain text and a NUL or a code page byte still shows.
-std::string Escaped(const std::string& text) {
+std::string Escaped(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
         if (c >= 0x20 && c < 0x7F && c != '\\') {
