@@ -279,7 +279,9 @@ TEST_F(ListCommands, DoubleClickShowsTheReportOfOneSelectedRow) {
     TuneRecord& tune = state->image.tunes.front();  // "a", row 0
     tune.path = TestDataDir() + "\\report\\mp3_flags.mp3";
     tune.size = static_cast<std::uint32_t>(ReadFileBytes(tune.path).size());
-    tune.tags[kTagTitle] = "a" + std::string(300, 'w');  // wider than the list box
+    TagMap tags = {{kTagTitle, "a" + std::string(300, 'w')}};  // wider than the list box
+    for (const auto& [key, value] : tune.tags) FileTag(tags, key, value);
+    tune.tags = tags;
     ASSERT_EQ(RowsOf(tunes)->tunes[0].tune, &tune);
 
     SelectRows(tunes, {0, 1});
