@@ -3,15 +3,19 @@
 // a stand-in reader) and a re-update of the unchanged collection (every tune
 // reused). The time per file should stay flat as the collection grows. The
 // reference, measured in the same run, is the bare walk: list every folder
-// and open, size and close every file, which no update can beat.
+// and open, size and close every file, which no update can beat. A second
+// reference, the split walk, is the most that reading files ahead on helper
+// threads could make of the first update on this machine's cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -119,6 +123,41 @@ void BM_ReUpdate(benchmark::State& state) {
     Record(state, "again", files, seconds);
 }
 
+// The folder listings the update makes, in its order; the files found.
+std::vector<std::string> ListCollection(const Collection& c) {
+    std::vector<std::string> queue{c.root}, found;
+    std::vector<platform::DirEntry> entries;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const std::string dir = queue[q] + "\\";
+        platform::ListDirectory(dir + "*.*", &entries);
+        for (const auto& e : entries) {
+            if (e.name == "." || e.name == "..") continue;
+            if (e.attributes & platform::kAttrDirectory) {
+                queue.push_back(dir + e.name);
+            } else {
+                found.push_back(dir + e.name);
+            }
+        }
+    }
+    return found;
+}
+
+// Opens, sizes, reads as the stand-in reader does, and closes every
+// `step`-th file from `first`.
+void TouchFiles(const std::vector<std::string>& found, std::size_t first, std::size_t step, bool read) {
+    char buffer[128];
+    for (std::size_t i = first; i < found.size(); i += step) {
+        platform::FileHandle file = platform::OpenForSharedRead(found[i]);
+        std::uint64_t size = 0;
+        platform::GetFileSize64(file, &size);
+        benchmark::DoNotOptimize(size);
+        std::uint32_t got = 0;
+        if (read) platform::ReadAt(file, 0, buffer, sizeof buffer, &got);
+        benchmark::DoNotOptimize(got);
+        platform::CloseFile(file);
+    }
+}
+
 // The floor: the same listings, opens and size queries, without the image.
 void BM_BareWalk(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
@@ -126,33 +165,36 @@ void BM_BareWalk(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        std::vector<std::string> queue{c.root}, found;
-        std::vector<platform::DirEntry> entries;
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            const std::string dir = queue[q] + "\\";
-            platform::ListDirectory(dir + "*.*", &entries);
-            for (const auto& e : entries) {
-                if (e.name == "." || e.name == "..") continue;
-                if (e.attributes & platform::kAttrDirectory) {
-                    queue.push_back(dir + e.name);
-                } else {
-                    found.push_back(dir + e.name);
-                }
-            }
-        }
-        for (const std::string& path : found) {
-            platform::FileHandle file = platform::OpenForSharedRead(path);
-            std::uint64_t size = 0;
-            platform::GetFileSize64(file, &size);
-            benchmark::DoNotOptimize(size);
-            platform::CloseFile(file);
-        }
+        TouchFiles(ListCollection(c), 0, 1, false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     Record(state, "walk", files, seconds);
 }
 
+// What reading ahead on every core could at best make of the first update:
+// the listings on one thread, then every file opened, sized, read and closed
+// with the files dealt out to one thread per core beforehand, so that the
+// threads share nothing and never wait for each other. The update's own
+// work on each tune (its record, counts and log line) is left out.
+void BM_SplitWalk(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const Collection& c = CollectionOf(files);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const std::vector<std::string> found = ListCollection(c);
+        std::vector<std::thread> others;
+        for (unsigned t = 1; t < cores; ++t) others.emplace_back(TouchFiles, std::cref(found), t, cores, true);
+        TouchFiles(found, 0, cores, true);
+        for (std::thread& other : others) other.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Record(state, "split", files, seconds);
+}
+
 BENCHMARK(BM_BareWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +221,10 @@ int main(int argc, char** argv) {
     show("bare walk (reference)", "walk");
     show("first update", "first");
     show("re-update", "again");
+    auto first = t.find("first/100000"), split = t.find("split/100000");
+    if (first != t.end() && split != t.end())
+        std::printf("first update / split walk on %u cores at 100,000: x%.2f (the most reading ahead could gain)\n",
+                    std::max(1u, std::thread::hardware_concurrency()), first->second / split->second);
 
     for (auto& [files, c] : Collections()) {
         std::filesystem::remove_all(c.root);
