@@ -18,7 +18,7 @@ TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
     std::set<void*> taken;
     for (int i = 0; i < 5000; ++i) {  // past the first slab
         void* block = pool.Take();
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % NodePool::kAlign, 0u);
         EXPECT_TRUE(taken.insert(block).second);
     }
     void* given = *taken.begin();

@@ -17,9 +17,15 @@
 
 // Fixed-size blocks carved from slabs, with a free list of blocks given back.
 // Shared by every thread (the update fills its lists on a worker thread).
+// Blocks are aligned as `new` promises to align any type.
 class NodePool {
 public:
+    static constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
     explicit NodePool(std::size_t blockSize) : blockSize_(RoundUp(blockSize)) {}
+    ~NodePool() {
+        for (void* slab : slabs_) ::operator delete(slab, std::align_val_t{kAlign});
+    }
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
 
@@ -46,15 +52,16 @@ private:
         Free* next;
     };
     static constexpr std::size_t kSlabSize = 64 * 1024;
-    static constexpr std::size_t kAlign = alignof(std::max_align_t);
     static std::size_t RoundUp(std::size_t size) {
         if (size < sizeof(Free)) size = sizeof(Free);
         return (size + kAlign - 1) / kAlign * kAlign;
     }
     void NewSlab() {
         const std::size_t size = blockSize_ > kSlabSize ? blockSize_ : kSlabSize;
-        slabs_.emplace_back(new std::byte[size]);  // throws bad_alloc as any allocation does
-        slabNext_ = slabs_.back().get();
+        slabs_.push_back(nullptr);  // room first, so that nothing leaks if the allocation throws
+        // Aligned explicitly: a 32-bit Windows heap gives less than `new` promises.
+        slabs_.back() = ::operator new(size, std::align_val_t{kAlign});
+        slabNext_ = static_cast<std::byte*>(slabs_.back());
         slabLeft_ = size;
     }
 
@@ -63,7 +70,7 @@ private:
     Free* free_ = nullptr;
     std::byte* slabNext_ = nullptr;
     std::size_t slabLeft_ = 0;
-    std::vector<std::unique_ptr<std::byte[]>> slabs_;
+    std::vector<void*> slabs_;
 };
 
 // The pool for blocks of `Size` bytes, made on first use and kept for the
@@ -83,11 +90,11 @@ struct NodeAllocator {
     NodeAllocator(const NodeAllocator<U>&) {}
 
     T* allocate(std::size_t n) {
-        if (n == 1 && alignof(T) <= alignof(std::max_align_t)) return static_cast<T*>(NodePoolOf<sizeof(T)>().Take());
+        if (n == 1 && alignof(T) <= NodePool::kAlign) return static_cast<T*>(NodePoolOf<sizeof(T)>().Take());
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) {
-        if (n == 1 && alignof(T) <= alignof(std::max_align_t))
+        if (n == 1 && alignof(T) <= NodePool::kAlign)
             NodePoolOf<sizeof(T)>().Give(p);
         else
             std::allocator<T>().deallocate(p, n);
