@@ -5,7 +5,8 @@
 // reference, measured in the same run, is the bare walk: list every folder
 // and open, size and close every file, which no update can beat. A second
 // reference, the split walk, is the most that reading files ahead on helper
-// threads could make of the first update on this machine's cores.
+// threads could make of the first update on this machine's cores; the
+// listings alone are the part of it that stays on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,6 +172,19 @@ void BM_BareWalk(benchmark::State& state) {
     Record(state, "walk", files, seconds);
 }
 
+// The listings alone: the part of every update that stays in order on one thread.
+void BM_ListOnly(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const Collection& c = CollectionOf(files);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ListCollection(c).size());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Record(state, "list", files, seconds);
+}
+
 // What reading ahead on every core could at best make of the first update:
 // the listings on one thread, then every file opened, sized, read and closed
 // with the files dealt out to one thread per core beforehand, so that the
@@ -194,6 +208,7 @@ void BM_SplitWalk(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOnly)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReUpdate)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -221,6 +236,7 @@ int main(int argc, char** argv) {
     show("bare walk (reference)", "walk");
     show("first update", "first");
     show("re-update", "again");
+    show("listings alone", "list");
     auto first = t.find("first/100000"), split = t.find("split/100000");
     if (first != t.end() && split != t.end())
         std::printf("first update / split walk on %u cores at 100,000: x%.2f (the most reading ahead could gain)\n",
