@@ -1,5 +1,5 @@
-// The pooled list nodes: blocks are distinct and reused, lists splice across
-// each other, and two threads may take and give blocks at once.
+// The pooled list nodes: blocks are distinct and reused, lists splice and copy
+// across each other, and two threads may take and give blocks at once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,7 +26,7 @@ TEST(NodePool, BlocksAreDistinctAlignedAndReused) {
     EXPECT_EQ(pool.Take(), given);
 }
 
-TEST(NodePool, ListsSpliceAndGiveTheirNodesBack) {
+TEST(NodePool, ListsSpliceAndCopyAcrossEachOther) {
     using List = std::list<std::string, NodeAllocator<std::string>>;
     List a = {"one", "two"}, b = {"three"};
     b.splice(b.begin(), a, a.begin());
