@@ -24,7 +24,7 @@ std::string Parsed(Source& source) {
         record.path = "C:\\Music\\Fuzzed Tune.ogg";
         ogg::ReadTags(source, identification, record, ReaderOptions{true});
         out += "|" + std::to_string(record.duration);
-        for (const auto& [key, value] : record.tags) out += "|" + std::to_string(key) + "=" + value;
+        for (const auto& [key, value] : record.tags) out += "|" + std::to_string(key) + "=" + std::string(value);
     }
     return out;
 }
