@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -88,6 +89,7 @@ UpdateOutcome RunUpdate(const Collection& c, LibraryImage& image) {
 }
 
 std::map<std::string, double> perFileMicroseconds;
+double splitCoresBusy = 0;
 
 void Record(benchmark::State& state, const std::string& name, int files, double seconds) {
     double perFile = seconds * 1e6 / (static_cast<double>(files) * static_cast<double>(state.iterations()));
@@ -194,17 +196,26 @@ void BM_SplitWalk(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
     const Collection& c = CollectionOf(files);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    double seconds = 0;
+    double seconds = 0, touchSeconds = 0, touchCpuSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         const std::vector<std::string> found = ListCollection(c);
+        const auto touchStart = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();  // the whole process's processor time
         std::vector<std::thread> others;
         for (unsigned t = 1; t < cores; ++t) others.emplace_back(TouchFiles, std::cref(found), t, cores, true);
         TouchFiles(found, 0, cores, true);
         for (std::thread& other : others) other.join();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        touchCpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        touchSeconds += std::chrono::duration<double>(end - touchStart).count();
+        seconds += std::chrono::duration<double>(end - start).count();
     }
     Record(state, "split", files, seconds);
+    // How many cores the opening and reading kept busy: near the count of
+    // cores, no other work of the update could run beside it for free.
+    state.counters["cores_busy"] = touchCpuSeconds / touchSeconds;
+    splitCoresBusy = touchCpuSeconds / touchSeconds;
 }
 
 BENCHMARK(BM_BareWalk)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -241,6 +252,8 @@ int main(int argc, char** argv) {
     if (first != t.end() && split != t.end())
         std::printf("first update / split walk on %u cores at 100,000: x%.2f (the most reading ahead could gain)\n",
                     std::max(1u, std::thread::hardware_concurrency()), first->second / split->second);
+    if (split != t.end())
+        std::printf("split walk: opening and reading kept %.2f cores busy\n", splitCoresBusy);
 
     for (auto& [files, c] : Collections()) {
         std::filesystem::remove_all(c.root);
