@@ -40,6 +40,14 @@ struct ByteReader {
         }
         return true;
     }
+    // Up to `most` bytes at p, fewer only when the buffer or the bytes run
+    // out (or a read failed); returns how many there are.
+    std::size_t Ahead(std::size_t most) {
+        if (stream && most > capacity) most = capacity;
+        if (most > left + rest) most = static_cast<std::size_t>(left + rest);
+        Need(most);
+        return left;
+    }
     // Up to `size` further bytes of the stream, at least one; false at its end or on failure.
     bool Pull(std::uint8_t* data, std::size_t size, std::size_t* got) {
         if (size > rest) size = static_cast<std::size_t>(rest);
@@ -105,11 +113,8 @@ bool ReadTags(ByteReader& in, TagMap& tags, bool dropComment) {
     std::uint32_t count;
     if (!in.U32(count)) return false;
     if (!dropComment) {
-        std::uint64_t want = in.left + in.rest;
-        if (want > kTagsAtOnce) want = kTagsAtOnce;
-        if (in.stream && want > in.capacity) want = in.capacity;
-        in.Need(static_cast<std::size_t>(want));
-        const std::size_t span = tags.TakeEncoded(in.p, in.left, count);
+        const std::size_t ahead = in.Ahead(kTagsAtOnce);  // may move the bytes to p
+        const std::size_t span = tags.TakeEncoded(in.p, ahead, count);
         if (span != TagMap::kNotTaken) {
             in.p += span;
             in.left -= span;

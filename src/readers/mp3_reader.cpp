@@ -144,7 +144,7 @@ std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::ui
     try {
         ByteWindow audio(file, start, length);
         return FindFirstMpegHeader(audio);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
