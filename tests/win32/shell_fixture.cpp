@@ -55,6 +55,8 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
     std::uint32_t off = 0;
     platform::RegistryWrite(kSettingsKey, "UpdateReminder", platform::RegType::Dword, &off, 4);
     platform::RegistryWrite(kSettingsKey, "UpdatedVersion", platform::RegType::Dword, &off, 4);
+    for (const auto& [name, value] : storedDwords)
+        platform::RegistryWrite(kSettingsKey, name.c_str(), platform::RegType::Dword, &value, 4);
 
     state = std::make_unique<AppState>();
     state->instance = GetModuleHandleA(nullptr);
@@ -81,8 +83,12 @@ void ShellTest::Pump() {
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             idle = 0;
             if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
+            if (state) {
+                HandleLoopMessage(*state, message);  // as the program's own loop does
+            } else {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
         }
         Sleep(5);  // lets the box hook's timers come due
     }

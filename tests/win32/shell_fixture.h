@@ -59,6 +59,8 @@ protected:
 
     std::unique_ptr<AppState> state;
     std::unique_ptr<MessageBoxHook> boxes;
+    // Settings stored before the shell starts, after the defaults above.
+    std::vector<std::pair<std::string, std::uint32_t>> storedDwords;
 };
 
 // A thread that runs until Finish(), standing in for the update worker.

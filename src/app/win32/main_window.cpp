@@ -117,6 +117,24 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             OnCommand(*state, LOWORD(wParam));
             return 0;
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && state->panelWindow && IsChild(state->panelWindow, focus)) state->panel.lastFocus = focus;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (state->panelWindow) {
+                HWND focus = state->panel.lastFocus;
+                if (!focus || !IsWindow(focus) || !IsChild(state->panelWindow, focus) || !IsWindowEnabled(focus))
+                    focus = GetNextDlgTabItem(state->panelWindow, nullptr, FALSE);
+                // The focus coming back with the window is not the user moving it: no help text.
+                state->panel.restoringFocus = true;
+                if (focus) SetFocus(focus);
+                state->panel.restoringFocus = false;
+            }
+            return 0;
         case WM_MENUSELECT:
             OnMenuSelect(*state, wParam, lParam);
             return 0;
@@ -256,14 +274,21 @@ bool ExitCommand(AppState& state) {
     return true;
 }
 
-int RunMessageLoop() {
+void HandleLoopMessage(const AppState& state, MSG& message) {
+    // The panel's dialog keys: Tab and Shift+Tab, Alt with a control's letter,
+    // the arrows within a group of radio buttons.
+    if (state.panelWindow && IsDialogMessageA(state.panelWindow, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+int RunMessageLoop(const AppState& state) {
     MSG message;
     for (;;) {
         BOOL result = GetMessageA(&message, nullptr, 0, 0);
         if (result == 0) break;
         if (result == -1) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        HandleLoopMessage(state, message);
     }
     return static_cast<int>(message.wParam);
 }

@@ -314,8 +314,10 @@ void OnCommand(AppState& state, int id, int code) {
         case IDC_MUSIC_DIRECTORY:
         case IDC_LIMIT:
         case IDC_PLAYLIST_DIRECTORY:
-            if (code == EN_SETFOCUS) ShowHelpText(state, id);
-            if (code == EN_KILLFOCUS) ShowReadyText(state);
+            // Only the focus moving within the window changes the help text: a box
+            // taking it, or the window giving it back, leaves the status text.
+            if (code == EN_SETFOCUS && !state.panel.restoringFocus) ShowHelpText(state, id);
+            if (code == EN_KILLFOCUS && GetActiveWindow() == state.mainWindow) ShowReadyText(state);
             if (code != EN_CHANGE) return;
             if (id == IDC_MUSIC_DIRECTORY) {
                 state.settings.MusicDirectory = ItemText(panel, id, kMaxSettingText);
@@ -441,17 +443,40 @@ void OnImageReminder(AppState& state) {
     std::snprintf(text, sizeof text,
                   "It has been %d days since your music image was updated.\n\nWould you like to update it now?",
                   static_cast<int>(state.settings.NumberOfDays));
-    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (MessageBoxA(state.mainWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
         PostClick(state.panelWindow, IDC_UPDATE_LIBRARY);
 }
 
 void OnEmptyImage(AppState& state) {
     char text[1024] = {};
     LoadStringA(state.instance, IDS_EMPTY_IMAGE, text, sizeof text);
-    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (MessageBoxA(state.mainWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         state.panel.browseThenUpdate = 1;
         PostClick(state.panelWindow, IDC_BROWSE_MUSIC);
     }
+}
+
+// The start-up questions (the image offer or reminder, the version check) come
+// one at a time: a box's own message loop would run the next one on top of
+// it. One that arrives while another is open waits, in order, and is posted
+// again when that one has closed. Each box is owned by the main window.
+void AskQuestion(AppState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    PanelState& panel = state.panel;
+    if (panel.askingQuestion) {
+        panel.pendingQuestions.push_back({message, wParam, lParam});
+        return;
+    }
+    panel.askingQuestion = true;
+    switch (message) {
+        case UM_IMAGE_REMINDER: OnImageReminder(state); break;
+        case UM_EMPTY_IMAGE: OnEmptyImage(state); break;
+        case UM_CHECK_VERSION: RunVersionCheckCommand(state, wParam, lParam); break;
+    }
+    panel.askingQuestion = false;
+    if (panel.pendingQuestions.empty()) return;
+    PendingQuestion next = panel.pendingQuestions.front();
+    panel.pendingQuestions.erase(panel.pendingQuestions.begin());
+    PostMessageA(state.panelWindow, next.message, next.wParam, next.lParam);
 }
 
 void OnSizeUnitChanged(AppState& state, WPARAM sizeMode) {
@@ -524,12 +549,12 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
             return TRUE;
         }
         case UM_RESORT_TUNES: OnResortTunes(*state); return TRUE;
-        case UM_IMAGE_REMINDER: OnImageReminder(*state); return TRUE;
+        case UM_IMAGE_REMINDER:
+        case UM_EMPTY_IMAGE:
+        case UM_CHECK_VERSION: AskQuestion(*state, message, wParam, lParam); return TRUE;
         case UM_SIZE_UNIT_CHANGED: OnSizeUnitChanged(*state, wParam); return TRUE;
-        case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
         case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
         case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
-        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam, lParam); return TRUE;
     }
     return FALSE;
 }
