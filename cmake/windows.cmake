@@ -41,11 +41,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 string(REPLACE "/" "\\\\" TESTDATA_DIR_WINE "Z:${TESTDATA_DIR}")
 string(REPLACE "/" "\\\\" SOURCE_DIR_WINE "Z:${CMAKE_SOURCE_DIR}")
 string(REPLACE "/" "\\\\" EXE_PATH_WINE "Z:${CMAKE_BINARY_DIR}/corvinel.exe")
+# The window tests leave screenshots of the main window here.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+string(REPLACE "/" "\\\\" SCREENSHOT_DIR_WINE "Z:${CMAKE_BINARY_DIR}/screenshots")
 add_executable(corvinel_tests ${LOGIC_TEST_SOURCES} ${WIN32_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/resources/corvinel.rc)
 target_include_directories(corvinel_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(corvinel_tests PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR_WINE}" CORVINEL_SOURCE_DIR="${SOURCE_DIR_WINE}"
-  CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
+  CORVINEL_EXE_PATH="${EXE_PATH_WINE}" CORVINEL_SCREENSHOT_DIR="${SCREENSHOT_DIR_WINE}")
 add_dependencies(corvinel_tests corvinel)
 target_link_libraries(corvinel_tests PRIVATE corvinel_shell GTest::gtest GTest::gmock)
 # Wine maps the whole image, debug sections included: a smaller test program
@@ -59,7 +62,7 @@ set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 # named here run in windows_tests.
 set(WINDOWS_TEST_GROUPS
   "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
-  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*:PanelKeyboard.*"
+  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*:PanelKeyboard.*:WindowPaint.*:HighDpi.*"
   "windows_update_tests=UpdateWorkerTest.*"
   "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*:ListCommands.*"
   "windows_playlist_tests=GenerateCommand.*")

@@ -210,8 +210,9 @@ HWND CreateMainWindow(AppState& state) {
             rect = PlaceInWorkArea(rect, {work.left, work.top, work.right - work.left, work.bottom - work.top});
         }
     }
+    // Clipping its children keeps the background it erases off the panel and the status bar.
     return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
-                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height, nullptr,
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, rect.x, rect.y, rect.width, rect.height, nullptr,
                            nullptr, state.instance, &state);
 }
 

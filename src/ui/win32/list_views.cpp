@@ -254,6 +254,11 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
         case kWidenLastColumnMessage:
             WidenLastColumn(list);
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // The stripes below the rows and the rows' widths depend on the
+            // list's size: a list that changed size is drawn again whole.
+            if (!(reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_NOSIZE)) InvalidateRect(list, nullptr, TRUE);
+            break;
         case WM_NCDESTROY: {
             ListData* data = DataOf(list);
             RemovePropA(list, kRowsProperty);
@@ -620,6 +625,8 @@ void WidenLastColumn(HWND list) {
     int width = client.right - others;
     constexpr int kNarrowest = 20;  // when the other columns overflow, the last one stays visible
     SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, kNarrowest));
+    // The header does not always draw a last item that grew.
+    InvalidateRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), nullptr, TRUE);
 }
 
 void PostWidenLastColumn(HWND list) { PostMessageA(list, kWidenLastColumnMessage, 0, 0); }
