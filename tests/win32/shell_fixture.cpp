@@ -55,8 +55,16 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
     std::uint32_t off = 0;
     platform::RegistryWrite(kSettingsKey, "UpdateReminder", platform::RegType::Dword, &off, 4);
     platform::RegistryWrite(kSettingsKey, "UpdatedVersion", platform::RegType::Dword, &off, 4);
-    for (const auto& [name, value] : storedDwords)
-        platform::RegistryWrite(kSettingsKey, name.c_str(), platform::RegType::Dword, &value, 4);
+    for (const auto& [name, value] : storedDwords) {
+        std::size_t slash = name.rfind('\\');
+        std::string key = kSettingsKey;
+        if (slash != std::string::npos) {
+            key += "\\" + name.substr(0, slash);
+            platform::RegistryCreateKey(key);
+        }
+        platform::RegistryWrite(key, name.substr(slash == std::string::npos ? 0 : slash + 1), platform::RegType::Dword,
+                                &value, 4);
+    }
 
     state = std::make_unique<AppState>();
     state->instance = GetModuleHandleA(nullptr);

@@ -59,7 +59,8 @@ protected:
 
     std::unique_ptr<AppState> state;
     std::unique_ptr<MessageBoxHook> boxes;
-    // Settings stored before the shell starts, after the defaults above.
+    // Settings stored before the shell starts, after the defaults above; a
+    // name "Tunes\\3" is value 3 of the subkey "Tunes".
     std::vector<std::pair<std::string, std::uint32_t>> storedDwords;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/win32/dpi.h"
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "resource.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr char kRowsProperty[] = "Corvinel.ListRows";
 constexpr UINT kWidenLastColumnMessage = WM_APP + 10;
 constexpr UINT_PTR kSubclassId = 1;
-constexpr int kCheckColumnWidth = 28;
+constexpr int kCheckColumnWidth = 28;  // at 96 DPI, as the other lengths here
 constexpr COLORREF kOddRowColour = RGB(224, 224, 224);
 constexpr COLORREF kEvenRowColour = RGB(255, 255, 255);
 
@@ -39,6 +40,13 @@ struct ListData {
 };
 
 ListData* DataOf(HWND list) { return list ? static_cast<ListData*>(GetPropA(list, kRowsProperty)) : nullptr; }
+
+// The DPI the panel holding the list is laid out for.
+int ListDpi(HWND list) {
+    HWND panel = list ? GetParent(list) : nullptr;
+    auto* state = panel ? reinterpret_cast<const AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)) : nullptr;
+    return state ? state->dpi : WindowDpi(list);
+}
 
 struct SortState {
     std::uint32_t* mode;
@@ -291,11 +299,12 @@ void PrepareListView(AppState& state, const ListLayout& layout) {
 
     RECT client{};
     GetClientRect(list, &client);
-    int width = (client.right - kCheckColumnWidth) / static_cast<int>(layout.headers.size());
+    int checkWidth = ScaleToDpi(kCheckColumnWidth, state.dpi);
+    int width = (client.right - checkWidth) / static_cast<int>(layout.headers.size());
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH;
     column.fmt = LVCFMT_LEFT;
-    column.cx = kCheckColumnWidth;
+    column.cx = checkWidth;
     if (SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)) == -1) {
         ShowSystemError(state.panelWindow);
         return;
@@ -362,7 +371,8 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         first.left = LVIR_BOUNDS;
         SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     } else {
-        first = {0, 20, client.right, 37};
+        int dpi = ListDpi(list);
+        first = {0, ScaleToDpi(20, dpi), client.right, ScaleToDpi(37, dpi)};
     }
     int h = first.bottom - first.top;
     if (h <= 0) return;
@@ -624,12 +634,27 @@ void WidenLastColumn(HWND list) {
     for (int i = 0; i < count - 1; ++i) others += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
     int width = client.right - others;
     constexpr int kNarrowest = 20;  // when the other columns overflow, the last one stays visible
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, kNarrowest));
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, ScaleToDpi(kNarrowest, ListDpi(list))));
     // The header does not always draw a last item that grew.
     InvalidateRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), nullptr, TRUE);
 }
 
 void PostWidenLastColumn(HWND list) { PostMessageA(list, kWidenLastColumnMessage, 0, 0); }
+
+int ListHeightForRows(HWND list, int rows) {
+    RECT window{}, client{}, header{};
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    HWND headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    if (headerWindow) GetWindowRect(headerWindow, &header);
+    // The height of one row as the control lays it out, with or without rows.
+    DWORD one = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
+    int rowHeight = HIWORD(one);
+    if (rowHeight <= 0) rowHeight = ScaleToDpi(17, ListDpi(list));
+    int frame = (window.bottom - window.top) - client.bottom;
+    if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) frame -= GetSystemMetrics(SM_CYHSCROLL);  // counted anyway below
+    return frame + (header.bottom - header.top) + rows * rowHeight + GetSystemMetrics(SM_CYHSCROLL);
+}
 
 void ApplySavedColumnWidths(AppState& state) {
     struct Saved {
@@ -643,8 +668,12 @@ void ApplySavedColumnWidths(AppState& state) {
     for (const Saved& saved : lists) {
         std::vector<int> widths(saved.count);
         if (!LoadColumnWidths(saved.name, saved.count, widths)) continue;
+        // Pixels stored at another DPI, or by hand, may not fit: no column is
+        // wider than the list, none narrower than nothing.
+        RECT client{};
+        GetClientRect(saved.list, &client);
         for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i)
-            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, widths[i]);
+            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(widths[i], 0, std::max<int>(client.right, 0)));
     }
 }
 

@@ -18,6 +18,7 @@ struct PendingQuestion {
 struct PanelState {
     HWND splitterBar = nullptr;         // the feedback bar, only while the splitter is dragged
     HWND lastFocus = nullptr;           // the panel's control that had the focus when the window went inactive
+    HFONT font = nullptr;               // the controls' font made for a DPI change, owned here
     bool restoringFocus = false;        // the main window is handing that control its focus back
     std::uint8_t fillingLists = 0;      // 1 while a list view is filled in bulk
     std::uint8_t browseThenUpdate = 0;  // 1: the next successful music Browse starts an update
