@@ -49,8 +49,13 @@ protected:
     std::string CellText(HWND list, int row, int column) const;
     std::vector<std::string> Column(HWND list, int column) const;
     bool RowBoxTicked(HWND list, int row) const;
+    // Where the list draws the check box of `row`: left of the icon's place in column 0.
+    POINT BoxCentre(HWND list, int row) const;
     // Clicks the check box of `row` with the mouse.
     void ClickBox(HWND list, int row);
+    // Clicks (or double-clicks) the middle of the text of `row` in `column`,
+    // with the keys in `keys` (MK_CONTROL, MK_SHIFT) held.
+    void ClickCell(HWND list, int row, int column, WPARAM keys = 0, bool twice = false);
     void SelectRows(HWND list, const std::vector<int>& rows);
     // Clicks the header of `column` with the mouse.
     void ClickHeader(HWND list, int column);

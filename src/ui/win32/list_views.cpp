@@ -203,6 +203,25 @@ void ToggleRow(AppState& state, HWND list, int row) {
     SetRowCheck(state, list, row, !RowChecked(data->rows, row));
 }
 
+// The row whose check box lies under `p`, or -1. With full-row selection the
+// list's hit test reports every point of a row as on its state icon, so the
+// box is found by its place: in column 0, left of the icon's place, as wide
+// as the state images.
+int CheckBoxRowAt(HWND list, POINT p) {
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    int row = static_cast<int>(SendMessageA(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0 || hit.iSubItem != 0) return -1;
+    RECT icon{};
+    icon.left = LVIR_ICON;
+    if (!SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon))) return -1;
+    int cx = 0, cy = 0;
+    auto states = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    if (!states || !ImageList_GetIconSize(states, &cx, &cy)) return -1;
+    RECT box{icon.left - cx, icon.top, icon.left, icon.bottom};
+    return PtInRect(&box, p) ? row : -1;
+}
+
 bool IsLastColumnOrFirst(HWND list, int column) { return column == 0 || column == ColumnCount(list) - 1; }
 
 // Header notifications reach the list view, their parent, first.
@@ -232,15 +251,14 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
-            LVHITTESTINFO hit{};
-            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            int row = static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            if (row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            int row = CheckBoxRowAt(list, p);
+            if (row >= 0) {
                 SetFocus(list);
                 ToggleRow(state, list, row);
                 return 0;
             }
-            break;
+            break;  // the list selects the row, or opens it on a double-click
         }
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
