@@ -76,6 +76,39 @@ TEST_F(MainPanel, GenerateFollowsRowsAndLimit) {
     EXPECT_FALSE(Enabled(IDC_GENERATE));
 }
 
+// Generate follows the tunes list whenever its rows change, not only when the
+// limit does: unticking every genre leaves nothing to draw from.
+TEST_F(MainPanel, GenerateFollowsTheTunesListsRows) {
+    CreateShell(kTwoTunes);
+    HWND genres = GenresList(*state), artists = ArtistsList(*state), tunes = TunesList(*state);
+    ASSERT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(genres, RowOf(genres, 1, "Rock"));
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(genres, RowOf(genres, 1, "Jazz"));
+    ASSERT_EQ(RowCount(tunes), 0);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+
+    // An artist ticked again lists its tunes; unticked, it takes them away.
+    int ann = RowOf(artists, 1, "Ann");
+    ClickBox(artists, ann);
+    ClickBox(artists, ann);
+    ASSERT_EQ(RowCount(tunes), 1);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(artists, ann);
+    ASSERT_EQ(RowCount(tunes), 0);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+
+    // The genres' menu commands alike.
+    SelectRows(genres, {0, 1});
+    SendMessageA(Panel(), WM_COMMAND, IDM_CHECK_GENRES, 0);
+    Pump();
+    ASSERT_EQ(RowCount(tunes), 2);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    SendMessageA(Panel(), WM_COMMAND, IDM_UNCHECK_GENRES, 0);
+    Pump();
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+}
+
 TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
     CreateShell(kTwoTunes);
     std::string windows = "C:\\windows";

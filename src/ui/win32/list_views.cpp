@@ -11,6 +11,7 @@
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "resource.h"
+#include "ui/win32/main_panel.h"
 
 namespace {
 
@@ -41,10 +42,15 @@ struct ListData {
 
 ListData* DataOf(HWND list) { return list ? static_cast<ListData*>(GetPropA(list, kRowsProperty)) : nullptr; }
 
+// The AppState that the panel holding the list keeps in its user data.
+AppState* StateOfList(HWND list) {
+    HWND panel = list ? GetParent(list) : nullptr;
+    return panel ? reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)) : nullptr;
+}
+
 // The DPI the panel holding the list is laid out for.
 int ListDpi(HWND list) {
-    HWND panel = list ? GetParent(list) : nullptr;
-    auto* state = panel ? reinterpret_cast<const AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)) : nullptr;
+    const AppState* state = StateOfList(list);
     return state ? state->dpi : WindowDpi(list);
 }
 
@@ -90,6 +96,9 @@ void SetControlRowCount(HWND list, const ListRows& rows) {
     SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(RowCountOf(rows)),
                  LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     InvalidateRect(list, nullptr, TRUE);
+    // Generate wants rows: whatever changed the tunes list decides it again.
+    if (rows.kind == ListKind::Tunes)
+        if (AppState* state = StateOfList(list); state && state->panelWindow) UpdateGenerateButton(*state);
 }
 
 // After rows moved or went away: every selected row, the focus and the
