@@ -24,15 +24,6 @@ class MainPanel : public ShellTest {
 protected:
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Ticked(int id) const { return IsDlgButtonChecked(Panel(), id) == BST_CHECKED; }
-    RECT ChildRect(HWND child) const {
-        RECT r{};
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-    void Mouse(UINT message, int x, int y) {
-        SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
-    }
 };
 
 TEST_F(MainPanel, StartsFromTheSettings) {

@@ -124,6 +124,17 @@ std::string ShellTest::StatusText(int part) const {
     return text;
 }
 
+RECT ShellTest::ChildRect(HWND child) const {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ShellTest::Mouse(UINT message, int x, int y) {
+    SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
 std::string ShellTest::CellText(HWND list, int row, int column) const {
     char text[300] = {};
     LVITEMA item{};

@@ -45,6 +45,11 @@ protected:
     void Click(int id);
     std::string StatusText(int part) const;
 
+    // A child of the panel in the panel's client coordinates.
+    RECT ChildRect(HWND child) const;
+    // A mouse message on the panel itself at (x, y), the left button down but for its release.
+    void Mouse(UINT message, int x, int y);
+
     // Rows as the list control shows them.
     std::string CellText(HWND list, int row, int column) const;
     std::vector<std::string> Column(HWND list, int column) const;

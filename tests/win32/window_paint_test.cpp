@@ -43,15 +43,6 @@ protected:
     void Resize(int width, int height) {
         SetWindowPos(state->mainWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     }
-    RECT ChildRect(HWND child) const {
-        RECT r{};
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-    void Mouse(UINT message, int x, int y) {
-        SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
-    }
 };
 
 TEST_F(WindowPaint, ResizesMaximisingAndTheSplitterLeaveNothingStale) {

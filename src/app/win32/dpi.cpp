@@ -24,3 +24,9 @@ int WindowDpi(HWND window) {
     UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
     return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
 }
+
+void LeaveDpiScalingToTheProgram(HWND dialog) {
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    static auto setBehavior = User32Function<BOOL(WINAPI*)(HWND, int, int)>("SetDialogDpiChangeBehavior");
+    if (setBehavior && dialog) setBehavior(dialog, kDisableAll, kDisableAll);
+}

@@ -11,3 +11,7 @@ int SystemDpi();
 int WindowDpi(HWND window);
 // A length given for 96 DPI, at `dpi`.
 inline int ScaleToDpi(int pixelsAt96, int dpi) { return MulDiv(pixelsAt96, dpi, 96); }
+
+// Where the system would scale a dialog itself on a DPI change (per-monitor
+// v2), it leaves this one to its owner's own scaling.
+void LeaveDpiScalingToTheProgram(HWND dialog);

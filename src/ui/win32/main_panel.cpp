@@ -585,8 +585,11 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 HWND CreateMainPanel(AppState& state) {
-    return CreateDialogParamA(state.instance, MAKEINTRESOURCEA(IDD_MAIN_PANEL), state.mainWindow, PanelProc,
-                              reinterpret_cast<LPARAM>(&state));
+    HWND panel = CreateDialogParamA(state.instance, MAKEINTRESOURCEA(IDD_MAIN_PANEL), state.mainWindow, PanelProc,
+                                    reinterpret_cast<LPARAM>(&state));
+    // The main window scales the panel on a DPI change (RescalePanel).
+    LeaveDpiScalingToTheProgram(panel);
+    return panel;
 }
 
 void RescalePanel(AppState& state, int oldDpi, int newDpi) {
