@@ -152,16 +152,21 @@ TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
 // Stored pixels keep their form, but a splitter position or a column width
 // from another DPI (or from anywhere) is brought within what the lists need.
 TEST_F(HighDpi, StoredSplitterAndColumnWidthsAreBroughtWithinLimits) {
-    storedDwords = {{"SplitterPos", 10}};
-    for (int i = 0; i < kTunesColumnCount; ++i) storedDwords.push_back({"Tunes\\" + std::to_string(i), 20000});
-    CreateShell(kLibrary);
-    HWND tunes = TunesList(*state);
-    EXPECT_GE(ListHeight(tunes), 3 * RowHeight(tunes));
-    RECT client{};
-    GetClientRect(tunes, &client);
-    for (int column = 1; column < kTunesColumnCount; ++column)
-        EXPECT_LE(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, column, 0), client.right) << "column " << column;
-    EXPECT_EQ(state->settings.SplitterPos, 10u);  // the setting keeps what was stored
+    for (std::uint32_t splitter : {10u, 5000u}) {
+        SCOPED_TRACE("SplitterPos " + std::to_string(splitter));
+        storedDwords = {{"SplitterPos", splitter}};
+        for (int i = 0; i < kTunesColumnCount; ++i) storedDwords.push_back({"Tunes\\" + std::to_string(i), 20000});
+        CreateShell(kLibrary);
+        for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)})
+            EXPECT_GE(ListHeight(list), 3 * RowHeight(list)) << "a list shows fewer than three rows";
+        HWND tunes = TunesList(*state);
+        RECT client{};
+        GetClientRect(tunes, &client);
+        for (int column = 1; column < kTunesColumnCount; ++column)
+            EXPECT_LE(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, column, 0), client.right) << "column " << column;
+        EXPECT_EQ(state->settings.SplitterPos, splitter);  // the setting keeps what was stored
+        TearDown();
+    }
 }
 
 // Runs this program again with the system's DPI stored as `dpi`, for the
