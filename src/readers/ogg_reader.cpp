@@ -203,6 +203,29 @@ std::uint32_t LastGranule(Bytes file) {
     return LastGranule(bytes);
 }
 
+std::uint32_t LastGranuleFromEnd(ByteWindow& file) {
+    const std::uint64_t size = file.Size();
+    const auto tail = static_cast<std::size_t>(std::min<std::uint64_t>(size, kOggTailBytes));
+    if (!file.Hold(size - tail, tail)) return 0;
+    const std::uint8_t* bytes = file.At(size - tail);
+    // The last page start, stream structure version 0, whose page ends
+    // inside the file.
+    for (std::size_t at = tail >= kPageHeaderSize ? tail - kPageHeaderSize + 1 : 0; at-- > 0;) {
+        if (std::memcmp(bytes + at, "OggS", 4) != 0 || bytes[at + 4] != 0) continue;
+        const std::size_t segments = bytes[at + 26];
+        if (tail - at - kPageHeaderSize < segments) continue;
+        std::size_t length = kPageHeaderSize + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += bytes[at + kPageHeaderSize + i];
+        if (length <= tail - at) return LoadLE32(bytes + at + 6);
+    }
+    return LastGranule(file);
+}
+
+std::uint32_t LastGranuleFromEnd(Bytes file) {
+    ByteWindow bytes(file);
+    return LastGranuleFromEnd(bytes);
+}
+
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification) {
     return DurationOf(LastGranule(file), identification);
 }
@@ -226,7 +249,7 @@ bool ReadTags(ByteWindow& file, const VorbisIdentificationBytes& identification,
     std::string genre = value(kCommentGenre);
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
     // The list is not used past here: the walk reuses the window.
-    const std::uint32_t granule = LastGranule(file);
+    const std::uint32_t granule = options.modernTags ? LastGranuleFromEnd(file) : LastGranule(file);
     if (file.Failed()) return false;
     record.duration = DurationOf(granule, identification);
     record.type = kAudioOgg;
