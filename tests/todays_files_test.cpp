@@ -348,10 +348,12 @@ TEST(TodaysFiles, OggPlayTimeFromTheLastPage) {
     }
 }
 
-// An Ogg page with one segment of `body` bytes and the given granule position.
+// An Ogg page of `body` bytes in as many segments as it takes, with the given granule position.
 std::string OggPage(std::uint32_t granule, std::uint32_t sequence, std::size_t body) {
+    std::string lacing(body / 255, '\xFF');
+    lacing += static_cast<char>(body % 255);
     return std::string("OggS") + '\0' + '\0' + Le32(granule) + Le32(0) + Le32(1) + Le32(sequence) + Le32(0) +
-           static_cast<char>(1) + static_cast<char>(body) + std::string(body, 'v');
+           static_cast<char>(lacing.size()) + lacing + std::string(body, 'v');
 }
 
 TEST(TodaysFiles, OggLastPageFromTheEnd) {
@@ -364,6 +366,7 @@ TEST(TodaysFiles, OggLastPageFromTheEnd) {
         {"the last page", pages, 200},
         {"a last page cut short: the one before", pages.substr(0, pages.size() - 10), 100},
         {"bytes after the last page", pages + std::string(300, 'j'), 200},
+        {"a last page longer than the first read from the end", pages + OggPage(300, 3, 20000), 300},
         {"a capture pattern of another stream version", pages + "OggS\x01" + std::string(40, 'j'), 200},
         {"more junk than the tail read: the walk from the start", pages + std::string(ogg::kOggTailBytes, 'j'), 200},
         {"no page", std::string(100, 'j'), 0},
