@@ -113,7 +113,7 @@ TEST(TodaysFiles, LowSampleRateMp3PlayTimes) {
         if (f.xing) {
             // ffprobe takes the Xing count too; without one it estimates from the bit rate.
             EXPECT_EQ(current.record.duration, ProbedSeconds(path));
-            EXPECT_EQ(VbrHeaderFrameCount(Span(bytes))->frames, packets);
+            EXPECT_EQ(VbrHeaderFrameCount(Span(bytes)).value_or(MpegFrameCount{}).frames, packets);
         } else {
             EXPECT_FALSE(VbrHeaderFrameCount(Span(bytes)).has_value());
         }
