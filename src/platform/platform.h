@@ -119,7 +119,9 @@ enum : std::uint32_t {
     kErrorFileExists = 80,
     kErrorInvalidParameter = 87,
     kErrorDiskFull = 112,
+    kErrorInvalidName = 123,
     kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorFileTooLarge = 223,
     kErrorMoreData = 234,
     kErrorFileInvalid = 1006,
     kErrorIoDevice = 1117,

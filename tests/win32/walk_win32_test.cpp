@@ -1,0 +1,76 @@
+// The update's walk on the real file system under Wine: a Unix link back to
+// an ancestor shows as a folder and is walked once, and a path longer than
+// the system's short form is walked and read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "crafted_tunes.h"
+#include "update_harness.h"
+
+namespace {
+
+using testing_support::CraftedTune;
+using testing_support::UpdateHarness;
+using testing_support::WriteFileBytes;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> SortedPaths(const LibraryImage& image) {
+    std::vector<std::string> paths;
+    for (const TuneRecord& tune : image.tunes) paths.push_back(tune.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST(WalkWin32, UnixLinksBackToAnAncestorAreWalkedOnce) {
+    // Made by gen_links.sh: one\d1\back leads to one; two\d1\d2 holds back
+    // (to two) and up (to two\d1).
+    const std::string links = std::string(CORVINEL_TESTDATA_DIR) + "\\links";
+    const struct {
+        const char* root;
+        std::vector<std::string> folders;
+        std::vector<std::pair<std::string, std::string>> skipped;  // link, walked before as
+    } cases[] = {
+        {"one", {"", "\\d1"}, {{"\\d1\\back", ""}}},
+        {"two", {"", "\\d1", "\\d1\\d2"}, {{"\\d1\\d2\\back", ""}, {"\\d1\\d2\\up", "\\d1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        UpdateHarness h;
+        const std::string root = links + "\\" + c.root;
+        h.settings.MusicDirectory = root;
+        std::vector<std::string> tunes;
+        for (const std::string& folder : c.folders) {
+            tunes.push_back(root + folder + "\\tune.mp3");
+            WriteFileBytes(tunes.back(), CraftedTune("Rock", "Ann"));
+        }
+        ASSERT_TRUE(platform::IsDirectory(root + c.skipped[0].first)) << "the link shows as a folder";
+        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+        std::sort(tunes.begin(), tunes.end());
+        EXPECT_EQ(SortedPaths(h.image), tunes);
+        const std::string log = h.Log();
+        for (const auto& [link, before] : c.skipped)
+            EXPECT_TRUE(Contains(log, "Omit '" + root + link + "' (FOLDER WALKED BEFORE AS '" + root + before + "')"))
+                << log;
+    }
+}
+
+TEST(WalkWin32, PathOf300CharactersIsWalkedAndRead) {
+    UpdateHarness h;
+    const std::string root = h.music.Path();
+    ASSERT_LT(root.size(), 200u);
+    const std::string folder = root + "\\" + std::string(200 - root.size() - 1, 'f');
+    const std::string deeper = folder + "\\" + std::string(300 - folder.size() - 1 - 9, 'g');
+    ASSERT_TRUE(platform::CreateDirectoryAt(folder));
+    ASSERT_TRUE(platform::CreateDirectoryAt(deeper)) << platform::LastError();
+    const std::string tune = deeper + "\\tune.mp3";
+    ASSERT_EQ(tune.size(), 300u);
+    WriteFileBytes(tune, CraftedTune("Rock", "Ann"));
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{tune});
+    EXPECT_EQ(h.recogniserCalls, 1);
+    EXPECT_FALSE(Contains(h.Log(), "Skipped for the length")) << h.Log();
+}
+
+}  // namespace
