@@ -218,7 +218,8 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
-    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\nthree.mp3\r\n");
+    // The tune whose copy failed is not listed.
+    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
     EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
     EXPECT_FALSE(std::filesystem::exists(lists.root / "four.mp3"));
     const std::vector<std::string> tail = {"status 0 Copying 'three.mp3'", "hide", "status 0 Ready", "status 3 ",
@@ -359,13 +360,13 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
          "The relative path 'rrr",
          "#EXTM3U\r\na.mp3\r\n",
          nullptr},
-        {"copy destination of 260 characters: the line is written, the copy refused",
+        {"copy destination of 260 characters: the copy refused, and so its line",
          "copy.m3u",
          {"D:\\Music\\" + copied},
          0,
          1,
          "The copy destination '" + dir.Path() + "\\ccc",
-         "#EXTM3U\r\n" + copied + "\r\n",
+         "#EXTM3U\r\n",
          "totals"},  // the status bar came back
     };
     for (const Case& c : cases) {
@@ -394,6 +395,28 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
             EXPECT_EQ(recorder.events.back(), c.lastStatusEvent);
         }
     }
+}
+
+TEST(PlaylistOutput, ANameWindowsRefusesIsToldWithTheCharactersAndNothingIsWritten) {
+    ScratchDir dir;
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    for (const std::string& name : std::vector<std::string>{"Mix: 2024/05?", "a<b>.m3u", "pipe|", "back\\slash", "star*", "\"quoted\"",
+                                   std::string("tab\there")}) {
+        SCOPED_TRACE(name);
+        Settings settings = OutputSettings(dir.File("absent"), 1);  // not even the directory question comes
+        Recorder recorder;
+        PromptRecorder boxes;
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+                  platform::kErrorInvalidName);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text, "The playlist name '" + name +
+                                            "' cannot be used: a file name may not hold any of the characters "
+                                            "\\ / : * ? \" < > |\n\nPlease choose another name.");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.root));
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+    EXPECT_FALSE(HasRefusedNameCharacter("Mix 2024-05 (été).m3u"));
 }
 
 TEST(PlaylistOutput, SummaryLines) {

@@ -15,7 +15,8 @@ namespace platform {
 
 // ---- Files ----------------------------------------------------------------
 
-// The longest path the system's 260-byte path buffers hold.
+// The longest path, in characters, that the system's short form holds
+// (MAX_PATH): what players reading a playlist can be counted on to open.
 inline constexpr std::size_t kMaxPathLength = 259;
 
 // A HANDLE on Windows, a descriptor on POSIX; nullptr means none.
