@@ -51,6 +51,19 @@ const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
     return names.given.emplace(&tune, std::move(name)).first->second;
 }
 
+// Whether a line of the playlist will hold a character outside ASCII: the
+// file name of a copied tune (the numbers added to it are ASCII), the path
+// relative to the music directory, or the full path.
+bool NeedsUtf8(const Selection& selection, const Settings& settings) {
+    for (const TuneRecord* tune : selection.chosen) {
+        const std::string line = settings.CopyTunes == 1       ? FileNameOf(tune->path)
+                                 : settings.RelativePaths == 1 ? RelativeLine(tune->path, settings.MusicDirectory)
+                                                               : tune->path;
+        if (HoldsNonAscii(line)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool LiesInPlaylistDirectory(const std::string& path, const std::string& playlistDirectory) {
@@ -203,7 +216,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed);
 
     PlaylistFile file;
-    if (!file.Create(path)) return ReportLastError(prompts.panel);
+    if (!file.Create(path, NeedsUtf8(selection, settings))) return ReportLastError(prompts.panel);
     file.WriteLine(kM3uHeader);
 
     const bool copying = settings.CopyTunes == 1;

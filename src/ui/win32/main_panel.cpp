@@ -12,7 +12,9 @@
 
 #include "app/win32/error_box.h"
 #include "base/status_texts.h"
+#include "library/image_code_page.h"
 #include "library/image_file.h"
+#include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -123,6 +125,8 @@ void OnInitDialog(HWND panel, AppState& state) {
     LoadSettings(state.settings);
     state.imageLoadedWhole = LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
+    // An image written in another code page (an earlier version's) reads as this one's.
+    ConvertImageTexts(state.image, ImageFileCodePage(s.ImageCodePage), platform::AnsiCodePage());
 
     PrepareListViews(state);
     BulkFillLists(state);
