@@ -419,6 +419,45 @@ TEST(PlaylistOutput, ANameWindowsRefusesIsToldWithTheCharactersAndNothingIsWritt
     EXPECT_FALSE(HasRefusedNameCharacter("Mix 2024-05 (été).m3u"));
 }
 
+// A name outside ASCII (here in code page 1252) makes the whole playlist
+// UTF-8 after a byte-order mark, in each path form; ASCII lines stay as ever.
+TEST(PlaylistOutput, LinesOutsideAsciiAreWrittenInUtf8AfterAMark) {
+    const std::string mark = kUtf8ByteOrderMark;
+    const struct {
+        const char* what;
+        std::vector<std::string> paths;
+        std::uint32_t relative, copy;
+        std::string playlist;
+    } cases[] = {
+        {"full paths", {"D:\\Music\\a.mp3", "D:\\Music\\Bj\xF6rk.mp3"}, 0, 0,
+         mark + "#EXTM3U\r\nD:\\Music\\a.mp3\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n"},
+        {"relative paths", {"D:\\Music\\\x80\\a.mp3"}, 1, 0, mark + "#EXTM3U\r\n\xE2\x82\xAC\\a.mp3\r\n"},
+        {"relative ASCII lines under a music folder outside ASCII", {"D:\\M\xFCsic\\a.mp3"}, 1, 0,
+         "#EXTM3U\r\na.mp3\r\n"},
+        {"ASCII only", {"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"}, 0, 0,
+         "#EXTM3U\r\nD:\\Music\\a.mp3\r\nD:\\Music\\b.mp3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        Chosen chosen(c.paths);
+        Settings settings = OutputSettings(dir.Path(), static_cast<std::uint32_t>(c.paths.size()));
+        settings.RelativePaths = c.relative;
+        settings.MusicDirectory = c.paths[0].substr(0, c.paths[0].find('\\', 3));
+        Recorder recorder;
+        PromptRecorder boxes;
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("list")), c.playlist);
+    }
+    // The scratch playlist the same way.
+    ScratchDir dir;
+    TuneRecord tune;
+    tune.path = "D:\\Music\\Bj\xF6rk.mp3";
+    std::uint32_t lines = 0;
+    ASSERT_EQ(WriteScratchPlaylist({}, dir.File("s.m3u"), {&tune}, &lines), 0u);
+    EXPECT_EQ(ReadFileBytes(dir.File("s.m3u")), mark + "#EXTM3U\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n");
+}
+
 TEST(PlaylistOutput, SummaryLines) {
     struct Case {
         std::uint64_t size;

@@ -5,10 +5,11 @@
 #include <windows.h>
 
 #include "platform/code_page.h"
+#include "utf8_code_page.h"
 
 namespace {
 
-TEST(Utf8CodePage, TheProgramsManifestGivesUtf8) {
+TEST_F(Utf8CodePage, TheProgramsManifestGivesUtf8) {
     EXPECT_EQ(GetACP(), 65001u);
     EXPECT_EQ(platform::AnsiCodePage(), platform::kCodePageUtf8);
     // What an image of an earlier version was written in.
