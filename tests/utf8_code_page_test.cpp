@@ -128,27 +128,9 @@ TEST_F(Utf8CodePage, AnImageWrittenInCodePage1252IsConvertedAndUpdatedWithoutRea
 
 TEST_F(Utf8CodePage, FifteenNamesInSixScriptsAreWalkedReadWrittenAndCopied) {
     UpdateHarness h;
-    // Five folders and ten files: Cyrillic, Japanese, Greek, emoji,
-    // Polish and Czech, and names code page 1252 holds.
-    const std::vector<std::string> folders = {
-        "\xD0\x9C\xD1\x83\xD0\xBC\xD0\xB8\xD0\xB9 \xD0\xA2\xD1\x80\xD0\xBE\xD0\xBB\xD0\xBB\xD1\x8C",  // Мумий Тролль
-        "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",  // 宇多田ヒカル
-        "Dvo\xC5\x99\xC3\xA1k",                                                      // Dvořák
-        "\xC5\x81\xC3\xB3\x64\xC5\xBA",                                              // Łódź
-        "Caf\xC3\xA9",                                                               // Café
-    };
-    const std::vector<std::string> files = {
-        folders[0] + "\\\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA.mp3",  // Владивосток
-        folders[1] + "\\\xE5\x85\x89.mp3",                                   // 光
-        "\xE9\x9B\xA8.mp3",                                                  // 雨
-        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.mp3",                      // Αθήνα
-        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.mp3",  // Ελληνικά
-        "\xF0\x9F\x8E\xB5 \xF0\x9F\x8E\xB6.mp3",                             // 🎵 🎶
-        folders[2] + "\\Rusalka \xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD.mp3",  // Žluťoučký
-        folders[3] + "\\Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85.mp3",  // Zażółć gęślą
-        folders[4] + "\\Bj\xC3\xB6rk.mp3",                                   // Björk
-        "Se\xC3\xB1or.mp3",                                                  // Señor
-    };
+    const ScriptNames names = FifteenNames();
+    const std::vector<std::string>& folders = names.folders;
+    const std::vector<std::string>& files = names.files;
     for (const std::string& folder : folders) ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File(folder))) << folder;
     std::vector<std::string> paths;
     for (const std::string& file : files) {
