@@ -16,6 +16,7 @@
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
+#include "settings/settings.h"
 #include "test_support.h"
 #include "update_harness.h"
 #include "utf8_code_page.h"
@@ -171,6 +172,22 @@ TEST_F(Utf8CodePage, FifteenNamesInSixScriptsAreWalkedReadWrittenAndCopied) {
         for (const TuneRecord& tune : h.image.tunes)
             EXPECT_EQ(ReadFileBytes(lists.File(FileNameOf(tune.path))), ReadFileBytes(tune.path)) << tune.path;
     }
+}
+
+// A directory setting is limited to 259 characters, not 259 bytes: a
+// hundred Japanese characters (300 bytes) are read back whole.
+TEST_F(Utf8CodePage, SettingTextsAreLimitedInCharacters) {
+    std::string rain;
+    for (int i = 0; i < 100; ++i) rain += "\xE9\x9B\xA8";  // 雨
+    const std::string kept = "C:\\" + rain, refused = "C:\\" + std::string(257, 'x') + "\xE9\x9B\xA8";
+    for (const auto& [text, readBack] : {std::pair{kept, true}, std::pair{refused, false}}) {
+        ASSERT_TRUE(platform::RegistryWrite(kSettingsKey, "MusicDirectory", platform::RegType::String, text.data(),
+                                            static_cast<std::uint32_t>(text.size())));
+        Settings settings;
+        LoadSettings(settings, "D:\\Default");
+        EXPECT_EQ(settings.MusicDirectory, readBack ? text : std::string("D:\\Default")) << text.size();
+    }
+    platform::RegistryDeleteTree(kSettingsKey);
 }
 
 }  // namespace

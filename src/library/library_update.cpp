@@ -13,7 +13,7 @@
 #include "library/diagnostic_log.h"
 #include "library/status_throttle.h"
 #include "library/walked_folders.h"
-#include "platform/folder_identity.h"
+#include "platform/path_length.h"
 
 namespace {
 

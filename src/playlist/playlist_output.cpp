@@ -6,7 +6,7 @@
 
 #include "base/format_text.h"
 #include "base/status_texts.h"
-#include "platform/folder_identity.h"
+#include "platform/path_length.h"
 
 namespace {
 

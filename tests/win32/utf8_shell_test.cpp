@@ -4,6 +4,8 @@
 // readers from tags in Latin-1, UTF-16 and UTF-8, lists every tune by name.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -113,6 +115,33 @@ TEST_F(Utf8CodePageShell, FifteenNamesAreReadByTheRealReadersAndListed) {
     std::sort(listed.begin(), listed.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected);
+}
+
+// A drop as the shell makes it, in wide characters.
+HDROP WideDrop(const std::wstring& path) {
+    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(path.begin(), path.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Utf8CodePageShell, ADroppedFileNamedInAnotherScriptJoinsTheLibrary) {
+    CreateShell({});
+    ScratchDir music;
+    const std::string name = "\xE9\x9B\xA8 \xF0\x9F\x8E\xB5.mp3";  // 雨 🎵
+    WriteFileBytes(music.File(name), ReadFileBytes(TestDataDir() + "\\scripts\\utf16.mp3"));
+    std::wstring wide(MAX_PATH, L'\0');
+    const std::string path = music.File(name);
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), MAX_PATH));
+    SendMessageA(state->mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(WideDrop(wide)), 0);
+    Pump();
+    ASSERT_EQ(state->image.tunes.size(), 1u);
+    EXPECT_EQ(state->image.tunes.front().path, path);
+    EXPECT_EQ(CellText(TunesList(*state), 0, 1), "光 Мумий Тролль");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Folder identity and path length on Windows.
+// Folder identity on Windows.
 #include "platform/folder_identity.h"
 
 #include "wide_path.h"
@@ -22,10 +22,5 @@ bool FolderIdentityOf(const std::string& path, FolderIdentity* identity) {
     identity->index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return true;
 }
-
-// The "\\?\UNC\" form and its terminating unit come out of the 32,767.
-bool PathTooLong(const std::string& path) { return PathCharacters(path) > 32767 - 8 - 1; }
-
-std::size_t PathCharacters(const std::string& path) { return AnsiToWide(path).size(); }
 
 }  // namespace platform
