@@ -139,12 +139,9 @@ TEST_F(Utf8CodePage, FifteenNamesInSixScriptsAreWalkedReadWrittenAndCopied) {
         WriteFileBytes(paths.back(), CraftedTune("Rock", file.substr(0, file.find('.'))));
     }
     ASSERT_EQ(h.Run(), UpdateOutcome::Finished);
-    std::vector<std::string> found;
-    for (const TuneRecord& tune : h.image.tunes) found.push_back(tune.path);
-    std::sort(found.begin(), found.end());
     std::vector<std::string> expected = paths;
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(testing_support::SortedPaths(h.image), expected);
     EXPECT_EQ(h.recogniserCalls, 10);  // each opened and read
 
     // Written with full paths, then copied beside a playlist.

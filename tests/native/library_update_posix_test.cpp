@@ -20,14 +20,9 @@ using testing_support::CraftedTune;
 using testing_support::UpdateHarness;
 using testing_support::WriteFileBytes;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
-std::vector<std::string> Paths(const LibraryImage& image) {
-    std::vector<std::string> paths;
-    for (const TuneRecord& tune : image.tunes) paths.push_back(tune.path);
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
+using testing_support::SortedPaths;
 
 TEST(LibraryUpdatePosix, HiddenAndReadOnlyAreReadSystemIsOmitted) {
     UpdateHarness h;
@@ -41,7 +36,7 @@ TEST(LibraryUpdatePosix, HiddenAndReadOnlyAreReadSystemIsOmitted) {
     EXPECT_TRUE(Contains(log, "'" + h.music.File(".hidden.mp3") + "' (0x00000002)\n")) << log;
     EXPECT_TRUE(Contains(log, "'" + h.music.File("locked.mp3") + "' (0x00000001)\n")) << log;
     EXPECT_TRUE(Contains(log, "Omit '" + h.music.File("pipe.mp3") + "' (0x00000004 SYSTEM FILE)\n")) << log;
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{h.music.File(".hidden.mp3"), h.music.File("locked.mp3")}));
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{h.music.File(".hidden.mp3"), h.music.File("locked.mp3")}));
     EXPECT_EQ(h.recogniserCalls, 2);
 }
 
@@ -85,7 +80,7 @@ TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAn
     const std::string tooLong = tooDeep.substr(0, tooDeep.find_last_of('\\'));
     const std::string omitted = tooLong.size() + 4 > PATH_MAX - 1 ? tooLong : tooDeep;
     EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
     EXPECT_TRUE(Contains(log, "Skipped for the length of their paths: 1 folder\n")) << log;
     EXPECT_EQ(h.LastStatus(0), "Skipped for the length of their paths: 1 folder");
     ASSERT_EQ(warnings.size(), 1u);
@@ -114,7 +109,7 @@ TEST(LibraryUpdatePosix, LinksBackToAnAncestorAreNotWalkedAgain) {
         if (links == 2) std::filesystem::create_directory_symlink(h.music.root / "d1", d2 / "up");
         EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
         std::sort(paths.begin(), paths.end());
-        EXPECT_EQ(Paths(h.image), paths);
+        EXPECT_EQ(SortedPaths(h.image), paths);
         const std::string log = h.Log();
         const std::string backPath = h.music.File("d1\\d2\\back");
         EXPECT_TRUE(Contains(log, "Omit '" + backPath + "' (FOLDER WALKED BEFORE AS '" + h.music.Path() + "')\n"))
@@ -148,7 +143,7 @@ TEST(LibraryUpdatePosix, FolderWithoutReadPermissionIsPassedOver) {
     ASSERT_EQ(::chmod((h.music.root / "locked").c_str(), 0), 0);
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     ::chmod((h.music.root / "locked").c_str(), 0700);
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
     EXPECT_TRUE(Contains(h.Log(), "Recursing '" + h.music.File("locked") + "'\nFailure of Windows API function "
                                   "FindFirstFile\tError code 5\n"));
 }

@@ -14,14 +14,8 @@ using testing_support::CraftedTune;
 using testing_support::UpdateHarness;
 using testing_support::WriteFileBytes;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> SortedPaths(const LibraryImage& image) {
-    std::vector<std::string> paths;
-    for (const TuneRecord& tune : image.tunes) paths.push_back(tune.path);
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
+using testing_support::Contains;
+using testing_support::SortedPaths;
 
 TEST(WalkWin32, UnixLinksBackToAnAncestorAreWalkedOnce) {
     // Made by gen_links.sh: one\d1\back leads to one; two\d1\d2 holds back
