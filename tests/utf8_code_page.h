@@ -38,16 +38,17 @@ inline ScriptNames FifteenNames() {
     };
     const std::vector<std::string>& f = names.folders;
     names.files = {
-        f[0] + "\\\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA.mp3",  // Владивосток
-        f[1] + "\\\xE5\x85\x89.mp3",                                   // 光
-        "\xE9\x9B\xA8.mp3",                                             // 雨
-        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.mp3",                      // Αθήνα
-        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.ogg",  // Ελληνικά
-        "\xF0\x9F\x8E\xB5 \xF0\x9F\x8E\xB6.ogg",                             // 🎵 🎶
-        f[2] + "\\Rusalka \xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD.flac",  // Žluťoučký
+        f[0] +
+            "\\\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA.mp3",  // Владивосток
+        f[1] + "\\\xE5\x85\x89.mp3",                                                                           // 光
+        "\xE9\x9B\xA8.mp3",                                                                                    // 雨
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.mp3",                                // Αθήνα
+        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.ogg",        // Ελληνικά
+        "\xF0\x9F\x8E\xB5 \xF0\x9F\x8E\xB6.ogg",                                       // 🎵 🎶
+        f[2] + "\\Rusalka \xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD.flac",                 // Žluťoučký
         f[3] + "\\Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85.m4a",  // Zażółć gęślą
-        f[4] + "\\Bj\xC3\xB6rk.mp3",                                   // Björk
-        "Se\xC3\xB1or.mp3",                                                  // Señor
+        f[4] + "\\Bj\xC3\xB6rk.mp3",                                                   // Björk
+        "Se\xC3\xB1or.mp3",                                                            // Señor
     };
     return names;
 }

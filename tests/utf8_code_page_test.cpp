@@ -30,7 +30,9 @@ using testing_support::ScratchDir;
 using testing_support::UpdateHarness;
 using testing_support::WriteFileBytes;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // UTF-16 units as ID3v2 encoding 1 has them: a little-endian mark, then the units.
 std::string Utf16Body(const std::u16string& units) {
@@ -41,9 +43,9 @@ std::string Utf16Body(const std::u16string& units) {
 
 TEST_F(Utf8CodePage, TagTextsOfEveryEncodingComeIntoIt) {
     const std::string bjork = "Bj\xC3\xB6rk";                 // Björk
-    const std::string light = "\xE5\x85\x89";                  // 光
-    const std::string note = "\xF0\x9F\x8E\xB5";               // 🎵, beyond 16 bits
-    const std::string lodz = "\xC5\x81\xC3\xB3\x64\xC5\xBA";   // Łódź
+    const std::string light = "\xE5\x85\x89";                 // 光
+    const std::string note = "\xF0\x9F\x8E\xB5";              // 🎵, beyond 16 bits
+    const std::string lodz = "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // Łódź
     const ReaderOptions literal{false}, modern{true};
     const struct {
         const char* what;
@@ -52,11 +54,15 @@ TEST_F(Utf8CodePage, TagTextsOfEveryEncodingComeIntoIt) {
         std::uint8_t major;
         std::string text;
     } frames[] = {
-        {"one byte (encoding 0), as the legacy code page shows it", std::string(1, '\0') + "Bj\xF6rk \x80", literal, 3, bjork + " \xE2\x82\xAC"},
+        {"one byte (encoding 0), as the legacy code page shows it", std::string(1, '\0') + "Bj\xF6rk \x80", literal, 3,
+         bjork + " \xE2\x82\xAC"},
         {"UTF-16, units up to 0xFF and above", Utf16Body(u"Bj\u00F6rk \u5149"), literal, 3, bjork + " " + light},
         {"UTF-16, a character beyond 16 bits", Utf16Body(u"\U0001F3B5"), literal, 3, note},
         {"UTF-8 (encoding 3)", "\x03" + lodz + " " + note, modern, 4, lodz + " " + note},
-        {"UTF-8 cut short", "\x03" "a\xC5", modern, 4, "a?"},
+        {"UTF-8 cut short",
+         "\x03"
+         "a\xC5",
+         modern, 4, "a?"},
     };
     for (const auto& f : frames) {
         SCOPED_TRACE(f.what);
@@ -89,7 +95,9 @@ TEST_F(Utf8CodePage, AnImageWrittenInCodePage1252IsConvertedAndUpdatedWithoutRea
     ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File("Caf\xC3\xA9")));
     const std::vector<std::string> paths = {h.music.File("Caf\xC3\xA9\\Bj\xC3\xB6rk.mp3"),
                                             h.music.File("\xC3\x86r\xC3\xB8.mp3"), h.music.File("plain.mp3")};
-    WriteFileBytes(paths[0], CraftedTune("Chanson fran\xC3\xA7" "aise", "Bj\xC3\xB6rk"));
+    WriteFileBytes(paths[0], CraftedTune("Chanson fran\xC3\xA7"
+                                         "aise",
+                                         "Bj\xC3\xB6rk"));
     WriteFileBytes(paths[1], CraftedTune("Pop", "\xC3\x86r\xC3\xB8"));
     WriteFileBytes(paths[2], CraftedTune("Pop", "Plain"));
     ASSERT_EQ(h.Run(), UpdateOutcome::Finished);
@@ -160,7 +168,8 @@ TEST_F(Utf8CodePage, FifteenNamesInSixScriptsAreWalkedReadWrittenAndCopied) {
         settings.MaxTunes = 10;
         settings.CopyTunes = copy ? 1 : 0;
         PromptRecorder boxes;
-        ASSERT_EQ(GeneratePlaylist({boxes.Prompts(), boxes.Prompts()}, "\xE6\xAD\x8C.m3u", rows, manual, settings, {}), 0u);  // 歌
+        ASSERT_EQ(GeneratePlaylist({boxes.Prompts(), boxes.Prompts()}, "\xE6\xAD\x8C.m3u", rows, manual, settings, {}),
+                  0u);  // 歌
         EXPECT_TRUE(boxes.Seen().empty());
         std::string playlist = std::string(kUtf8ByteOrderMark) + "#EXTM3U\r\n";
         for (const TuneRecord& tune : h.image.tunes) playlist += (copy ? FileNameOf(tune.path) : tune.path) + "\r\n";

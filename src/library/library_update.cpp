@@ -462,7 +462,8 @@ void UpdateRun::TellSkippedForLength() {
     const std::string counts = SkippedCounts(longFiles, longFolders);
     log.Printf("Skipped for the length of their paths: %s\n", counts.c_str());
     Status(0, "Skipped for the length of their paths: " + counts);
-    if (callbacks.warn) callbacks.warn(FormatText(kSkippedForLengthText, counts.c_str(), settings.MusicDirectory.c_str()));
+    if (callbacks.warn)
+        callbacks.warn(FormatText(kSkippedForLengthText, counts.c_str(), settings.MusicDirectory.c_str()));
 }
 
 void UpdateRun::Finish() {

@@ -126,9 +126,7 @@ std::uint32_t Duration(const FileBytes& file) {
 }
 
 bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
-    auto text = [&](const AtomType& type) {
-        return Utf8TagText(ItemText(file, type), options.modernTags);
-    };
+    auto text = [&](const AtomType& type) { return Utf8TagText(ItemText(file, type), options.modernTags); };
     const std::string title = TrimSpaces(text(CopyrightType("nam")));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
 

@@ -2,10 +2,10 @@
 // limit of the process stands in for the full disk, so that the copy's
 // writes fail after some bytes as they would there.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "playlist/playlist_output.h"
 #include "prompt_recorder.h"

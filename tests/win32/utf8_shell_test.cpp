@@ -27,7 +27,9 @@ protected:
     void SetUp() override { ASSERT_EQ(GetACP(), 65001u) << "run by corvinel_utf8_tests"; }
 };
 
-std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }
+std::string ImageFile() {
+    return platform::ExecutableDirectory() + "\\Corvinel.dat";
+}
 
 // The image file as an earlier version left it: texts in code page 1252,
 // the tune ticked, its artist ticked off; no ImageCodePage is stored.
@@ -38,9 +40,16 @@ void WriteEarlierImage(LibraryImage&) {
     tune.size = 1;
     tune.type = kAudioMp3;
     tune.selected = 1;
-    tune.tags = {{kTagTitle, "J\xF3ga"}, {kTagArtist, "Bj\xF6rk"}, {kTagGenre, "Chanson fran\xE7" "aise"}};
+    tune.tags = {{kTagTitle, "J\xF3ga"},
+                 {kTagArtist, "Bj\xF6rk"},
+                 {kTagGenre,
+                  "Chanson fran\xE7"
+                  "aise"}};
     AppendTune(earlier, tune);
-    earlier.genres = {{"Chanson fran\xE7" "aise", 1, 1}};
+    earlier.genres = {
+        {"Chanson fran\xE7"
+         "aise",
+         1, 1}};
     earlier.artists = {{"Bj\xF6rk", 1, 0}};
     ASSERT_TRUE(SaveLibraryImage(earlier));
 }
@@ -51,7 +60,9 @@ TEST_F(Utf8CodePageShell, AnEarlierImageIsConvertedAtStartAndSavedWithItsCodePag
     EXPECT_EQ(state->image.tunes.front().path, "C:\\Musik\\Caf\xC3\xA9\\Bj\xC3\xB6rk.mp3");
     EXPECT_EQ(CellText(TunesList(*state), 0, 1), "J\xC3\xB3ga");
     EXPECT_TRUE(RowBoxTicked(TunesList(*state), 0));
-    EXPECT_EQ(CellText(GenresList(*state), 0, 1), "Chanson fran\xC3\xA7" "aise");
+    EXPECT_EQ(CellText(GenresList(*state), 0, 1),
+              "Chanson fran\xC3\xA7"
+              "aise");
     EXPECT_EQ(CellText(ArtistsList(*state), 0, 1), "Bj\xC3\xB6rk");
     EXPECT_FALSE(RowBoxTicked(ArtistsList(*state), 0));
 

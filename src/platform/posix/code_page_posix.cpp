@@ -1,9 +1,8 @@
 // The POSIX stand-in of the ANSI code page: Windows-1252, or UTF-8 for the
 // tests of the new code page.
-#include "platform/code_page.h"
-
 #include <atomic>
 
+#include "platform/code_page.h"
 #include "utf8_units.h"
 
 namespace platform {
@@ -12,11 +11,9 @@ namespace {
 std::atomic<std::uint32_t> standInCodePage{kCodePageWestern};
 
 // Windows-1252's 0x80..0x9F; the five it leaves undefined keep their unit.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::u16string ToUnits(std::string_view text, std::uint32_t codePage) {
     return codePage == kCodePageUtf8 ? Utf8ToUtf16(text) : Cp1252ToUtf16(text);
@@ -27,13 +24,21 @@ std::string FromUnits(const std::u16string& units, std::uint32_t codePage) {
                                      : Utf16ToCp1252(units.data(), units.size());
 }
 
-bool Known(std::uint32_t codePage) { return codePage == kCodePageUtf8 || codePage == kCodePageWestern; }
+bool Known(std::uint32_t codePage) {
+    return codePage == kCodePageUtf8 || codePage == kCodePageWestern;
+}
 
 }  // namespace
 
-std::uint32_t AnsiCodePage() { return standInCodePage.load(std::memory_order_relaxed); }
-std::uint32_t LegacyAnsiCodePage() { return kCodePageWestern; }
-void SetAnsiCodePageForTests(std::uint32_t codePage) { standInCodePage.store(codePage); }
+std::uint32_t AnsiCodePage() {
+    return standInCodePage.load(std::memory_order_relaxed);
+}
+std::uint32_t LegacyAnsiCodePage() {
+    return kCodePageWestern;
+}
+void SetAnsiCodePageForTests(std::uint32_t codePage) {
+    standInCodePage.store(codePage);
+}
 
 std::string ConvertCodePage(std::string_view text, std::uint32_t from, std::uint32_t to) {
     if (from == to || !Known(from) || !Known(to)) return std::string(text);
@@ -82,8 +87,11 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char lead = p[i];
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
         std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         std::size_t taken = length ? 1 : 0;
         while (taken && taken < length && i + taken < n && (p[i + taken] & 0xC0) == 0x80)

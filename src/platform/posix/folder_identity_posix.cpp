@@ -1,9 +1,9 @@
 // Folder identity on POSIX.
-#include "platform/folder_identity.h"
-
-#include <cerrno>
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "platform/folder_identity.h"
 #include "platform/platform.h"
 
 namespace platform {

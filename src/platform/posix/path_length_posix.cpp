@@ -1,13 +1,14 @@
 // Path length on POSIX.
-#include "platform/path_length.h"
-
 #include <climits>
 
 #include "platform/code_page.h"
+#include "platform/path_length.h"
 
 namespace platform {
 
-bool PathTooLong(const std::string& path) { return path.size() > PATH_MAX - 1; }
+bool PathTooLong(const std::string& path) {
+    return path.size() > PATH_MAX - 1;
+}
 
 std::size_t PathCharacters(const std::string& path) {
     // UTF-8 under the UTF-8 code page: every lead byte starts a character, and

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-std::uint32_t AnsiCodePage() { return ::GetACP(); }
+std::uint32_t AnsiCodePage() {
+    return ::GetACP();
+}
 
 namespace {
 bool Ascii(std::string_view text) {

@@ -70,7 +70,8 @@ bool WriteAll(FileHandle file, const void* data, std::size_t count) {
 bool FlushFile(FileHandle file) { return ::FlushFileBuffers(file) != 0; }
 
 bool MoveReplace(const std::string& from, const std::string& to) {
-    return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool DeleteFileAt(const std::string& path) { return ::DeleteFileW(WidePath(path).c_str()) != 0; }
