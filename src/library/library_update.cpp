@@ -231,7 +231,10 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             return;
         }
         const std::uint32_t attributes = entry.attributes;
-        if (attributes & platform::kAttrDirectory) {
+        if (entry.nameLost) {
+            // Its name in '?' would open nothing: told rather than lost without a word.
+            log.Printf("Omit '%s' (0x%.8X NAME OUTSIDE THE CODE PAGE)\n", (directory + entry.name).c_str(), attributes);
+        } else if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
                 state = kEntrySubdirectory;
                 std::string path = directory + entry.name;

@@ -65,6 +65,9 @@ struct DirEntry {
     std::string name;          // the entry's name, "." and ".." included as the system gives them
     std::uint32_t attributes;  // kAttr bits
     std::uint64_t lastWriteTime = 0;  // FILETIME count, as SystemTimeAsFileTime
+    // The ANSI code page lacks a character of the name, so `name` (with '?'
+    // in its place) opens nothing. Never under UTF-8.
+    bool nameLost = false;
 };
 
 // Lists the entries matching `pattern` (a directory followed by "*.*"), in the

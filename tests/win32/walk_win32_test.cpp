@@ -2,6 +2,7 @@
 // an ancestor shows as a folder and is walked once, and a path longer than
 // the system's short form is walked and read.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -65,6 +66,23 @@ TEST(WalkWin32, PathOf300CharactersIsWalkedAndRead) {
     EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{tune});
     EXPECT_EQ(h.recogniserCalls, 1);
     EXPECT_FALSE(Contains(h.Log(), "Skipped for the length")) << h.Log();
+}
+
+// In a code page without the name's characters (this program runs in 1252,
+// as a system that does not honour the manifest's UTF-8 would) the name
+// cannot be kept: it is logged as left out rather than lost without a word.
+TEST(WalkWin32, ANameOutsideTheCodePageIsLoggedAsLeftOut) {
+    UpdateHarness h;
+    const std::string root = h.music.Path();  // ASCII
+    const std::wstring folder(root.begin(), root.end());
+    HANDLE file = CreateFileW((folder + L"\\\u5149.mp3").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    WriteFileBytes(h.music.File("kept.mp3"), CraftedTune("Rock", "Ann"));
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{h.music.File("kept.mp3")});
+    EXPECT_TRUE(Contains(h.Log(), "Omit '" + h.music.File("?.mp3") + "' (0x00000020 NAME OUTSIDE THE CODE PAGE)\n"))
+        << h.Log();
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
     do {
         const std::uint64_t written =
             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-        entries->push_back({WideToAnsiText(data.cFileName, wcslen(data.cFileName)), data.dwFileAttributes, written});
+        bool lost = false;
+        std::string name = WideToAnsiName(data.cFileName, wcslen(data.cFileName), &lost);
+        entries->push_back({std::move(name), data.dwFileAttributes, written, lost});
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return true;

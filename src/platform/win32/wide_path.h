@@ -29,6 +29,22 @@ inline std::string WideToAnsiText(const wchar_t* wide, std::size_t count) {
     return out;
 }
 
+// A name as WideToAnsiText gives it; `lost` says whether the code page
+// lacked one of its characters.
+inline std::string WideToAnsiName(const wchar_t* wide, std::size_t count, bool* lost) {
+    *lost = false;
+    if (count == 0 || ::GetACP() == CP_UTF8) return WideToAnsiText(wide, count);
+    BOOL usedDefault = FALSE;
+    int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(count), nullptr, 0, nullptr,
+                                  &usedDefault);
+    if (n <= 0) return WideToAnsiText(wide, count);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(count), out.data(), n, nullptr,
+                          &usedDefault);
+    *lost = usedDefault != FALSE;
+    return out;
+}
+
 // Room left below MAX_PATH for what CreateDirectory adds (an 8.3 name).
 inline constexpr std::size_t kShortPathRoom = MAX_PATH - 12;
 
