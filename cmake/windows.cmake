@@ -6,7 +6,7 @@ add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMIN
 add_library(corvinel_platform STATIC ${PLATFORM_WIN32_SOURCES})
 target_include_directories(corvinel_platform PUBLIC ${CMAKE_BINARY_DIR}/floors/platform)
 target_compile_definitions(corvinel_platform PUBLIC ${CORVINEL_DEFINITIONS})
-target_link_libraries(corvinel_platform PUBLIC advapi32 kernel32)
+target_link_libraries(corvinel_platform PUBLIC advapi32 kernel32 ntdll)
 
 # The shell: everything that talks to the user, on top of the logic.
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/src/app/win32/main\\.cpp$")

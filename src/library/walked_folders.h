@@ -4,22 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "platform/folder_identity.h"
-
 struct WalkedFolders {
-    struct Hash {
-        std::size_t operator()(const platform::FolderIdentity& id) const {
-            return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15ULL ^ id.volume);
-        }
+    struct Walked {
+        std::string path;                     // the path it was first walked under
+        std::optional<std::uint64_t> volume;  // asked only when another folder has its id
     };
-    // Each folder's identity with the path it was first walked under.
-    std::unordered_map<platform::FolderIdentity, std::string, Hash> walked;
+    // By file id; folders of different volumes may share one.
+    std::unordered_multimap<std::uint64_t, Walked> byIndex;
 };
 
-// Records `directory` as walked; returns the path under which it was walked
-// before, or nullptr the first time. A folder whose identity the system
-// cannot give is always walked: nothing says it was seen.
+// Records `directory` as walked; returns the path under which the same
+// folder was walked before, or nullptr the first time. A folder whose id or
+// volume the system cannot give is walked: nothing says it was seen.
 const std::string* WalkedBefore(WalkedFolders& folders, const std::string& directory);

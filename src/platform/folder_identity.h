@@ -1,5 +1,9 @@
 // Which folder a path reaches, whatever way it gets there (a link, a
 // junction, a second mount point): the update's walk enters each folder once.
+// A folder is the pair of its volume and its file id on Windows (its device
+// and inode on POSIX). The id comes cheaply; the volume costs a query of its
+// own (about half a millisecond under Wine), so the walk asks for it only
+// when two folders share an id.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +11,9 @@
 
 namespace platform {
 
-// The volume and the file id on Windows, the device and the inode on POSIX.
-struct FolderIdentity {
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FolderIdentity&) const = default;
-};
+// The folder's file id (inode). False (last error set) when it cannot be asked.
+bool FolderIndexOf(const std::string& path, std::uint64_t* index);
+// The serial number of the folder's volume (its device).
+bool FolderVolumeOf(const std::string& path, std::uint64_t* volume);
 
-// False (last error set) when the folder cannot be asked.
-bool FolderIdentityOf(const std::string& path, FolderIdentity* identity);
 }  // namespace platform

@@ -7,18 +7,30 @@
 #include "platform/platform.h"
 
 namespace platform {
+namespace {
 
-bool FolderIdentityOf(const std::string& path, FolderIdentity* identity) {
+bool Stat(const std::string& path, struct stat* st) {
     std::string native = path;
     for (char& c : native)
         if (c == '\\') c = '/';
+    if (::stat(native.c_str(), st) == 0) return true;
+    SetLastError(errno == ENAMETOOLONG ? kErrorFilenameTooLong : kErrorPathNotFound);
+    return false;
+}
+
+}  // namespace
+
+bool FolderIndexOf(const std::string& path, std::uint64_t* index) {
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0) {
-        SetLastError(errno == ENAMETOOLONG ? kErrorFilenameTooLong : kErrorPathNotFound);
-        return false;
-    }
-    identity->volume = static_cast<std::uint64_t>(st.st_dev);
-    identity->index = static_cast<std::uint64_t>(st.st_ino);
+    if (!Stat(path, &st)) return false;
+    *index = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+bool FolderVolumeOf(const std::string& path, std::uint64_t* volume) {
+    struct stat st;
+    if (!Stat(path, &st)) return false;
+    *volume = static_cast<std::uint64_t>(st.st_dev);
     return true;
 }
 
