@@ -5,15 +5,33 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/code_page.h"
 
+// True in corvinel_tests.exe, which runs in the legacy code page: the
+// suites of the UTF-8 code page are run by corvinel_utf8_tests.exe instead.
+inline bool InLegacyTestProgram() {
+#ifdef _WIN32
+    char path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const char* name = "\\corvinel_tests.exe";
+    return n >= std::strlen(name) && _stricmp(path + n - std::strlen(name), name) == 0;
+#else
+    return false;
+#endif
+}
+
 class Utf8CodePage : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (InLegacyTestProgram()) GTEST_SKIP() << "run by corvinel_utf8_tests.exe";
         platform::SetAnsiCodePageForTests(platform::kCodePageUtf8);
         ASSERT_EQ(platform::AnsiCodePage(), platform::kCodePageUtf8) << "a run in the legacy code page";
     }

@@ -24,7 +24,10 @@ namespace {
 
 class Utf8CodePageShell : public ShellTest {
 protected:
-    void SetUp() override { ASSERT_EQ(GetACP(), 65001u) << "run by corvinel_utf8_tests"; }
+    void SetUp() override {
+        if (InLegacyTestProgram()) GTEST_SKIP() << "run by corvinel_utf8_tests.exe";
+        ASSERT_EQ(GetACP(), 65001u);
+    }
 };
 
 std::string ImageFile() {
