@@ -197,7 +197,7 @@ WalkResult UpdateRun::Walk() {
                 const std::uint32_t error = platform::LastError();
                 log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
                            static_cast<unsigned long>(error));
-                if (error == platform::kErrorFilenameTooLong && !isRoot) ++longFolders;
+                if (!isRoot && platform::FailedForLength(error, pattern)) ++longFolders;
                 // One subfolder the user may not read costs only its own files.
                 if (!isRoot) continue;
                 log.Close();
@@ -276,6 +276,11 @@ void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime,
         state = kFileOpening;
         if (shown) Status(0, TitleFromPath(path));
         file = platform::OpenForSharedRead(path);
+        if (!file && platform::FailedForLength(platform::LastError(), path)) {
+            // Listed, but too long for the system to open: counted, not lost without a word.
+            ++longFiles;
+            log.Printf("Omit '%s' (PATH TOO LONG)\n", path.c_str());
+        }
         if (file) {
             state = kFileSizing;
             std::uint64_t size = 0;

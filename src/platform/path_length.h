@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -16,5 +19,12 @@ bool PathTooLong(const std::string& path);
 // The characters of an ANSI text as Windows counts them (UTF-16 units): a
 // path's length for the limits the user is told of.
 std::size_t PathCharacters(const std::string& path);
+
+// Whether a call on `path` that failed with `error` failed for the path's
+// length: the system's own code, or the general failure that Wine gives when
+// the Unix name it maps a long path to is longer than the Unix limit.
+inline bool FailedForLength(std::uint32_t error, const std::string& path) {
+    return error == kErrorFilenameTooLong || (error == kErrorGenFailure && PathCharacters(path) > kMaxPathLength);
+}
 
 }  // namespace platform

@@ -85,4 +85,26 @@ TEST(WalkWin32, ANameOutsideTheCodePageIsLoggedAsLeftOut) {
         << h.Log();
 }
 
+// Wine opens no path whose Unix name passes 4096 bytes (gen_deep_paths.sh
+// nests folders past that): what lies past it is counted and told once.
+TEST(WalkWin32, WhatWineCannotOpenForLengthIsCountedAndToldOnce) {
+    UpdateHarness h;
+    std::vector<std::string> warnings;
+    h.callbacks.warn = [&](const std::string& text) { warnings.push_back(text); };
+    const std::string root = std::string(CORVINEL_TESTDATA_DIR) + "\\..\\deep_paths";
+    ASSERT_TRUE(platform::FileExists(root + "\\short.mp3"));
+    h.settings.MusicDirectory = root;
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    const std::string log = h.Log();
+    EXPECT_TRUE(Contains(log, "'" + root + "\\short.mp3' (MP3)\n")) << log;
+    // The deepest tunes Wine opened, the first it could not: all others lie deeper.
+    std::size_t read = 0;
+    for (const TuneRecord& tune : h.image.tunes) read += Contains(tune.path, "tune.mp3");
+    EXPECT_GT(read, 10u);
+    EXPECT_TRUE(Contains(log, "tune.mp3' (PATH TOO LONG)\n")) << log;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], "could not be read: their paths are longer than the system can open")) << warnings[0];
+    EXPECT_TRUE(Contains(h.LastStatus(0), "Skipped for the length of their paths: ")) << h.LastStatus(0);
+}
+
 }  // namespace
