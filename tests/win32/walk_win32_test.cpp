@@ -1,8 +1,9 @@
 // The update's walk on the real file system under Wine: a Unix link back to
 // an ancestor shows as a folder and is walked once, and a path longer than
 // the system's short form is walked and read.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -103,7 +104,8 @@ TEST(WalkWin32, WhatWineCannotOpenForLengthIsCountedAndToldOnce) {
     EXPECT_GT(read, 10u);
     EXPECT_TRUE(Contains(log, "tune.mp3' (PATH TOO LONG)\n")) << log;
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(Contains(warnings[0], "could not be read: their paths are longer than the system can open")) << warnings[0];
+    EXPECT_TRUE(Contains(warnings[0], "could not be read: their paths are longer than the system can open"))
+        << warnings[0];
     EXPECT_TRUE(Contains(h.LastStatus(0), "Skipped for the length of their paths: ")) << h.LastStatus(0);
 }
 
