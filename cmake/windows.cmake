@@ -78,7 +78,7 @@ set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 # named here run in windows_tests.
 set(WINDOWS_TEST_GROUPS
   "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
-  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*:PanelKeyboard.*:WindowPaint.*:HighDpi.*"
+  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*:PanelKeyboard.*:WindowPaint.*:HighDpi*"
   "windows_update_tests=UpdateWorkerTest.*"
   "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*:ListCommands.*"
   "windows_playlist_tests=GenerateCommand.*")
