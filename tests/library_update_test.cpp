@@ -79,8 +79,7 @@ TEST(LibraryUpdate, TwoFilesOfWhichOneIsRecognised) {
     EXPECT_EQ(h.LastStatus(1), "Processed 2 / 2");
     EXPECT_EQ(h.LastStatus(3), "");
     EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2",
-                                 "hide:settle", "fill:tunes", "fill:genres", "fill:artists",
-                                 "store:LastUpdated", "timer:stop"}));
+                                 "hide:settle", "store:LastUpdated", "timer:stop"}));
     EXPECT_EQ(h.storedTimes, std::vector<std::uint64_t>({0x01D0000012345678ULL}));
 }
 
@@ -413,10 +412,6 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
         platform::SetLastError(4321);
         throw std::runtime_error("reader");
     };
-    h.callbacks.fillTunesList = [] {
-        platform::SetLastError(55);
-        throw std::runtime_error("fill");
-    };
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     const std::string log = h.Log();
     std::string walkError = "1234";
@@ -449,11 +444,7 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
                   "\tNumber of items in artist list:\t0\n"
                   "\tCurrent file:\t" +
                   a + "\n" +
-                  LogEnd(0, kSplicingLines,
-                         "***EXCEPTION***\n"
-                         "\tAn exception occurred in RepopulateTunesListView\n"
-                         "\tGetLastError: 55\n"
-                         "Sorting genre\n"));
+                  LogEnd(0, kSplicingLines, "Sorting genre\n"));
     EXPECT_TRUE(h.image.tunes.empty());
     EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");  // the failed file still counts as processed
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/title_from_path.h"
+#include "library/aggregation.h"
 #include "library/diagnostic_log.h"
 #include "library/status_throttle.h"
 
@@ -103,16 +104,18 @@ struct FoundFile {
     std::uint64_t lastWriteTime;  // FILETIME count
 };
 
+}  // namespace
+
 // One run of the update: the settings, the callbacks and the private lists.
+// The worker fills it; the window's thread swaps its lists into the image.
 struct UpdateRun {
-    const Settings& settings;
-    LibraryImage& image;
+    const Settings settings;  // the worker's copy
     const std::atomic<std::uint8_t>& cancel;
     const UpdateCallbacks& callbacks;
     DiagnosticLog log;
 
-    UpdateRun(const Settings& s, LibraryImage& i, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
-        : settings(s), image(i), cancel(c), callbacks(cb) {}
+    UpdateRun(const Settings& s, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
+        : settings(s), cancel(c), callbacks(cb) {}
 
     std::deque<std::string> queue;
     std::vector<FoundFile> files;
@@ -124,7 +127,7 @@ struct UpdateRun {
     std::string progressText;
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
-    PathIndex current;  // the image's tunes by path, until the merge replaces them
+    PathIndex current;  // the tunes by path: the basis's while reading, the image's while merging
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
 
@@ -138,12 +141,12 @@ struct UpdateRun {
 
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
-    void Process();
+    void Process(const TuneList& basis);
     // `shown`: the file's title goes to the status bar.
     void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown);
     void ShowProgress() const;
-    void Merge();
-    void RefreshViews();
+    void Merge(LibraryImage& image);
+    void Refresh(LibraryImage& image);
     void Finish();
     UpdateOutcome Cancel();
 
@@ -327,8 +330,8 @@ void UpdateRun::ShowProgress() const {
     if (callbacks.setProgressPos) callbacks.setProgressPos(static_cast<std::uint32_t>(processed));
 }
 
-void UpdateRun::Process() {
-    current = IndexByPath(image.tunes);
+void UpdateRun::Process(const TuneList& basis) {
+    current = IndexByPath(basis);
     const unsigned long found = static_cast<unsigned long>(files.size());
     const FoundFile* last = nullptr;
     for (const FoundFile& file : files) {
@@ -345,6 +348,7 @@ void UpdateRun::Process() {
         Status(0, TitleFromPath(last->path));
         ShowProgress();
     }
+    current.clear();  // it points into the basis, which is the worker's
     log.Printf("\n\nNumber of music files (%lu)\n", static_cast<unsigned long>(newTunes.size()));
     log.Write("\n\nDestroying progress bar\n");
     if (callbacks.hideProgressBar) callbacks.hideProgressBar(UpdateLayout::Settle);
@@ -353,7 +357,7 @@ void UpdateRun::Process() {
 
 // Carries the ticks of `old` over to the entries of the same name in
 // `fresh`, then makes `fresh` the list.
-void PreserveIndexListState(IndexList& old, IndexList& fresh) {
+static void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     {
         const auto byName = IndexByName(old);
         for (IndexEntry& entry : fresh) {
@@ -365,11 +369,13 @@ void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     old.splice(old.end(), fresh);
 }
 
-void UpdateRun::Merge() {
+void UpdateRun::Merge(LibraryImage& image) {
     if (settings.MaintainSelections == 1) {
         Status(0, kPreservingText);
         log.Write("Preserving audio list state\n");
         Stage("PreserveAudioListState", [&] {
+            // The ticks as they are now: the user may have changed them during the walk.
+            current = IndexByPath(image.tunes);
             for (TuneRecord& tune : newTunes) {
                 auto found = current.find(tune.path);
                 if (found != current.end()) tune.selected = found->second->selected;
@@ -409,29 +415,25 @@ void UpdateRun::Merge() {
     }
 }
 
-void UpdateRun::RefreshViews() {
+// The rows of the lists are made again from the final image once the swap
+// is done; the stage's text and log line keep their place.
+void UpdateRun::Refresh(LibraryImage& image) {
     Status(0, kLoadingTunesText);
     log.Write("Loading the tunes listview control\n");
-    Stage("RepopulateTunesListView", [&] {
-        if (callbacks.fillTunesList) callbacks.fillTunesList();
-    });
     if (settings.EnableAggregation == 1) {
         Status(0, kAggregatingText);
         log.Write("Aggregating genre\n");
-        Stage("EnableAggregation", [&] {
-            // AggregateGenres stores the settings it is given; it gets a copy
-            // of the run's settings, and the values it stores do not change.
-            Settings stored = settings;
-            AggregateGenres(image, stored, 1, settings.AggregateSize, settings.DefaultAggregateName, callbacks.views);
-        });
+        // The rows are made afresh, so what the fold means for them is not needed.
+        Stage("EnableAggregation",
+              [&] { AggregateGenres(image, settings, 1, settings.AggregateSize, settings.DefaultAggregateName); });
     } else {
         Status(0, kSortingGenreText);
         log.Write("Sorting genre\n");
-        Stage("SortGenre", [&] { SortGenres(image, callbacks.views.refillGenres); });
+        Stage("SortGenre", [&] { SortGenres(image); });
     }
     Status(0, kSortingArtistsText);
     log.Write("Sorting artists\n");
-    Stage("SortArtist", [&] { SortArtists(image, callbacks.views.refillArtists); });
+    Stage("SortArtist", [&] { SortArtists(image); });
 }
 
 void UpdateRun::Finish() {
@@ -456,43 +458,76 @@ UpdateOutcome UpdateRun::Cancel() {
     return UpdateOutcome::Cancelled;
 }
 
-}  // namespace
+
+UpdateHandover::UpdateHandover() = default;
+UpdateHandover::UpdateHandover(UpdateHandover&&) noexcept = default;
+UpdateHandover& UpdateHandover::operator=(UpdateHandover&&) noexcept = default;
+UpdateHandover::~UpdateHandover() = default;
+
+UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basis,
+                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                  const std::string& logDirectory) {
+    UpdateHandover handover;
+    auto run = std::make_unique<UpdateRun>(settings, cancelRequested, callbacks);
+    run->fileCount.clock = callbacks.statusClock;
+    run->fileShown.clock = callbacks.statusClock;
+    if (settings.LogLibrary != 0) run->log.Open(logDirectory + kLogFileName);
+
+    if (settings.MusicDirectory.empty()) {
+        run->log.Write(kNoDirectoryLine);
+        handover.outcome = UpdateOutcome::NoMusicDirectory;
+        return handover;
+    }
+
+    run->Status(0, kDeterminingText);
+    run->log.Write(kDeterminingLine);
+    for (int part = 1; part <= 3; ++part) run->Status(part, "");
+    if (callbacks.setStatusParts) callbacks.setStatusParts(UpdateLayout::Scan);
+    const std::uint32_t start = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
+    if (callbacks.startTimer) callbacks.startTimer(start);
+    run->Status(1, kElapsedZeroText);
+
+    if (run->Walk() == WalkResult::ListingFailed) {
+        handover.outcome = UpdateOutcome::ListingFailed;
+        return handover;
+    }
+    if (run->Cancelled()) {
+        handover.outcome = run->Cancel();
+        return handover;
+    }
+
+    const unsigned long found = static_cast<unsigned long>(run->files.size());
+    run->log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
+    run->progressText = FormatText("Number of files in directory %d", static_cast<int>(found));
+    run->Status(0, run->progressText);
+    if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
+
+    run->Process(basis);
+    if (run->Cancelled()) {
+        handover.outcome = run->Cancel();
+        return handover;
+    }
+    handover.outcome = UpdateOutcome::Finished;
+    handover.run = std::move(run);
+    return handover;
+}
+
+UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
+                           const std::atomic<std::uint8_t>& cancelRequested) {
+    std::unique_ptr<UpdateRun> run = std::move(handover.run);
+    if (!run) return handover.outcome;
+    // A cancel that came while the lists were on their way still counts.
+    if (cancelRequested.load() != 0) return handover.outcome = run->Cancel();
+    run->Merge(image);
+    run->current.clear();
+    run->Refresh(image);
+    run->Finish();
+    return handover.outcome = UpdateOutcome::Finished;
+}
 
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                  const std::string& logDirectory) {
-    UpdateRun run(settings, image, cancelRequested, callbacks);
-    run.fileCount.clock = callbacks.statusClock;
-    run.fileShown.clock = callbacks.statusClock;
-    if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
-
-    if (settings.MusicDirectory.empty()) {
-        run.log.Write(kNoDirectoryLine);
-        return UpdateOutcome::NoMusicDirectory;
-    }
-
-    run.Status(0, kDeterminingText);
-    run.log.Write(kDeterminingLine);
-    for (int part = 1; part <= 3; ++part) run.Status(part, "");
-    if (callbacks.setStatusParts) callbacks.setStatusParts(UpdateLayout::Scan);
-    const std::uint32_t start = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
-    if (callbacks.startTimer) callbacks.startTimer(start);
-    run.Status(1, kElapsedZeroText);
-
-    if (run.Walk() == WalkResult::ListingFailed) return UpdateOutcome::ListingFailed;
-    if (run.Cancelled()) return run.Cancel();
-
-    const unsigned long found = static_cast<unsigned long>(run.files.size());
-    run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
-    run.progressText = FormatText("Number of files in directory %d", static_cast<int>(found));
-    run.Status(0, run.progressText);
-    if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
-
-    run.Process();
-    if (run.Cancelled() || (callbacks.claimImage && !callbacks.claimImage())) return run.Cancel();
-    run.Merge();
-    run.current.clear();
-    run.RefreshViews();
-    run.Finish();
-    return UpdateOutcome::Finished;
+    UpdateHandover handover = ReadMusicDirectory(settings, image.tunes, cancelRequested, callbacks, logDirectory);
+    return SwapInUpdate(handover, image, cancelRequested);
 }

@@ -49,14 +49,6 @@ std::vector<int> RemoveMatchingRows(std::vector<TuneRow>& rows, LibraryImage& im
     return newIndex;
 }
 
-std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
-                                 std::string_view name) {
-    std::string_view wanted = ReadBackText(name);
-    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
-        return EqualIgnoringAsciiCase(ReadBackText(TuneCellText(row, column)), wanted);
-    });
-}
-
 template <typename Row, typename Less>
 std::vector<int> Reorder(std::vector<Row>& rows, Less less) {
     std::vector<int> order(rows.size());
@@ -235,48 +227,78 @@ bool SetTuneRowsChecked(std::vector<TuneRow>& rows, const TuneRecord* tune, bool
 
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name) {
-    bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
-    std::unordered_set<std::string_view> members;
-    if (byLabel)
-        for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
-    std::unordered_set<TuneRecord*> added;
-    std::size_t before = rows.size();
-    for (TuneRecord& tune : image.tunes) {
-        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
-        if (!genre) continue;
-        if (EqualIgnoringAsciiCase(name, *genre)) {
-            rows.push_back(MakeTuneRow(tune, *genre, false));
-        } else if (byLabel && members.count(*genre)) {
-            rows.push_back(MakeTuneRow(tune, settings.DefaultAggregateName, false));
-        } else {
-            continue;
-        }
-        added.insert(&tune);
-    }
-    UnselectTunesAndRows(rows, image, added);
-    return rows.size() - before;
+    return AddRowsOfNames(rows, image, settings, {std::string(name)}, NameColumn::Genre);
 }
 
 std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    std::unordered_set<TuneRecord*> added;
-    std::size_t before = rows.size();
+    return AddRowsOfNames(rows, image, Settings(), {std::string(name)}, NameColumn::Artist);
+}
+
+std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsOfNames(rows, image, {std::string(name)}, NameColumn::Genre);
+}
+
+std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsOfNames(rows, image, {std::string(name)}, NameColumn::Artist);
+}
+
+std::size_t AddRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                           const std::vector<std::string>& names, NameColumn column) {
+    // Where each name (ignoring case) stands among `names`; a name given twice
+    // adds its rows twice, as ticking it twice would.
+    std::unordered_map<std::string_view, std::vector<std::size_t>, HashIgnoringAsciiCase, EqualIgnoringAsciiCaseTo>
+        places;
+    for (std::size_t i = 0; i < names.size(); ++i) places[names[i]].push_back(i);
+    // Names that are the aggregate label exactly also take the tunes of the folded genres.
+    std::vector<std::size_t> labelPlaces;
+    std::unordered_set<std::string_view> members;
+    const bool genres = column == NameColumn::Genre;
+    if (genres && settings.EnableAggregation == 1) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == settings.DefaultAggregateName) labelPlaces.push_back(i);
+        if (!labelPlaces.empty())
+            for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
+    }
+    struct Listed {
+        TuneRecord* tune;
+        bool byLabel;
+    };
+    std::vector<std::vector<Listed>> byName(names.size());
     for (TuneRecord& tune : image.tunes) {
-        const std::optional<std::string_view> artist = TagValue(tune, kTagArtist);
-        if (!artist || !EqualIgnoringAsciiCase(name, *artist)) continue;
-        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
-        rows.push_back(MakeTuneRow(tune, genre.value_or(std::string_view()), false));
-        added.insert(&tune);
+        const std::optional<std::string_view> key = TagValue(tune, genres ? kTagGenre : kTagArtist);
+        if (!key) continue;
+        auto found = places.find(*key);
+        const std::vector<std::size_t>* own = found != places.end() ? &found->second : nullptr;
+        if (own)
+            for (std::size_t at : *own) byName[at].push_back({&tune, false});
+        if (labelPlaces.empty() || !members.count(*key)) continue;
+        for (std::size_t at : labelPlaces)
+            if (!own || std::find(own->begin(), own->end(), at) == own->end()) byName[at].push_back({&tune, true});
+    }
+    // Rows of each name together, names in their order, tunes in list order.
+    std::unordered_set<TuneRecord*> added;
+    const std::size_t before = rows.size();
+    for (const std::vector<Listed>& listed : byName) {
+        for (const Listed& l : listed) {
+            const std::optional<std::string_view> genre = TagValue(*l.tune, kTagGenre);
+            rows.push_back(MakeTuneRow(*l.tune, l.byLabel ? std::string_view(settings.DefaultAggregateName)
+                                                          : genre.value_or(std::string_view()),
+                                       false));
+            added.insert(l.tune);
+        }
     }
     UnselectTunesAndRows(rows, image, added);
     return rows.size() - before;
 }
 
-std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    return RemoveRowsWhere(rows, image, kTunesColumnGenre, name);
-}
-
-std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    return RemoveRowsWhere(rows, image, kTunesColumnArtist, name);
+std::vector<int> RemoveRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image,
+                                   const std::vector<std::string>& names, NameColumn column) {
+    std::unordered_set<std::string_view, HashIgnoringAsciiCase, EqualIgnoringAsciiCaseTo> wanted;
+    for (const std::string& name : names) wanted.insert(ReadBackText(name));
+    const int cell = column == NameColumn::Genre ? kTunesColumnGenre : kTunesColumnArtist;
+    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
+        return wanted.count(ReadBackText(TuneCellText(row, cell))) != 0;
+    });
 }
 
 std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,

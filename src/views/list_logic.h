@@ -92,6 +92,17 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
 // The same for an artist; the rows show each tune's own genre.
 std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
 
+// Which name a row is added and removed by: its tune's genre (column 6) or artist (column 2).
+enum class NameColumn { Genre, Artist };
+
+// AddGenreRows (AddArtistRows) for several names in one walk of the tunes:
+// the rows come out as if each name were ticked on its own, in turn.
+std::size_t AddRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                           const std::vector<std::string>& names, NameColumn column);
+// RemoveGenreRows (RemoveArtistRows) for several names in one pass over the rows.
+std::vector<int> RemoveRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image,
+                                   const std::vector<std::string>& names, NameColumn column);
+
 // Removes every row whose genre (artist) column reads `name` ignoring case and
 // unselects their tunes, unticking their other rows. Returns, for every old row, its new index or -1.
 std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);

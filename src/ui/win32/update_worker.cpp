@@ -1,7 +1,10 @@
 // The update's thread: frames the library update with the panel's controls
-// and menus, and gives the update the status bar, the elapsed-time timer, the list views and
+// and menus, and gives the update the status bar, the elapsed-time timer and
 // the settings store. The worker itself never touches a window: everything
-// it asks of one runs on the user-interface thread, which it waits for.
+// it asks of one runs on the user-interface thread, which it waits for. It
+// reads the music directory into lists of its own and hands them to the
+// window's thread in one message at its end, where the image's lists are
+// replaced and the rows of the lists made again.
 #include <windows.h>
 
 #include "app/win32/error_box.h"
@@ -10,7 +13,6 @@
 #include "readers/reader_dispatch.h"
 #include "resource.h"
 #include "settings/settings.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
@@ -25,6 +27,20 @@ constexpr UINT kFileMenuPosition = 0;
 constexpr UINT kOptionsMenuPosition = 1;
 
 void Enable(HWND panel, int id, bool enabled) { EnableWindow(GetDlgItem(panel, id), enabled ? TRUE : FALSE); }
+
+// The panel's controls that an update turns over while it runs: on while it
+// runs (Cancel) or off (the others); afterwards the other way round, except
+// that Generate follows the panel's rule.
+struct UpdateControl {
+    int id;
+    bool onWhileRunning;
+};
+constexpr UpdateControl kUpdateControls[] = {
+    {IDC_CANCEL_UPDATE, true},
+    {IDC_BROWSE_MUSIC, false},
+    {IDC_UPDATE_LIBRARY, false},
+    {IDC_GENERATE, false},
+};
 
 void SetUpdateMenus(HWND mainWindow, UINT state) {
     HMENU menu = GetMenu(mainWindow);
@@ -61,8 +77,6 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
         RunOnUiThread(s->mainWindow, [s] { SetTimer(s->panelWindow, kElapsedTimer, kElapsedPeriod, nullptr); });
     };
     callbacks.stopTimer = [s] { RunOnUiThread(s->mainWindow, [s] { KillTimer(s->panelWindow, kElapsedTimer); }); };
-    callbacks.fillTunesList = [s] { FillTunesList(*s); };
-    callbacks.views = AggregationViews(state);
     callbacks.showSystemError = [s] {
         DWORD error = GetLastError();
         RunOnUiThread(s->mainWindow, [&] {
@@ -76,12 +90,6 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
             WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
         });
     };
-    // The claim is made before the cancel is read, and the session's end
-    // sets the cancel before it reads the claim: one of them sees the other.
-    callbacks.claimImage = [s] {
-        s->imageClaimed.store(1);
-        return s->cancelRequested.load() == 0;
-    };
     callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
         RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
     };
@@ -92,82 +100,94 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     return callbacks;
 }
 
-// Before the walk: the update-bound controls and menus, and the settings the update reads.
-Settings BeginUpdate(AppState& state) {
-    Settings settings;
-    RunOnUiThread(state.mainWindow, [&] {
-        HWND panel = state.panelWindow;
-        Enable(panel, IDC_CANCEL_UPDATE, true);
-        // An update that starts while the session ends is cancelled at once.
-        state.cancelRequested = state.endingSession ? 1 : 0;
-        state.imageClaimed = 0;
-        Enable(panel, IDC_BROWSE_MUSIC, false);
-        Enable(panel, IDC_UPDATE_LIBRARY, false);
-        Enable(panel, IDC_GENERATE, false);
-        SetUpdateMenus(state.mainWindow, MF_GRAYED);
-        settings = state.settings;
-    });
-    return settings;
+void SetUpdateControls(AppState& state, bool running) {
+    for (const UpdateControl& control : kUpdateControls) {
+        bool on = control.onWhileRunning == running;
+        // The thread still runs, so the panel's own rule would keep Generate off.
+        if (!running && control.id == IDC_GENERATE) on = GenerateEnabled(state);
+        Enable(state.panelWindow, control.id, on);
+    }
+    SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
 }
 
-// After the update: the idle layout, the totals, the controls and menus back.
-void EndUpdate(AppState& state) {
+// Before the walk: the update-bound controls and menus, the settings the
+// update reads and its own copy of the image's tunes, whose records it reuses.
+void BeginUpdate(AppState& state, Settings& settings, TuneList& basis) {
     RunOnUiThread(state.mainWindow, [&] {
-        HWND panel = state.panelWindow;
-        ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
-        SendMessageA(panel, UM_SHOW_TOTALS, 0, 0);
-        Enable(panel, IDC_CANCEL_UPDATE, false);
-        Enable(panel, IDC_BROWSE_MUSIC, true);
-        Enable(panel, IDC_UPDATE_LIBRARY, true);
-        SetUpdateMenus(state.mainWindow, MF_ENABLED);
-        // The thread still runs, so the panel's own rule would keep Generate off.
-        Enable(panel, IDC_GENERATE, GenerateEnabled(state));
+        // An update that starts while the session ends is cancelled at once.
+        state.cancelRequested = state.endingSession ? 1 : 0;
+        SetUpdateControls(state, true);
+        settings = state.settings;
+        basis = state.image.tunes;
     });
+}
+
+// After the update, on the window's thread: the idle layout, the totals,
+// the controls and menus back.
+void EndUpdate(AppState& state) {
+    ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
+    SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
+    SetUpdateControls(state, false);
 }
 
 // Nothing was found: offer to browse for another directory.
 void OfferAnotherDirectory(AppState& state) {
-    RunOnUiThread(state.mainWindow, [&] {
-        if (!state.image.tunes.empty() || state.endingSession) return;
-        char text[1024] = {};
-        LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
-        if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
-            PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(browse));
-        }
-    });
+    if (!state.image.tunes.empty() || state.endingSession) return;
+    char text[1024] = {};
+    LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
+    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
+        PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(browse));
+    }
 }
 
 // At the very end, a minimised window flashes until it comes to the foreground.
 void FlashIfMinimised(AppState& state) {
-    RunOnUiThread(state.mainWindow, [&] {
-        if (!state.mainWindow || !IsIconic(state.mainWindow)) return;
-        FLASHWINFO flash{};
-        flash.cbSize = sizeof flash;
-        flash.hwnd = state.mainWindow;
-        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
-        flash.uCount = 0;
-        flash.dwTimeout = 0;
-        FlashWindowEx(&flash);
-    });
+    if (!state.mainWindow || !IsIconic(state.mainWindow)) return;
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = state.mainWindow;
+    flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    flash.uCount = 0;
+    flash.dwTimeout = 0;
+    FlashWindowEx(&flash);
 }
 
-}  // namespace
-
-DWORD WINAPI UpdateWorker(void* appState) {
-    AppState& state = *static_cast<AppState*>(appState);
-    // The worker reads its own copy: the panel may change the settings meanwhile.
-    const Settings settings = BeginUpdate(state);
-    UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
+// The handover, on the window's thread: the worker's lists replace the
+// image's unless a cancel came meanwhile, the rows are made again from the
+// image, and the update ends.
+void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks) {
     try {
-        UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks, platform::ExecutableDirectory());
+        if (SwapInUpdate(handover, state.image, state.cancelRequested) == UpdateOutcome::Finished)
+            ShowFilledRows(state);
     } catch (...) {
         callbacks.stopTimer();
     }
     EndUpdate(state);
     OfferAnotherDirectory(state);
     FlashIfMinimised(state);
+}
+
+}  // namespace
+
+DWORD WINAPI UpdateWorker(void* appState) {
+    AppState& state = *static_cast<AppState*>(appState);
+    // The worker reads its own copies: the panel may change the settings and
+    // the ticks meanwhile.
+    Settings settings;
+    TuneList basis;
+    BeginUpdate(state, settings, basis);
+    UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
+    UpdateHandover handover;
+    try {
+        handover = ReadMusicDirectory(settings, basis, state.cancelRequested, callbacks,
+                                      platform::ExecutableDirectory());
+    } catch (...) {
+        callbacks.stopTimer();
+    }
+    basis.clear();
+    RunOnUiThread(state.mainWindow, [&] { TakeOver(state, handover, callbacks); });
     if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
     return 0;
 }
