@@ -282,6 +282,34 @@ TEST(LibraryUpdate, CancelKeepsTheImageItsTicksAndLastUpdated) {
     }
 }
 
+// The worker reads with a copy of the tunes; the ticks carried over are the
+// image's when the lists are swapped in, and a cancel that comes before the
+// swap still leaves the image as it was.
+TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
+    h.Run();
+    const TuneList basis = h.image.tunes;
+    UpdateHandover handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
+    Tick(h.image, FindTune(h.image, paths[1]));  // while the worker read
+    h.image.genres.front().ticked = 0;
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+    EXPECT_EQ(h.image.genres.front().ticked, 0);
+
+    h.storedTimes.clear();
+    handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
+    ASSERT_EQ(handover.outcome, UpdateOutcome::Finished);
+    const TuneRecord* before = &h.image.tunes.front();
+    h.cancel = 1;
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Cancelled);
+    EXPECT_EQ(&h.image.tunes.front(), before);
+    EXPECT_TRUE(h.storedTimes.empty());
+    EXPECT_EQ(h.LastStatus(0), "Update cancelled");
+    EXPECT_TRUE(h.Log().ends_with("The update was cancelled; the library image is unchanged\n"));
+}
+
 TEST(LibraryUpdate, MissingDirectorySettingOrLogSetting) {
     UpdateHarness h;
     h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {}});

@@ -144,7 +144,10 @@ TEST_F(ListViews, RowsOfATuneShowOneTick) {
     // earlier rows: the tick the user sees is the one Generate uses.
     SelectRows(tunes, {});
     ClickBox(tunes, 3);  // 'a', then 'Ann' ticked again lists it a second time
-    ShowArtistRows(*state, "Ann");
+    AddArtistRows(state->rows.tunes, state->image, "Ann");
+    RowChanges added;
+    added.tunes.Touched();
+    ShowRowChanges(*state, added);
     ASSERT_EQ(Titles(), (Texts{"c", "d", "f", "a", "b", "b", "e", "a", "c"}));
     for (int row = 0; row < 9; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row == 4 || row == 5) << row;
 }
@@ -213,8 +216,8 @@ TEST_F(ListViews, AggregateLabelRows) {
     image.genres.remove_if([](const IndexEntry& e) { return e.name == "Polka" || e.name == "Samba"; });
     image.aggregateMembers = {{"Polka", 1, 1}, {"Samba", 1, 1}};
     image.genres.push_back({"Aggregate", 2, 1});
-    SortGenres(image, GenresRefill(*state));
-    FillTunesList(*state);
+    SortGenres(image);
+    ShowFilledRows(*state);
     Pump();
     EXPECT_EQ(Column(genres, 1), (Texts{"Jazz", "Aggregate", "Rock", "rock"}));
     EXPECT_EQ(Column(tunes, 6), (Texts{"Rock", "rock", "Jazz", "Jazz", "Aggregate", "Aggregate"}));

@@ -12,6 +12,7 @@
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/panel_messages.h"
 
 namespace {
 
