@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/scoped_file.h"
 #include "base/status_texts.h"
 
 namespace {
@@ -169,8 +170,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
                                                  "Please choose a shorter playlist name or playlist directory.");
-    if (platform::FileHandle existing = platform::OpenForSharedRead(path)) {
-        platform::CloseFile(existing);
+    if (ScopedFile(path).handle) {
         if (!AskYesNo(prompts.panel, "The playlist file '" + path +
                                     "' already exists.\n\nWould you like to overwrite this file?"))
             return 0;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kNoText[] = "";
 
-// Column texts 1 to 7 of a row, in order, each ended by a NUL.
+// Column texts of a row, in order, each ended by a NUL.
 void AppendCell(std::string& cells, std::string_view text) {
     cells.append(text.data(), text.size());
     cells.push_back('\0');
@@ -134,18 +134,19 @@ TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked) 
     TuneRow row;
     row.tune = &tune;
     row.checked = checked;
-    AppendCell(row.cells, TagShown(tune, kTagTitle));
-    AppendCell(row.cells, TagShown(tune, kTagArtist));
-    AppendCell(row.cells, TagShown(tune, kTagAlbum));
-    AppendCell(row.cells, TagShown(tune, kTagYear));
-    AppendCell(row.cells, TagShown(tune, kTagTrack));
-    AppendCell(row.cells, ShownText(genreText));
-    AppendCell(row.cells, tune.TypeName());
+    for (const TuneColumn& column : kTuneColumns) {
+        if (column.tag == kTagGenre)
+            AppendCell(row.cells, ShownText(genreText));
+        else if (column.tag == 0)
+            AppendCell(row.cells, tune.TypeName());
+        else
+            AppendCell(row.cells, TagShown(tune, column.tag));
+    }
     return row;
 }
 
 std::string_view TuneCellText(const TuneRow& row, int column) {
-    if (column < 1 || column > 7) return {};
+    if (column < 1 || column > kTunesLastColumn) return {};
     std::string_view cells = row.cells;
     std::size_t start = 0;
     for (int c = 1; c < column; ++c) {
@@ -160,7 +161,8 @@ std::string_view TuneCellText(const TuneRow& row, int column) {
 
 void SetTuneCellText(TuneRow& row, int column, std::string_view text) {
     std::string cells;
-    for (int c = 1; c <= 7; ++c) AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
+    for (int c = 1; c <= kTunesLastColumn; ++c)
+        AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
     row.cells = std::move(cells);
 }
 
@@ -334,7 +336,6 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
     bool folding = column == kTunesColumnGenre && settings.EnableAggregation == 1;
     if (folding)
         for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
-    static constexpr std::uint32_t kTextKeys[] = {0, kTagTitle, kTagArtist, kTagAlbum, kTagYear, kTagTrack, kTagGenre};
     std::vector<std::string_view> keys(rows.size());
     std::vector<std::string> selectedTexts(column == 0 ? rows.size() : 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -343,12 +344,15 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
         if (column == 0) {
             selectedTexts[i] = std::to_string(tune->selected);
             keys[i] = selectedTexts[i];
-        } else if (column >= 1 && column <= 6) {
-            const std::optional<std::string_view> value = TagValue(*tune, kTextKeys[column]);
+        } else if (column >= 1 && column <= kTunesLastColumn) {
+            const std::uint32_t tag = kTuneColumns[column - 1].tag;
+            if (tag == 0) {
+                keys[i] = tune->TypeName();
+                continue;
+            }
+            const std::optional<std::string_view> value = TagValue(*tune, tag);
             keys[i] = value.value_or(std::string_view(kNoText));
             if (folding && value && members.count(*value)) keys[i] = settings.DefaultAggregateName;
-        } else if (column == 7) {
-            keys[i] = tune->TypeName();
         }
     }
     return ReorderByKeys(rows, keys, mode == 2);

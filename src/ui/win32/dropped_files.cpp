@@ -10,8 +10,8 @@
 
 #include "app/win32/error_box.h"
 #include "library/library_update.h"
-#include "readers/reader_dispatch.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
 #include "views/image_edits_shown.h"
@@ -39,11 +39,7 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 void AcceptDroppedFiles(AppState& state, HDROP drop) {
     // The update's lists replace the image's at its end: a tune added now would vanish.
     if (UpdateRunning(state)) return;
-    HWND owner = state.mainWindow;
-    const ReaderOptions options = ReaderOptionsOf(state.settings);
-    Recogniser recognise = [owner, options](platform::FileHandle file, TuneRecord& record) {
-        return ReadByExtension(file, record, WindowPrompts(owner), options);
-    };
+    const Recogniser recognise = FileRecogniser(state.mainWindow, ReaderOptionsOf(state.settings));
     StatusBar& bar = state.statusBar;
     StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
     ShowRowChanges(state, AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));

@@ -9,6 +9,7 @@
 
 #include "app/win32/error_box.h"
 #include "resource.h"
+#include "ui/win32/scoped_gdi.h"
 
 namespace {
 
@@ -24,8 +25,14 @@ struct ListLayout {
     std::vector<const char*> headers;  // columns 1 and up
 };
 
+std::vector<const char*> TunesHeaders() {
+    std::vector<const char*> headers;
+    for (const TuneColumn& column : kTuneColumns) headers.push_back(column.header);
+    return headers;
+}
+
 const ListLayout kLists[] = {
-    {IDC_TUNES_LIST, ListKind::Tunes, {"Title", "Artist", "Album", "Year", "Track", "Genre", "Type"}},
+    {IDC_TUNES_LIST, ListKind::Tunes, TunesHeaders()},
     {IDC_GENRES_LIST, ListKind::Genres, {"Genre", "Count"}},
     {IDC_ARTISTS_LIST, ListKind::Artists, {"Artist", "Count"}},
 };
@@ -158,17 +165,17 @@ int TextWidth(HDC dc, std::string_view text) {
 // The bulk fill's column widths of the genres or artists list, fitting the texts.
 void FitIndexColumns(HWND list, const std::vector<IndexRow>& rows, const char* nameHeader) {
     if (!list) return;
-    HDC dc = GetDC(list);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
     int nameWidth = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
-    nameWidth = std::max(nameWidth, TextWidth(dc, nameHeader));
     int countWidth = 0;
-    for (const IndexRow& row : rows) {
-        nameWidth = std::max(nameWidth, TextWidth(dc, row.name));
-        countWidth = std::max(countWidth, TextWidth(dc, IndexCellText(row, 2)));
+    {
+        ScopedWindowDC window(list);
+        ScopedSelection font(window.dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        nameWidth = std::max(nameWidth, TextWidth(window.dc, nameHeader));
+        for (const IndexRow& row : rows) {
+            nameWidth = std::max(nameWidth, TextWidth(window.dc, row.name));
+            countWidth = std::max(countWidth, TextWidth(window.dc, IndexCellText(row, 2)));
+        }
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(list, dc);
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, nameWidth);
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, countWidth);
 }
@@ -357,7 +364,7 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         GetWindowRect(headerWindow, &header);
         MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&header), 2);
     }
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    ScopedSelection brush(dc, GetStockObject(DC_BRUSH));
     for (int i = rows; i <= n; ++i) {
         RECT strip = first;
         OffsetRect(&strip, 0, i * h);
@@ -366,7 +373,6 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         SetDCBrushColor(dc, (i & 1) ? kOddRowColour : kEvenRowColour);
         FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
-    SelectObject(dc, oldBrush);
 }
 
 LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {

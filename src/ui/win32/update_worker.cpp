@@ -10,10 +10,10 @@
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "library/library_update.h"
-#include "readers/reader_dispatch.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
 
@@ -84,19 +84,14 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
             ShowSystemError(s->mainWindow);
         });
     };
+    // The swap, which stores these, runs on the window's thread.
     callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
-        RunOnUiThread(s->mainWindow, [&] {
-            s->settings.LastUpdated = time;
-            WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
-        });
+        s->settings.LastUpdated = time;
+        WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
     };
-    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
-        RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
-    };
-    callbacks.recognise = [s, options](platform::FileHandle file, TuneRecord& record) {
-        // The reader reports from this worker thread; the box is shown on the window's.
-        return ReadByExtension(file, record, WindowPrompts(s->mainWindow), options);
-    };
+    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) { s->settings.ImageReadModernTags = readModernTags; };
+    // A box for a file is shown on the window's thread while the worker waits.
+    callbacks.recognise = FileRecogniser(state.mainWindow, options);
     return callbacks;
 }
 
