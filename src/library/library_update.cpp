@@ -468,47 +468,44 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
                                   const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                   const std::string& logDirectory) {
     UpdateHandover handover;
-    auto run = std::make_unique<UpdateRun>(settings, cancelRequested, callbacks);
-    run->fileCount.clock = callbacks.statusClock;
-    run->fileShown.clock = callbacks.statusClock;
-    if (settings.LogLibrary != 0) run->log.Open(logDirectory + kLogFileName);
+    handover.run = std::make_unique<UpdateRun>(settings, cancelRequested, callbacks);
+    UpdateRun& run = *handover.run;
+    run.fileCount.clock = callbacks.statusClock;
+    run.fileShown.clock = callbacks.statusClock;
+    if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
+
+    // Only lists that were read in full wait to be swapped in.
+    auto ended = [&handover](UpdateOutcome outcome) {
+        handover.run.reset();
+        handover.outcome = outcome;
+        return std::move(handover);
+    };
 
     if (settings.MusicDirectory.empty()) {
-        run->log.Write(kNoDirectoryLine);
-        handover.outcome = UpdateOutcome::NoMusicDirectory;
-        return handover;
+        run.log.Write(kNoDirectoryLine);
+        return ended(UpdateOutcome::NoMusicDirectory);
     }
 
-    run->Status(0, kDeterminingText);
-    run->log.Write(kDeterminingLine);
-    for (int part = 1; part <= 3; ++part) run->Status(part, "");
+    run.Status(0, kDeterminingText);
+    run.log.Write(kDeterminingLine);
+    for (int part = 1; part <= 3; ++part) run.Status(part, "");
     if (callbacks.setStatusParts) callbacks.setStatusParts(UpdateLayout::Scan);
     const std::uint32_t start = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
     if (callbacks.startTimer) callbacks.startTimer(start);
-    run->Status(1, kElapsedZeroText);
+    run.Status(1, kElapsedZeroText);
 
-    if (run->Walk() == WalkResult::ListingFailed) {
-        handover.outcome = UpdateOutcome::ListingFailed;
-        return handover;
-    }
-    if (run->Cancelled()) {
-        handover.outcome = run->Cancel();
-        return handover;
-    }
+    if (run.Walk() == WalkResult::ListingFailed) return ended(UpdateOutcome::ListingFailed);
+    if (run.Cancelled()) return ended(run.Cancel());
 
-    const unsigned long found = static_cast<unsigned long>(run->files.size());
-    run->log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
-    run->progressText = FormatText("Number of files in directory %d", static_cast<int>(found));
-    run->Status(0, run->progressText);
+    const unsigned long found = static_cast<unsigned long>(run.files.size());
+    run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
+    run.progressText = FormatText("Number of files in directory %d", static_cast<int>(found));
+    run.Status(0, run.progressText);
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
-    run->Process(basis);
-    if (run->Cancelled()) {
-        handover.outcome = run->Cancel();
-        return handover;
-    }
+    run.Process(basis);
+    if (run.Cancelled()) return ended(run.Cancel());
     handover.outcome = UpdateOutcome::Finished;
-    handover.run = std::move(run);
     return handover;
 }
 

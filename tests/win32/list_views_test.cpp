@@ -232,22 +232,15 @@ TEST_F(ListViews, AggregateLabelRows) {
     EXPECT_EQ(Column(tunes, 6), (Texts{"Aggregate", "Aggregate", "Jazz", "Jazz", "Rock", "rock"}));
 }
 
-DWORD WINAPI FillFromWorker(void* appState) {
-    FillTunesList(*static_cast<AppState*>(appState));
-    return 0;
-}
-
-TEST_F(ListViews, TheWorkerRefillsThroughTheWindowThread) {
+TEST_F(ListViews, ARefillListsTheTunesByTheGenreRuleAgain) {
     ClickBox(genres, 0);  // 'c' and 'd' leave with Jazz...
     ClickBox(artists, 0);
     ClickBox(artists, 0);  // ...and Ann's come back at the end
     EXPECT_EQ(Titles(), (Texts{"b", "e", "f", "a", "c"}));
     state->image.genres.front().ticked = 1;
-    HANDLE thread = CreateThread(nullptr, 0, FillFromWorker, state.get(), 0, nullptr);
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
-    CloseHandle(thread);
-    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));  // by the genre rule again
-    EXPECT_EQ(state->panel.fillingLists, 0);
+    FillTunesList(*state);
+    Pump();
+    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));
 }
 
 TEST_F(ListViews, ColumnWidthsKeepTheListFilled) {

@@ -558,8 +558,12 @@ std::vector<int> ColumnWidths(HWND list) {
 
 bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
     HWND list = header->hwndFrom;
-    std::optional<ListKind> kind = KindOf(state, list);
-    if (!kind) return false;
+    // By the sender's id: the control asks for every cell it paints.
+    std::optional<ListKind> kind = header->idFrom == IDC_TUNES_LIST    ? std::optional(ListKind::Tunes)
+                                   : header->idFrom == IDC_GENRES_LIST ? std::optional(ListKind::Genres)
+                                   : header->idFrom == IDC_ARTISTS_LIST ? std::optional(ListKind::Artists)
+                                                                        : std::nullopt;
+    if (!kind || GetParent(list) != state.panelWindow) return false;
     switch (header->code) {
         case LVN_GETDISPINFOA:
             OnGetDispInfo(state.rows, *kind, reinterpret_cast<NMLVDISPINFOA*>(header));

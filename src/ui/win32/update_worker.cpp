@@ -89,7 +89,9 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
         s->settings.LastUpdated = time;
         WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
     };
-    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) { s->settings.ImageReadModernTags = readModernTags; };
+    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
+        s->settings.ImageReadModernTags = readModernTags;
+    };
     // A box for a file is shown on the window's thread while the worker waits.
     callbacks.recognise = FileRecogniser(state.mainWindow, options);
     return callbacks;
@@ -153,12 +155,15 @@ void FlashIfMinimised(AppState& state) {
 // image's unless a cancel came meanwhile, the rows are made again from the
 // image, and the update ends.
 void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks) {
+    // The rows point into the image's lists: once the swap has begun they are
+    // made again, however far it got.
+    bool swapped = handover.run != nullptr;
     try {
-        if (SwapInUpdate(handover, state.image, state.cancelRequested) == UpdateOutcome::Finished)
-            ShowFilledRows(state);
+        if (SwapInUpdate(handover, state.image, state.cancelRequested) != UpdateOutcome::Finished) swapped = false;
     } catch (...) {
         callbacks.stopTimer();
     }
+    if (swapped) ShowFilledRows(state);
     EndUpdate(state);
     OfferAnotherDirectory(state);
     FlashIfMinimised(state);
