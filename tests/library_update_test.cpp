@@ -298,6 +298,16 @@ TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
     EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
     EXPECT_EQ(h.image.genres.front().ticked, 0);
 
+    // Tunes that no longer stand as the worker's copy has them are found by path.
+    const TuneList second = h.image.tunes;
+    handover = ReadMusicDirectory(h.settings, second, h.cancel, h.callbacks, h.logs.Path());
+    h.image.tunes.pop_front();
+    h.image.manualSelections.clear();
+    Tick(h.image, FindTune(h.image, paths[1]));
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.tunes.size(), 2u);
+    EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+
     h.storedTimes.clear();
     handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
     ASSERT_EQ(handover.outcome, UpdateOutcome::Finished);

@@ -128,6 +128,16 @@ struct UpdateRun {
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
     PathIndex current;  // the tunes by path: the basis's while reading, the image's while merging
+    // The tunes the merge took out of the image: they go with the run, on
+    // whichever thread lets the handover go.
+    LibraryImage replaced;
+    // For each new tune, the place in the basis of the first tune with its
+    // path (kNoPlace: none), and the basis's length: the image's tunes stand
+    // as the basis's while the worker reads, so the merge finds a tune's tick
+    // by its place instead of by a search.
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> basisPlaces;
+    std::size_t basisLength = 0;
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
 
@@ -145,6 +155,8 @@ struct UpdateRun {
     // `shown`: the file's title goes to the status bar.
     void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown);
     void ShowProgress() const;
+    void PlaceNewTunes(const TuneList& basis);
+    void CarryTunesTicks(LibraryImage& image);
     void Merge(LibraryImage& image);
     void Refresh(LibraryImage& image);
     void Finish();
@@ -348,11 +360,45 @@ void UpdateRun::Process(const TuneList& basis) {
         Status(0, TitleFromPath(last->path));
         ShowProgress();
     }
+    PlaceNewTunes(basis);
     current.clear();  // it points into the basis, which is the worker's
     log.Printf("\n\nNumber of music files (%lu)\n", static_cast<unsigned long>(newTunes.size()));
     log.Write("\n\nDestroying progress bar\n");
     if (callbacks.hideProgressBar) callbacks.hideProgressBar(UpdateLayout::Settle);
     Status(3, "");
+}
+
+void UpdateRun::PlaceNewTunes(const TuneList& basis) {
+    std::unordered_map<const TuneRecord*, std::size_t> placeOf;
+    placeOf.reserve(basis.size());
+    for (const TuneRecord& tune : basis) placeOf.emplace(&tune, placeOf.size());
+    basisPlaces.reserve(newTunes.size());
+    for (const TuneRecord& tune : newTunes) {
+        auto found = current.find(tune.path);
+        basisPlaces.push_back(found != current.end() ? placeOf[found->second] : kNoPlace);
+    }
+    basisLength = basis.size();
+}
+
+// The ticks as they are now: the user may have changed them during the walk.
+void UpdateRun::CarryTunesTicks(LibraryImage& image) {
+    std::vector<const TuneRecord*> now;
+    now.reserve(image.tunes.size());
+    for (const TuneRecord& tune : image.tunes) now.push_back(&tune);
+    if (now.size() == basisLength && basisPlaces.size() == newTunes.size()) {
+        auto place = basisPlaces.begin();
+        for (TuneRecord& tune : newTunes) {
+            if (*place != kNoPlace) tune.selected = now[*place]->selected;
+            ++place;
+        }
+        return;
+    }
+    // The image changed its tunes meanwhile: they are found by path.
+    const PathIndex byPath = IndexByPath(image.tunes);
+    for (TuneRecord& tune : newTunes) {
+        auto found = byPath.find(tune.path);
+        if (found != byPath.end()) tune.selected = found->second->selected;
+    }
 }
 
 // Carries the ticks of `old` over to the entries of the same name in
@@ -374,15 +420,9 @@ void UpdateRun::Merge(LibraryImage& image) {
         Status(0, kPreservingText);
         log.Write("Preserving audio list state\n");
         Stage("PreserveAudioListState", [&] {
-            // The ticks as they are now: the user may have changed them during the walk.
-            current = IndexByPath(image.tunes);
-            for (TuneRecord& tune : newTunes) {
-                auto found = current.find(tune.path);
-                if (found != current.end()) tune.selected = found->second->selected;
-            }
-            current.clear();  // it points into the tunes destroyed next
+            CarryTunesTicks(image);
             image.manualSelections.clear();
-            image.tunes.clear();
+            replaced.tunes.splice(replaced.tunes.end(), image.tunes);
             image.tunes.splice(image.tunes.end(), newTunes);
             SelectFlaggedTunes(image);
         });
@@ -404,7 +444,11 @@ void UpdateRun::Merge(LibraryImage& image) {
         Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
     } else {
         log.Write("Cleaning up\n");
-        Stage("CleanUp", [&] { ClearImage(image); });
+        Stage("CleanUp", [&] {
+            image.manualSelections.clear();
+            replaced.tunes.splice(replaced.tunes.end(), image.tunes);
+            ClearImage(image);
+        });
         log.Write("Splicing data lists\n");
         log.Write("Splicing audio list\n");
         image.tunes.splice(image.tunes.end(), newTunes);
@@ -519,6 +563,7 @@ UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
     run->current.clear();
     run->Refresh(image);
     run->Finish();
+    handover.run = std::move(run);
     return handover.outcome = UpdateOutcome::Finished;
 }
 

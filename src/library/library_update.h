@@ -92,7 +92,8 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
 // image holds now over when MaintainSelections is 1), the aggregation or the
 // genre sort, the artist sort, LastUpdated and the end of the log. The rows
 // that show the image are the caller's to make again when this returns
-// Finished.
+// Finished. The handover then keeps the tunes the image held before, so that
+// the caller may let them go on another thread.
 UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
                            const std::atomic<std::uint8_t>& cancelRequested);
 

@@ -195,7 +195,8 @@ TEST_F(ListCommandsBenchmark, DISABLED_HundredThousandTunesIn51GenresBy4167Artis
                 artistsOn);
     std::printf("  artists against genres                        %8.1f x %8.1f x\n", artistsOff / genresOff,
                 artistsOn / genresOn);
-    std::printf("  untick one artist (%d rows)                   %8.3f s\n", artistRows, oneArtist);
+    std::printf("  untick one artist (%d rows)                   %8.3f s (%.3f s beyond the repaint alone)\n",
+                artistRows, oneArtist, oneArtist - idle);
     std::printf("  re-update, window's work after the reading    %8.3f s (at its start %.3f s)\n", plain.end,
                 plain.start);
     std::printf("  the same with aggregation on                  %8.3f s (at its start %.3f s)\n", folded.end,

@@ -200,8 +200,8 @@ HWND CreateMainWindow(AppState& state) {
 namespace {
 
 // The image file first, then the registry values and the window's layout.
-void SaveEverything(AppState& state, bool withImage) {
-    if (withImage && SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow)))
+void SaveEverything(AppState& state) {
+    if (SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow)))
         state.imageLoadedWhole = true;
     SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
 }
@@ -238,7 +238,7 @@ void EndSession(AppState& state) {
         state.cancelRequested = 1;
         WaitForWorker(state, kSessionEndWait);
     }
-    SaveEverything(state, true);
+    SaveEverything(state);
 }
 
 bool ExitCommand(AppState& state) {
@@ -247,7 +247,7 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    SaveEverything(state, true);
+    SaveEverything(state);
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

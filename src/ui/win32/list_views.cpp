@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "app/win32/error_box.h"
 #include "resource.h"
@@ -103,8 +104,20 @@ void RemapSelection(HWND list, std::size_t count, const std::vector<int>& newInd
     auto mapped = [&](int old) { return old >= 0 && old < oldCount ? newIndexOfOld[old] : -1; };
     if (!selected.empty() || focus >= 0) SetRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     SetControlRowCount(list, count);
-    for (int old : selected)
-        if (int now = mapped(old); now >= 0) SetRowState(list, now, LVIS_SELECTED, LVIS_SELECTED);
+    // A message a row: when most rows stay selected, every row is selected
+    // and the few others are deselected.
+    std::vector<bool> chosen(count, false);
+    std::size_t kept = 0;
+    for (int old : selected) {
+        const int at = mapped(old);
+        if (at < 0 || static_cast<std::size_t>(at) >= count || chosen[at]) continue;
+        chosen[at] = true;
+        ++kept;
+    }
+    const bool most = kept > count / 2;
+    if (most) SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (std::size_t row = 0; row < count; ++row)
+        if (chosen[row] != most) SetRowState(list, static_cast<int>(row), most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
     if (int now = mapped(focus); now >= 0) SetRowState(list, now, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageA(list, LVM_SETSELECTIONMARK, 0, mapped(mark));
 }
@@ -423,6 +436,13 @@ int RowCount(HWND list) { return list ? static_cast<int>(SendMessageA(list, LVM_
 std::vector<int> SelectedRows(HWND list) {
     std::vector<int> rows;
     int wanted = SelectedCount(list);
+    // Each question costs a message, which under Wine is dear: a selection
+    // of every row (Select all) is known without asking row by row.
+    if (wanted > 0 && wanted == RowCount(list)) {
+        rows.resize(static_cast<std::size_t>(wanted));
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
     int row = -1;
     while (static_cast<int>(rows.size()) < wanted) {
         row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
@@ -563,7 +583,7 @@ bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
                                    : header->idFrom == IDC_GENRES_LIST ? std::optional(ListKind::Genres)
                                    : header->idFrom == IDC_ARTISTS_LIST ? std::optional(ListKind::Artists)
                                                                         : std::nullopt;
-    if (!kind || GetParent(list) != state.panelWindow) return false;
+    if (!kind) return false;
     switch (header->code) {
         case LVN_GETDISPINFOA:
             OnGetDispInfo(state.rows, *kind, reinterpret_cast<NMLVDISPINFOA*>(header));

@@ -7,6 +7,8 @@
 // replaced and the rows of the lists made again.
 #include <windows.h>
 
+#include <utility>
+
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "library/library_update.h"
@@ -153,8 +155,10 @@ void FlashIfMinimised(AppState& state) {
 
 // The handover, on the window's thread: the worker's lists replace the
 // image's unless a cancel came meanwhile, the rows are made again from the
-// image, and the update ends.
-void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks) {
+// image, and the update ends. The rows replaced go to `replacedRows`, and
+// the tunes replaced stay with the handover: the worker lets them go.
+void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks,
+              LibraryRows& replacedRows) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got.
     bool swapped = handover.run != nullptr;
@@ -163,7 +167,10 @@ void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& 
     } catch (...) {
         callbacks.stopTimer();
     }
-    if (swapped) ShowFilledRows(state);
+    if (swapped) {
+        std::swap(replacedRows, state.rows);
+        ShowFilledRows(state);
+    }
     EndUpdate(state);
     OfferAnotherDirectory(state);
     FlashIfMinimised(state);
@@ -187,7 +194,11 @@ DWORD WINAPI UpdateWorker(void* appState) {
         callbacks.stopTimer();
     }
     basis.clear();
-    RunOnUiThread(state.mainWindow, [&] { TakeOver(state, handover, callbacks); });
+    LibraryRows replacedRows;
+    RunOnUiThread(state.mainWindow, [&] { TakeOver(state, handover, callbacks, replacedRows); });
+    // What the image and the lists held before goes here, not on the window's thread.
+    handover = UpdateHandover();
+    replacedRows = LibraryRows();
     if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
     return 0;
 }
