@@ -11,6 +11,7 @@
 
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
+#include "base/format_text.h"
 #include "library/library_update.h"
 #include "resource.h"
 #include "settings/settings.h"
@@ -94,6 +95,7 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
         s->settings.ImageReadModernTags = readModernTags;
     };
+    callbacks.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
     // A box for a file is shown on the window's thread while the worker waits.
     callbacks.recognise = FileRecogniser(state.mainWindow, options);
     return callbacks;
@@ -129,12 +131,15 @@ void EndUpdate(AppState& state) {
     SetUpdateControls(state, false);
 }
 
-// Nothing was found: offer to browse for another directory.
-void OfferAnotherDirectory(AppState& state) {
-    if (!state.image.tunes.empty() || state.endingSession) return;
+// Nothing was found: offer to browse for another directory, saying so when
+// the image was kept.
+void OfferAnotherDirectory(AppState& state, UpdateOutcome outcome, const std::string& musicDirectory) {
+    const bool kept = outcome == UpdateOutcome::NothingFound;
+    if ((!kept && !state.image.tunes.empty()) || state.endingSession) return;
     char text[1024] = {};
     LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
-    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const std::string question = kept ? FormatText(kNothingFoundQuestion, musicDirectory.c_str()) : text;
+    if (MessageBoxA(state.panelWindow, question.c_str(), kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
         PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
                      reinterpret_cast<LPARAM>(browse));
@@ -158,12 +163,14 @@ void FlashIfMinimised(AppState& state) {
 // image, and the update ends. The rows replaced go to `replacedRows`, and
 // the tunes replaced stay with the handover: the worker lets them go.
 void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks,
-              LibraryRows& replacedRows) {
+              const std::string& musicDirectory, LibraryRows& replacedRows) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got.
     bool swapped = handover.run != nullptr;
+    UpdateOutcome outcome = UpdateOutcome::Finished;
     try {
-        if (SwapInUpdate(handover, state.image, state.cancelRequested) != UpdateOutcome::Finished) swapped = false;
+        outcome = SwapInUpdate(handover, state.image, state.cancelRequested);
+        if (outcome != UpdateOutcome::Finished) swapped = false;
     } catch (...) {
         callbacks.stopTimer();
     }
@@ -172,7 +179,7 @@ void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& 
         ShowFilledRows(state);
     }
     EndUpdate(state);
-    OfferAnotherDirectory(state);
+    OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
 }
 
@@ -195,7 +202,8 @@ DWORD WINAPI UpdateWorker(void* appState) {
     }
     basis.clear();
     LibraryRows replacedRows;
-    RunOnUiThread(state.mainWindow, [&] { TakeOver(state, handover, callbacks, replacedRows); });
+    RunOnUiThread(state.mainWindow,
+                  [&] { TakeOver(state, handover, callbacks, settings.MusicDirectory, replacedRows); });
     // What the image and the lists held before goes here, not on the window's thread.
     handover = UpdateHandover();
     replacedRows = LibraryRows();
