@@ -1,17 +1,18 @@
 // Genre aggregation and the image edits: folding, re-folding, relabelling,
 // removing tunes and adding dropped files, with the rows of the lists, whose
 // genre column must stay in step with the image.
+#include "library/aggregation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "crafted_tunes.h"
-#include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "readers/reader_framework.h"
-#include "test_support.h"
 #include "settings/options_logic.h"
+#include "test_support.h"
 #include "views/image_edits_shown.h"
 
 namespace {

@@ -78,8 +78,8 @@ TEST(LibraryUpdate, TwoFilesOfWhichOneIsRecognised) {
     EXPECT_EQ(h.LastStatus(0), "Done");
     EXPECT_EQ(h.LastStatus(1), "Processed 2 / 2");
     EXPECT_EQ(h.LastStatus(3), "");
-    EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2",
-                                 "hide:settle", "store:LastUpdated", "timer:stop"}));
+    EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2", "hide:settle",
+                                 "store:LastUpdated", "timer:stop"}));
     EXPECT_EQ(h.storedTimes, std::vector<std::uint64_t>({0x01D0000012345678ULL}));
 }
 
@@ -513,8 +513,7 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
                   "\tNumber of items in genre list:\t0\n"
                   "\tNumber of items in artist list:\t0\n"
                   "\tCurrent file:\t" +
-                  a + "\n" +
-                  LogEnd(0, kSplicingLines, "Sorting genre\n"));
+                  a + "\n" + LogEnd(0, kSplicingLines, "Sorting genre\n"));
     EXPECT_TRUE(h.image.tunes.empty());
     EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");  // the failed file still counts as processed
 }

@@ -27,8 +27,8 @@ struct Library {
             const char* artist;
             const char* genre;
         };
-        const Tune tunes[] = {{"a", "Ann", "Rock"},  {"b", "Bob", "rock"},   {"c", "Ann", "Jazz"},
-                              {"d", "Cid", "Polka"}, {"e", "Bob", "Samba"},  {"f", "Ann", nullptr},
+        const Tune tunes[] = {{"a", "Ann", "Rock"},  {"b", "Bob", "rock"},     {"c", "Ann", "Jazz"},
+                              {"d", "Cid", "Polka"}, {"e", "Bob", "Samba"},    {"f", "Ann", nullptr},
                               {"g", "Cid", "Rock"},  {"h", "Dee", "Aggregate"}};
         for (const Tune& t : tunes) {
             TuneRecord record;
@@ -87,8 +87,7 @@ TEST(ListRows, TickingManyRowsInOnePassEqualsTickingThemOneByOne) {
             for (int row : c.first)
                 SetRowsTicked(library->rows, library->image, library->settings, c.kind, {row}, !c.ticked);
             if (c.kind == ListKind::Tunes)
-                SetRowsTicked(library->rows, library->image, library->settings, ListKind::Tunes, {0, 1, 2},
-                              !c.ticked);
+                SetRowsTicked(library->rows, library->image, library->settings, ListKind::Tunes, {0, 1, 2}, !c.ticked);
         }
         ASSERT_EQ(bulk.Shown(), single.Shown());
         RowChanges changes = SetRowsTicked(bulk.rows, bulk.image, bulk.settings, c.kind, c.rows, c.ticked);

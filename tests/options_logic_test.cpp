@@ -1,13 +1,14 @@
 // The options pages without windows: what a page applies, in which order the
 // aggregation operations run, and when the size unit reaches the panel.
-#include <gtest/gtest.h>
-
 #include "settings/options_logic.h"
-#include "views/image_edits_shown.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "views/image_edits_shown.h"
 
 namespace {
 

@@ -27,9 +27,9 @@ struct AggregationChange {
     std::uint32_t enableAggregation = 0;
     std::uint32_t aggregateSize = 0;
     std::string aggregateName;
-    bool genresSorted = false;             // the genres were sorted: their rows are made again
-    const IndexEntry* renamed = nullptr;   // the genres row of this entry shows its new name
-    RowRelabel relabel;                    // for the tunes list's genre column; empty: no row changes
+    bool genresSorted = false;            // the genres were sorted: their rows are made again
+    const IndexEntry* renamed = nullptr;  // the genres row of this entry shows its new name
+    RowRelabel relabel;                   // for the tunes list's genre column; empty: no row changes
     // Genres whose governing tick the change turned off or on: their tunes
     // leave the tunes list, or join it as the genre rule shows them.
     std::unordered_set<std::string> hide;

@@ -35,8 +35,7 @@ void CountIntoAggregate(LibraryImage& image, const std::string& label) {
     }
 }
 
-void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std::string& genre,
-                       DroppedFile& dropped) {
+void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std::string& genre, DroppedFile& dropped) {
     if (IndexEntry* entry = FindEntry(image.genres, genre)) {
         ++entry->count;
         return;

@@ -23,9 +23,13 @@ void SortByCount(IndexList& list) {
     list.sort([](const IndexEntry& a, const IndexEntry& b) { return a.count > b.count; });
 }
 
-void SortGenres(LibraryImage& image) { SortByCount(image.genres); }
+void SortGenres(LibraryImage& image) {
+    SortByCount(image.genres);
+}
 
-void SortArtists(LibraryImage& image) { SortByCount(image.artists); }
+void SortArtists(LibraryImage& image) {
+    SortByCount(image.artists);
+}
 
 void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {
     tune.selected = ticked ? 1 : 0;

@@ -129,7 +129,7 @@ struct UpdateRun {
     std::string progressText;
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
-    PathIndex current;  // the tunes by path: the basis's while reading, the image's while merging
+    PathIndex current;         // the tunes by path: the basis's while reading, the image's while merging
     // The tunes the merge took out of the image: they go with the run, on
     // whichever thread lets the handover go.
     LibraryImage replaced;
@@ -556,7 +556,6 @@ UpdateOutcome UpdateRun::Cancel() {
     log.Close();
     return UpdateOutcome::Cancelled;
 }
-
 
 UpdateHandover::UpdateHandover() = default;
 UpdateHandover::UpdateHandover(UpdateHandover&&) noexcept = default;

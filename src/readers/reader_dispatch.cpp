@@ -13,7 +13,8 @@
 bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,
                  const ReaderOptions& options) {
     return ReadMp3File(file, record, readError, options) || ReadMp4File(file, record, options) ||
-           ReadWmaFile(file, record, options) || ReadOggFile(file, record, options) || ReadFlacFile(file, record, options);
+           ReadWmaFile(file, record, options) || ReadOggFile(file, record, options) ||
+           ReadFlacFile(file, record, options);
 }
 
 bool ReadByExtension(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,

@@ -161,8 +161,7 @@ std::string_view TuneCellText(const TuneRow& row, int column) {
 
 void SetTuneCellText(TuneRow& row, int column, std::string_view text) {
     std::string cells;
-    for (int c = 1; c <= kTunesLastColumn; ++c)
-        AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
+    for (int c = 1; c <= kTunesLastColumn; ++c) AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
     row.cells = std::move(cells);
 }
 
@@ -283,9 +282,10 @@ std::size_t AddRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image, cons
     for (const std::vector<Listed>& listed : byName) {
         for (const Listed& l : listed) {
             const std::optional<std::string_view> genre = TagValue(*l.tune, kTagGenre);
-            rows.push_back(MakeTuneRow(*l.tune, l.byLabel ? std::string_view(settings.DefaultAggregateName)
-                                                          : genre.value_or(std::string_view()),
-                                       false));
+            rows.push_back(MakeTuneRow(
+                *l.tune,
+                l.byLabel ? std::string_view(settings.DefaultAggregateName) : genre.value_or(std::string_view()),
+                false));
             added.insert(l.tune);
         }
     }
@@ -298,9 +298,8 @@ std::vector<int> RemoveRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& ima
     std::unordered_set<std::string_view, HashIgnoringAsciiCase, EqualIgnoringAsciiCaseTo> wanted;
     for (const std::string& name : names) wanted.insert(ReadBackText(name));
     const int cell = column == NameColumn::Genre ? kTunesColumnGenre : kTunesColumnArtist;
-    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
-        return wanted.count(ReadBackText(TuneCellText(row, cell))) != 0;
-    });
+    return RemoveMatchingRows(
+        rows, image, [&](const TuneRow& row) { return wanted.count(ReadBackText(TuneCellText(row, cell))) != 0; });
 }
 
 std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,

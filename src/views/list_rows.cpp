@@ -16,8 +16,7 @@ void RowChange::Moved(const std::vector<int>& newIndexOfOld) {
         moves = newIndexOfOld;
         return;
     }
-    for (int& at : moves)
-        at = at >= 0 && static_cast<std::size_t>(at) < newIndexOfOld.size() ? newIndexOfOld[at] : -1;
+    for (int& at : moves) at = at >= 0 && static_cast<std::size_t>(at) < newIndexOfOld.size() ? newIndexOfOld[at] : -1;
 }
 
 RowChange& RowChanges::Of(ListKind kind) {

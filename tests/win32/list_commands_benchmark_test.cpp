@@ -9,9 +9,10 @@
 // The re-update walks a folder of 100,000 small files made on the first run
 // under %TEMP%\corvinel-bench-100k; their records are in the image, so none
 // is read.
-#include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -38,8 +39,12 @@ std::string MusicFolder() {
     return folder + "\\corvinel-bench-100k";
 }
 
-std::string GenreFolder(int genre) { return MusicFolder() + "\\g" + std::to_string(genre); }
-std::string TunePath(int i) { return GenreFolder(i % kGenres) + "\\t" + std::to_string(i) + ".mp3"; }
+std::string GenreFolder(int genre) {
+    return MusicFolder() + "\\g" + std::to_string(genre);
+}
+std::string TunePath(int i) {
+    return GenreFolder(i % kGenres) + "\\t" + std::to_string(i) + ".mp3";
+}
 
 // The files of the collection, made once: only their paths and sizes matter.
 void MakeMusicFolder() {
@@ -99,8 +104,7 @@ struct WindowWork {
     double start = 0;
     double end = 0;
 
-    static LRESULT CALLBACK OnMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR self) {
+    static LRESULT CALLBACK OnMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
         auto& work = *reinterpret_cast<WindowWork*>(self);
         if (message != kRunOnUiThreadMessage) return DefSubclassProc(window, message, wParam, lParam);
         const bool before = work.merging;
@@ -191,8 +195,7 @@ TEST_F(ListCommandsBenchmark, DISABLED_HundredThousandTunesIn51GenresBy4167Artis
                 kArtists);
     std::printf("  each figure includes the messages and a repaint of the panel: %.3f s alone\n", idle);
     std::printf("  uncheck / check all %d genres (reference)     %8.3f s %8.3f s\n", kGenres, genresOff, genresOn);
-    std::printf("  uncheck / check all %d artists              %8.3f s %8.3f s\n", kArtists, artistsOff,
-                artistsOn);
+    std::printf("  uncheck / check all %d artists              %8.3f s %8.3f s\n", kArtists, artistsOff, artistsOn);
     std::printf("  artists against genres                        %8.1f x %8.1f x\n", artistsOff / genresOff,
                 artistsOn / genresOn);
     std::printf("  untick one artist (%d rows)                   %8.3f s (%.3f s beyond the repaint alone)\n",

@@ -1,12 +1,13 @@
 // The MP3 reader's one reported failure, shown by the shell as the real box
 // under Wine: once per file, though the dispatch tries a ".mp3" twice.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "app/win32/error_box.h"
 #include "message_box_hook.h"
-#include "ui/win32/file_recogniser.h"
 #include "test_support.h"
+#include "ui/win32/file_recogniser.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The About dialog, "Genre(s) in Aggregate" and "Manually Selected Songs",
 // shown for real and driven from inside their modal loops. In each, Escape
 // and the close box must leave the dialog open; only OK closes it.
-#include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include "dialog_driver.h"
 #include "library/aggregation.h"

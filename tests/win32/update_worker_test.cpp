@@ -2,9 +2,10 @@
 // status bar, the controls, the list views and the totals; cancelling, and
 // the session ending while it runs; the offer to browse when nothing is left; the boxes and header clicks
 // that work while it runs, with their ticks carried over; and files dropped on the main window.
-#include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -17,11 +18,11 @@
 
 #include "base/format_text.h"
 #include "base/status_layouts.h"
+#include "browser_answer.h"
 #include "library/aggregation.h"
 #include "library/image_file.h"
 #include "library/library_update.h"
 #include "platform/platform.h"
-#include "browser_answer.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
@@ -68,7 +69,7 @@ struct StatusWatch {
     HWND cancel = nullptr;
     std::string cancelAt;  // a text of any part; empty: never
     std::string endSessionAt;  // a text at which the session ends; empty: never
-    std::string actAt;  // a text at which `act` runs, while the worker waits; empty: never
+    std::string actAt;         // a text at which `act` runs, while the worker waits; empty: never
     std::function<void()> act;
     LRESULT queryEndSession = -1;  // what the main window answered
     Texts texts;

@@ -14,8 +14,8 @@
 #include "app/win32/status_bar.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
-#include "views/list_rows.h"
 #include "ui/win32/panel_state.h"
+#include "views/list_rows.h"
 
 struct AppState {
     HINSTANCE instance = nullptr;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "base/format_text.h"
 #include "audio_info_resource.h"
+#include "base/format_text.h"
 #include "readers/audio_report.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/scoped_gdi.h"

@@ -3,6 +3,7 @@
 // totals kept in step. Ignored while an update runs: the update's lists
 // replace the image's at its end.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <string>
@@ -45,7 +46,8 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     const Recogniser recognise = FileRecogniser(state.mainWindow, ReaderOptionsOf(state.settings));
     StatusBar& bar = state.statusBar;
     StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
-    ShowRowChanges(state, AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));
+    ShowRowChanges(state,
+                   AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));
     UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kDoneText);
     ShowTotals(state);

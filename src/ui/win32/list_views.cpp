@@ -348,8 +348,8 @@ void OnGetDispInfo(const LibraryRows& rows, ListKind kind, DispInfo* info) {
         }
     }
     if (item.mask & LVIF_STATE) {
-        item.state = (item.state & ~LVIS_STATEIMAGEMASK) |
-                     INDEXTOSTATEIMAGEMASK(RowChecked(rows, kind, item.iItem) ? 2 : 1);
+        item.state =
+            (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(RowChecked(rows, kind, item.iItem) ? 2 : 1);
         item.stateMask |= LVIS_STATEIMAGEMASK;
     }
 }
@@ -431,7 +431,9 @@ HWND ListOf(const AppState& state, ListKind kind) {
     return TunesList(state);
 }
 
-int RowCount(HWND list) { return list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0; }
+int RowCount(HWND list) {
+    return list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
 
 std::vector<int> SelectedRows(HWND list) {
     std::vector<int> rows;
@@ -579,8 +581,8 @@ std::vector<int> ColumnWidths(HWND list) {
 bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
     HWND list = header->hwndFrom;
     // By the sender's id: the control asks for every cell it paints.
-    std::optional<ListKind> kind = header->idFrom == IDC_TUNES_LIST    ? std::optional(ListKind::Tunes)
-                                   : header->idFrom == IDC_GENRES_LIST ? std::optional(ListKind::Genres)
+    std::optional<ListKind> kind = header->idFrom == IDC_TUNES_LIST     ? std::optional(ListKind::Tunes)
+                                   : header->idFrom == IDC_GENRES_LIST  ? std::optional(ListKind::Genres)
                                    : header->idFrom == IDC_ARTISTS_LIST ? std::optional(ListKind::Artists)
                                                                         : std::nullopt;
     if (!kind) return false;

@@ -3,6 +3,7 @@
 // settings, note the user's changes, and on OK or Apply hand what they read
 // to the applying rules, which run aggregation and tell the panel.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <prsht.h>
 
@@ -11,10 +12,10 @@
 #include "app/win32/app_state.h"
 #include "resource.h"
 #include "settings/options_logic.h"
-#include "views/image_edits_shown.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/panel_messages.h"
+#include "views/image_edits_shown.h"
 
 namespace {
 

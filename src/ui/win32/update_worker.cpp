@@ -195,8 +195,8 @@ DWORD WINAPI UpdateWorker(void* appState) {
     UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
     UpdateHandover handover;
     try {
-        handover = ReadMusicDirectory(settings, basis, state.cancelRequested, callbacks,
-                                      platform::ExecutableDirectory());
+        handover =
+            ReadMusicDirectory(settings, basis, state.cancelRequested, callbacks, platform::ExecutableDirectory());
     } catch (...) {
         callbacks.stopTimer();
     }
