@@ -26,9 +26,9 @@ std::uint64_t AudioStart(const Head& head) {
 }
 
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
-// shows the error box; the tag size is checked against the file before any
-// buffer is made for it.
-bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, const UserPrompts& user,
+// gives its system error; the tag size is checked against the file before
+// any buffer is made for it.
+bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, std::uint32_t* readError,
                        const ReaderOptions& options) {
     std::uint64_t fileSize = 0;
     std::uint64_t total = AudioStart(head);
@@ -52,7 +52,7 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
         }
     }
     if (!read) {
-        ReportLastError(user);
+        if (readError) *readError = platform::LastError();
         return false;
     }
     ReadId3v2Tag(tag, record, options);
@@ -105,13 +105,13 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
     }
 }
 
-bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
+bool ReadMp3(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError, const ReaderOptions& options) {
     Head head;
     if (!ReadExactlyAt(file, 0, head.data(), kId3v2HeaderSize)) return false;
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, head, record, user, options)) return false;
+        if (!ReadId3v2FromFile(file, head, record, readError, options)) return false;
         tagFound = true;
     }
 
@@ -139,9 +139,10 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
 
 }  // namespace
 
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,
+                 const ReaderOptions& options) {
     try {
-        return ReadMp3(file, record, user, options);
+        return ReadMp3(file, record, readError, options);
     } catch (...) {
         return false;
     }

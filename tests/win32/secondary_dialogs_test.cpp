@@ -2,20 +2,21 @@
 // shown for real and driven from inside their modal loops; Escape and the
 // close box close them, as they close the audio information and the update
 // notice.
-#include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 #include "dialog_driver.h"
 #include "library/aggregation.h"
 #include "resource.h"
 #include "shell_fixture.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "update/win32/version_check.h"
-
-#include <functional>
+#include "views/image_edits_shown.h"
 
 namespace testing_support {
 namespace {
@@ -83,7 +84,9 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersion) {
 
 TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
     CreateShell(kLibrary);
-    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
+    RowChanges folded;
+    AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
+    ShowRowChanges(*state, folded);
     std::vector<std::string> lines;
     auto look = [&](HWND dialog) {
         lines = Lines(GetDlgItem(dialog, IDC_AGGREGATE_LIST));
@@ -136,7 +139,10 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
 TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksEveryRowOfTheTune) {
     CreateShell(kLibrary);
     HWND tunes = TunesList(*state);
-    ShowArtistRows(*state, "Bob");  // 'c' and 'd' a second time
+    AddArtistRows(state->rows.tunes, state->image, "Bob");  // 'c' and 'd' a second time
+    RowChanges added;
+    added.tunes.Touched();
+    ShowRowChanges(*state, added);
     ASSERT_EQ(Column(tunes, 1), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "c", "d"}));
     SelectRows(tunes, {});
     ClickBox(tunes, 2);
@@ -165,7 +171,9 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksEveryRowOfTheTune) {
 // with its default button on the next tick.
 TEST_F(SecondaryDialogs, EscapeAndTheCloseBoxCloseTheDialogs) {
     CreateShell(kLibrary);
-    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
+    RowChanges folded;
+    AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
+    ShowRowChanges(*state, folded);
     const TuneRecord& tune = state->image.tunes.front();
     struct Case {
         const char* caption;
