@@ -41,6 +41,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 string(REPLACE "/" "\\\\" TESTDATA_DIR_WINE "Z:${TESTDATA_DIR}")
 string(REPLACE "/" "\\\\" SOURCE_DIR_WINE "Z:${CMAKE_SOURCE_DIR}")
 string(REPLACE "/" "\\\\" EXE_PATH_WINE "Z:${CMAKE_BINARY_DIR}/corvinel.exe")
+# The window tests leave screenshots of the main window here.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+string(REPLACE "/" "\\\\" SCREENSHOT_DIR_WINE "Z:${CMAKE_BINARY_DIR}/screenshots")
 # The tests are compiled once and linked twice. corvinel_tests runs in the
 # legacy ANSI code page (1252), which the tests' byte expectations are written
 # in: its manifest is the program's without the UTF-8 code page.
@@ -51,7 +54,7 @@ add_library(corvinel_test_objects OBJECT ${LOGIC_TEST_SOURCES} ${WIN32_TEST_SOUR
 target_include_directories(corvinel_test_objects PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(corvinel_test_objects PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR_WINE}" CORVINEL_SOURCE_DIR="${SOURCE_DIR_WINE}"
-  CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
+  CORVINEL_EXE_PATH="${EXE_PATH_WINE}" CORVINEL_SCREENSHOT_DIR="${SCREENSHOT_DIR_WINE}")
 target_link_libraries(corvinel_test_objects PRIVATE corvinel_shell GTest::gtest GTest::gmock)
 file(READ ${CMAKE_SOURCE_DIR}/src/resources/corvinel.manifest program_manifest)
 string(REGEX REPLACE "[ ]*<!-- Every text[^\n]*-->\n[ ]*<activeCodePage[^\n]*</activeCodePage>\n" "" legacy_manifest
@@ -75,7 +78,7 @@ set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 # named here run in windows_tests.
 set(WINDOWS_TEST_GROUPS
   "windows_version_check_tests=VersionCheck.*:VersionCheckCommand.*:RunningVersion.*"
-  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*"
+  "windows_shell_tests=MainWindow.*:MainPanel.*:ListViews.*:PanelKeyboard.*:WindowPaint.*:HighDpi*"
   "windows_update_tests=UpdateWorkerTest.*"
   "windows_dialog_tests=OptionsSheet.*:SecondaryDialogs.*:ListCommands.*"
   "windows_playlist_tests=GenerateCommand.*")

@@ -22,3 +22,11 @@ TEST(StatusLayouts, EdgesFollowTheWidth) {
         EXPECT_EQ(StatusLayoutHasProgressBar(c.layout), c.progress);
     }
 }
+
+// The parts' widths are given for 96 DPI: at 144 DPI each offset from the
+// right end is half as long again, rounded to the nearest pixel.
+TEST(StatusLayouts, OffsetsScaleWithTheDpi) {
+    EXPECT_EQ(StatusLayoutEdges(StatusLayout::Idle, 1350, 144), (StatusEdges{1350 - 788, 1350 - 525, 1350 - 263, -1}));
+    EXPECT_EQ(StatusLayoutEdges(StatusLayout::Settle, 1800, 192), (StatusEdges{1800 - 380, 1800 - 130, 1800 - 90, -1}));
+    EXPECT_EQ(StatusLayoutEdges(StatusLayout::Read, 900, 96), StatusLayoutEdges(StatusLayout::Read, 900));
+}

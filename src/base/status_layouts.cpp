@@ -21,9 +21,10 @@ LayoutOffsets OffsetsOf(StatusLayout layout) {
 
 }  // namespace
 
-StatusEdges StatusLayoutEdges(StatusLayout layout, int width) {
+StatusEdges StatusLayoutEdges(StatusLayout layout, int width, int dpi) {
     LayoutOffsets o = OffsetsOf(layout);
-    return {width - o.part0, width - o.part1, width - o.part2, -1};
+    auto scaled = [dpi](int offset) { return static_cast<int>((static_cast<long long>(offset) * dpi + 48) / 96); };
+    return {width - scaled(o.part0), width - scaled(o.part1), width - scaled(o.part2), -1};
 }
 
 bool StatusLayoutHasProgressBar(StatusLayout layout) {

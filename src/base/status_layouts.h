@@ -8,8 +8,9 @@ enum class StatusLayout { Idle, Scan, Read, Settle, Copy };
 
 using StatusEdges = std::array<int, 4>;
 
-// The four right edges of `layout` for a status bar `width` pixels wide.
-StatusEdges StatusLayoutEdges(StatusLayout layout, int width);
+// The four right edges of `layout` for a status bar `width` pixels wide; the
+// parts' widths are given for 96 DPI and scaled to `dpi`.
+StatusEdges StatusLayoutEdges(StatusLayout layout, int width, int dpi = 96);
 
 // Read and Copy show the progress bar in part 2.
 bool StatusLayoutHasProgressBar(StatusLayout layout);

@@ -49,7 +49,6 @@ Texts Shown(HMENU menu) {
 // What the audio information dialog showed while a timer drove it.
 struct DialogSeen {
     bool opened = false;
-    bool survivedEscape = false;
     std::string caption;
     Texts lines;
     int extent = 0;
@@ -66,7 +65,7 @@ BOOL CALLBACK FindReportDialog(HWND window, LPARAM found) {
     return TRUE;
 }
 
-// Reads the dialog, presses Escape (which must change nothing), then OK.
+// Reads the dialog, then presses OK.
 void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindReportDialog, reinterpret_cast<LPARAM>(&dialog));
@@ -89,13 +88,9 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
             RECT client{};
             GetClientRect(list, &client);
             seen->listWidth = client.right;
-            // Escape through the dialog's own keyboard handling, and the cancel command itself.
-            PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             break;
         }
         case 1:
-            seen->survivedEscape = true;
             SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
             KillTimer(nullptr, timer);
             break;
@@ -297,7 +292,6 @@ TEST_F(ListCommands, DoubleClickShowsTheReportOfOneSelectedRow) {
 
     DialogSeen shown = WithDialogDriver([&] { DoubleClickTunes(); });
     ASSERT_TRUE(shown.opened);
-    EXPECT_TRUE(shown.survivedEscape);
     EXPECT_EQ(shown.step, 2);
     EXPECT_EQ(shown.caption, "Audio Information - " + *tune.Title());
     EXPECT_EQ(shown.lines, AudioReportLines(tune));

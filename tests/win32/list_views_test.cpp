@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "dialog_driver.h"
 #include "resource.h"
 #include "shell_fixture.h"
 #include "ui/win32/list_views.h"
@@ -303,6 +304,68 @@ TEST_F(ListViews, StripesContinueBelowTheRows) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// A click on a row's text selects it and gives it the focus, with Ctrl and
+// Shift as in any list; only a click on the box, or the space bar, changes
+// the tick. The mouse goes to the row's coordinates, so the list's own hit
+// testing runs.
+TEST_F(ListViews, AClickOnTheTextSelectsAndOnlyTheBoxTicks) {
+    auto selected = [](HWND list) { return SelectedRows(list); };
+    auto focused = [](HWND list) {
+        return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    };
+    ClickCell(tunes, 1, 1);  // the title "b"
+    EXPECT_EQ(selected(tunes), (std::vector<int>{1}));
+    EXPECT_EQ(focused(tunes), 1);
+    EXPECT_FALSE(RowBoxTicked(tunes, 1));
+    EXPECT_TRUE(state->image.manualSelections.empty());
+    ClickCell(tunes, 3, 6, MK_SHIFT);  // Shift reaches from the row clicked last
+    EXPECT_EQ(selected(tunes), (std::vector<int>{1, 2, 3}));
+    ClickCell(tunes, 5, 2, MK_CONTROL);  // Ctrl adds the artist cell's row
+    EXPECT_EQ(selected(tunes), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(focused(tunes), 5);
+    for (int row = 0; row < 6; ++row) EXPECT_FALSE(RowBoxTicked(tunes, row)) << row;
+    EXPECT_TRUE(state->image.manualSelections.empty());
+
+    // The box itself, and the space bar on the focused row, tick.
+    ClickCell(tunes, 0, 1);
+    ClickBox(tunes, 0);
+    EXPECT_TRUE(RowBoxTicked(tunes, 0));
+    EXPECT_EQ(state->image.manualSelections.size(), 1u);
+    SendMessageA(tunes, WM_KEYDOWN, VK_SPACE, 0);
+    Pump();
+    EXPECT_FALSE(RowBoxTicked(tunes, 0));
+    EXPECT_TRUE(state->image.manualSelections.empty());
+
+    // Genres and artists alike: the name selects, the tick and the tunes stay.
+    int jazz = RowOf(genres, 1, "Jazz");
+    ClickCell(genres, jazz, 1);
+    EXPECT_EQ(selected(genres), (std::vector<int>{jazz}));
+    EXPECT_TRUE(RowBoxTicked(genres, jazz));
+    ClickCell(artists, RowOf(artists, 1, "Cid"), 2);
+    EXPECT_TRUE(RowBoxTicked(artists, RowOf(artists, 1, "Cid")));
+    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));
+    ClickBox(genres, jazz);
+    EXPECT_FALSE(RowBoxTicked(genres, jazz));
+    EXPECT_EQ(Titles(), (Texts{"a", "b", "e", "f"}));
+}
+
+// A double-click on a tune's text opens its audio information, and leaves
+// its tick as it was.
+TEST_F(ListViews, ADoubleClickOnATuneOpensItsAudioInformation) {
+    bool opened = false;
+    {
+        DialogDriver driver("Audio Information - c", {[&](HWND dialog) {
+                                opened = true;
+                                ClickDialogButton(dialog, IDOK);
+                            }});
+        ClickCell(tunes, 2, 1, 0, true);
+        for (int i = 0; i < 40 && !driver.Finished(); ++i) Pump();
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(RowBoxTicked(tunes, 2));
+    EXPECT_TRUE(state->image.manualSelections.empty());
 }
 
 }  // namespace

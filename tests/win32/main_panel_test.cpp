@@ -25,15 +25,6 @@ class MainPanel : public ShellTest {
 protected:
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     bool Ticked(int id) const { return IsDlgButtonChecked(Panel(), id) == BST_CHECKED; }
-    RECT ChildRect(HWND child) const {
-        RECT r{};
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-    void Mouse(UINT message, int x, int y) {
-        SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
-    }
 };
 
 TEST_F(MainPanel, StartsFromTheSettings) {
@@ -74,6 +65,39 @@ TEST_F(MainPanel, GenerateFollowsRowsAndLimit) {
     ClickBox(genres, 1);
     ASSERT_EQ(RowCount(TunesList(*state)), 0);
     SetItemText(IDC_LIMIT, "6");
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+}
+
+// Generate follows the tunes list whenever its rows change, not only when the
+// limit does: unticking every genre leaves nothing to draw from.
+TEST_F(MainPanel, GenerateFollowsTheTunesListsRows) {
+    CreateShell(kTwoTunes);
+    HWND genres = GenresList(*state), artists = ArtistsList(*state), tunes = TunesList(*state);
+    ASSERT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(genres, RowOf(genres, 1, "Rock"));
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(genres, RowOf(genres, 1, "Jazz"));
+    ASSERT_EQ(RowCount(tunes), 0);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+
+    // An artist ticked again lists its tunes; unticked, it takes them away.
+    int ann = RowOf(artists, 1, "Ann");
+    ClickBox(artists, ann);
+    ClickBox(artists, ann);
+    ASSERT_EQ(RowCount(tunes), 1);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    ClickBox(artists, ann);
+    ASSERT_EQ(RowCount(tunes), 0);
+    EXPECT_FALSE(Enabled(IDC_GENERATE));
+
+    // The genres' menu commands alike.
+    SelectRows(genres, {0, 1});
+    SendMessageA(Panel(), WM_COMMAND, IDM_CHECK_GENRES, 0);
+    Pump();
+    ASSERT_EQ(RowCount(tunes), 2);
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
+    SendMessageA(Panel(), WM_COMMAND, IDM_UNCHECK_GENRES, 0);
+    Pump();
     EXPECT_FALSE(Enabled(IDC_GENERATE));
 }
 
@@ -296,6 +320,78 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     EXPECT_EQ(state->panel.browseThenUpdate, 0);
     EXPECT_EQ(StatusText(0), "Done");
+}
+
+// Each dialog box as it became active: who owns it, whether the main window
+// still took input, and how many other boxes were open beside it.
+struct QuestionSeen {
+    std::string caption;
+    HWND owner;
+    bool mainEnabled;
+    bool aboveMain;
+    int othersOpen;
+};
+std::vector<QuestionSeen>* questionsSeen = nullptr;
+HHOOK questionsHook = nullptr;
+
+BOOL CALLBACK CountOpenBoxes(HWND window, LPARAM count) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::string(className) == "#32770" && IsWindowVisible(window)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+void CALLBACK AnswerNoticeNo(HWND notice, UINT, UINT_PTR id, DWORD) {
+    KillTimer(notice, id);
+    PostMessageA(notice, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(notice, IDNO)));
+}
+
+LRESULT CALLBACK SeeQuestions(int code, WPARAM wParam, LPARAM lParam) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    char className[16] = {};
+    if (code == HCBT_ACTIVATE && questionsSeen && GetClassNameA(box, className, sizeof className) &&
+        std::string(className) == "#32770") {
+        HWND questionsMain = FindWindowA("Corvinel_Class1000", nullptr);
+        char caption[128] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        int open = 0;
+        EnumThreadWindows(GetCurrentThreadId(), CountOpenBoxes, reinterpret_cast<LPARAM>(&open));
+        // Owned windows stand above their owner: the main window is below the box.
+        bool above = false;
+        for (HWND w = GetWindow(box, GW_HWNDNEXT); w && !above; w = GetWindow(w, GW_HWNDNEXT)) above = w == questionsMain;
+        questionsSeen->push_back({caption, GetWindow(box, GW_OWNER), IsWindowEnabled(questionsMain) != FALSE, above,
+                                  open - (IsWindowVisible(box) ? 1 : 0)});
+        if (std::string(caption) == "Corvinel Update Notice") SetTimer(box, 1, 1, AnswerNoticeNo);
+    }
+    return CallNextHookEx(questionsHook, code, wParam, lParam);
+}
+
+// At the first start the empty-image offer and the update notice are both
+// due: they come one after the other, in the order the panel posted them,
+// each owned by the main window and in front of it, the main window taking
+// no input meanwhile.
+TEST_F(MainPanel, StartUpQuestionsComeOneAtATime) {
+    storedDwords = {{"UpdatedVersion", 1}, {"NotifyUpdate", 1}};
+    std::vector<QuestionSeen> seen;
+    questionsSeen = &seen;
+    questionsHook = SetWindowsHookExA(WH_CBT, SeeQuestions, nullptr, GetCurrentThreadId());
+    CreateShell();  // no tunes
+    Pump();
+    UnhookWindowsHookEx(questionsHook);
+    questionsSeen = nullptr;
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].caption, "Corvinel");  // the empty-image offer, answered No
+    EXPECT_EQ(seen[1].caption, "Corvinel Update Notice");
+    for (const QuestionSeen& q : seen) {
+        SCOPED_TRACE(q.caption);
+        EXPECT_EQ(q.owner, state->mainWindow);
+        EXPECT_FALSE(q.mainEnabled);
+        EXPECT_TRUE(q.aboveMain);
+        EXPECT_EQ(q.othersOpen, 0);
+    }
+    EXPECT_TRUE(IsWindowEnabled(state->mainWindow));
+    EXPECT_EQ(state->settings.UpdatedVersion, 0u);  // the notice's No
 }
 
 TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {

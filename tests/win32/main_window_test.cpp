@@ -126,7 +126,7 @@ TEST_F(MainWindow, MenuHelpTexts) {
 
     char text[64] = {};
     GetMenuStringA(menu, 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "Options");
+    EXPECT_STREQ(text, "&Options");  // the & underlines the O of Alt+O
     EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(IDM_OPTIONS));
     EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 2), static_cast<UINT>(IDM_EXIT));
 }

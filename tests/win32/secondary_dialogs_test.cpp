@@ -1,10 +1,13 @@
 // The About dialog, "Genre(s) in Aggregate" and "Manually Selected Songs",
-// shown for real and driven from inside their modal loops. In each, Escape
-// and the close box must leave the dialog open; only OK closes it.
+// shown for real and driven from inside their modal loops; Escape and the
+// close box close them, as they close the audio information and the update
+// notice.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "dialog_driver.h"
 #include "library/aggregation.h"
@@ -12,6 +15,7 @@
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "update/win32/version_check.h"
 #include "views/image_edits_shown.h"
 
 namespace testing_support {
@@ -40,19 +44,12 @@ std::vector<std::string> Lines(HWND list) {
     return lines;
 }
 
-// Escape, the close box and WM_CLOSE, all of which must be ignored.
-void TryToCancel(HWND dialog) {
-    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    PostMessageA(dialog, WM_CLOSE, 0, 0);
-}
-
 using SecondaryDialogs = ShellTest;
 
-TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
+TEST_F(SecondaryDialogs, AboutShowsTheVersion) {
     CreateShell();
     std::string version, home, mail;
-    bool picture = false, survived = false, white = false, hand = false;
+    bool picture = false, white = false, hand = false;
     auto look = [&](HWND about) {
         version = Text(about, IDC_ABOUT_VERSION);
         home = Text(about, IDC_ABOUT_HOME);
@@ -70,14 +67,10 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
         MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&r), 2);
         SendMessageA(about, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, r.top));
         hand = GetCursor() == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-        TryToCancel(about);
-    };
-    auto close = [&](HWND about) {
-        survived = IsWindowVisible(about) != FALSE;
         ClickDialogButton(about, IDOK);
     };
     {
-        DialogDriver driver("About Corvinel...", {look, close});
+        DialogDriver driver("About Corvinel...", {look});
         ShowAboutDialog(*state);
         EXPECT_TRUE(driver.Finished());
     }
@@ -87,7 +80,6 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
     EXPECT_TRUE(picture);
     EXPECT_TRUE(white);
     EXPECT_TRUE(hand);
-    EXPECT_TRUE(survived);
 }
 
 TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
@@ -96,22 +88,16 @@ TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
     AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
     ShowRowChanges(*state, folded);
     std::vector<std::string> lines;
-    bool survived = false;
     auto look = [&](HWND dialog) {
         lines = Lines(GetDlgItem(dialog, IDC_AGGREGATE_LIST));
-        TryToCancel(dialog);
-    };
-    auto close = [&](HWND dialog) {
-        survived = IsWindowVisible(dialog) != FALSE;
         ClickDialogButton(dialog, IDOK);
     };
     {
-        DialogDriver driver("Genres in 'Aggregate'", {look, close});
+        DialogDriver driver("Genres in 'Aggregate'", {look});
         ShowAggregateDialog(*state, Panel());
         EXPECT_TRUE(driver.Finished());
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"Blues", "Jazz", "Ska"}));
-    EXPECT_TRUE(survived);
 }
 
 TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
@@ -124,7 +110,6 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
     SelectRows(tunes, {0, 1, 2, 3});
 
     std::vector<std::string> before, after;
-    bool survived = false;
     auto deleteTwo = [&](HWND dialog) {
         HWND list = GetDlgItem(dialog, IDC_SELECTIONS_LIST);
         before = Lines(list);
@@ -132,21 +117,16 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
         SendMessageA(list, LB_SETSEL, TRUE, 1);
         SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
         after = Lines(list);
-        TryToCancel(dialog);
-    };
-    auto close = [&](HWND dialog) {
-        survived = IsWindowVisible(dialog) != FALSE;
         ClickDialogButton(dialog, IDOK);
     };
     {
-        DialogDriver driver("Manually Selected Songs", {deleteTwo, close});
+        DialogDriver driver("Manually Selected Songs", {deleteTwo});
         ShowManualSelectionsDialog(*state, Panel());
         EXPECT_TRUE(driver.Finished());
     }
     Pump();
     EXPECT_EQ(before, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(after, (std::vector<std::string>{"c"}));
-    EXPECT_TRUE(survived);
     EXPECT_FALSE(RowBoxTicked(tunes, RowOf(tunes, 1, "a")));
     EXPECT_FALSE(RowBoxTicked(tunes, RowOf(tunes, 1, "b")));
     EXPECT_TRUE(RowBoxTicked(tunes, RowOf(tunes, 1, "c")));
@@ -183,6 +163,59 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksEveryRowOfTheTune) {
     EXPECT_FALSE(RowBoxTicked(tunes, 2));
     EXPECT_FALSE(RowBoxTicked(tunes, 7));
     EXPECT_TRUE(state->image.manualSelections.empty());
+}
+
+// Escape, pressed in whichever control has the focus so that the dialog's own
+// keyboard handling sees it, and the close box each close the five dialogs;
+// the update notice takes either for No. A dialog that stays open is closed
+// with its default button on the next tick.
+TEST_F(SecondaryDialogs, EscapeAndTheCloseBoxCloseTheDialogs) {
+    CreateShell(kLibrary);
+    RowChanges folded;
+    AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
+    ShowRowChanges(*state, folded);
+    const TuneRecord& tune = state->image.tunes.front();
+    struct Case {
+        const char* caption;
+        std::function<INT_PTR()> show;
+        int fallback;  // the button that closes it when the key did not
+    };
+    const Case cases[] = {
+        {"About Corvinel...", [&] { ShowAboutDialog(*state); return INT_PTR{0}; }, IDOK},
+        {"Genres in 'Aggregate'", [&] { ShowAggregateDialog(*state, Panel()); return INT_PTR{0}; }, IDOK},
+        {"Manually Selected Songs", [&] { ShowManualSelectionsDialog(*state, Panel()); return INT_PTR{0}; }, IDOK},
+        {"Audio Information - a", [&] { ShowAudioInfoDialog(*state, Panel(), tune); return INT_PTR{0}; }, IDOK},
+        {"Corvinel Update Notice", [&] { return INT_PTR{ShowUpdateNotice(state->mainWindow)}; }, IDYES},
+    };
+    for (const Case& c : cases) {
+        for (bool closeBox : {false, true}) {
+            SCOPED_TRACE(std::string(c.caption) + (closeBox ? ", close box" : ", Escape"));
+            bool hasCloseBox = false, stayedOpen = false;
+            auto press = [&](HWND dialog) {
+                hasCloseBox = (GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
+                if (closeBox) {
+                    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                } else {
+                    HWND focus = GetFocus();
+                    PostMessageA(focus ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+                }
+            };
+            auto fallback = [&](HWND dialog) {
+                stayedOpen = true;
+                ClickDialogButton(dialog, c.fallback);
+            };
+            INT_PTR answer = 0;
+            {
+                DialogDriver driver(c.caption, {press, fallback});
+                answer = c.show();
+            }
+            EXPECT_TRUE(hasCloseBox);
+            EXPECT_FALSE(stayedOpen);
+            if (c.fallback == IDYES) {
+                EXPECT_EQ(answer, IDNO);
+            }
+        }
+    }
 }
 
 }  // namespace

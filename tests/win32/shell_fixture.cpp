@@ -55,6 +55,16 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
     std::uint32_t off = 0;
     platform::RegistryWrite(kSettingsKey, "UpdateReminder", platform::RegType::Dword, &off, 4);
     platform::RegistryWrite(kSettingsKey, "UpdatedVersion", platform::RegType::Dword, &off, 4);
+    for (const auto& [name, value] : storedDwords) {
+        std::size_t slash = name.rfind('\\');
+        std::string key = kSettingsKey;
+        if (slash != std::string::npos) {
+            key += "\\" + name.substr(0, slash);
+            platform::RegistryCreateKey(key);
+        }
+        platform::RegistryWrite(key, name.substr(slash == std::string::npos ? 0 : slash + 1), platform::RegType::Dword,
+                                &value, 4);
+    }
 
     state = std::make_unique<AppState>();
     state->instance = GetModuleHandleA(nullptr);
@@ -81,8 +91,12 @@ void ShellTest::Pump() {
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             idle = 0;
             if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
+            if (state) {
+                HandleLoopMessage(*state, message);  // as the program's own loop does
+            } else {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
         }
         Sleep(5);  // lets the box hook's timers come due
     }
@@ -110,6 +124,17 @@ std::string ShellTest::StatusText(int part) const {
     return text;
 }
 
+RECT ShellTest::ChildRect(HWND child) const {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, Panel(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ShellTest::Mouse(UINT message, int x, int y) {
+    SendMessageA(Panel(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
 std::string ShellTest::CellText(HWND list, int row, int column) const {
     char text[300] = {};
     LVITEMA item{};
@@ -132,23 +157,44 @@ bool ShellTest::RowBoxTicked(HWND list, int row) const {
     return (bits & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
+POINT ShellTest::BoxCentre(HWND list, int row) const {
+    RECT icon{};
+    icon.left = LVIR_ICON;
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon));
+    int cx = 0, cy = 0;
+    auto states = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    if (states) ImageList_GetIconSize(states, &cx, &cy);
+    return {icon.left - cx / 2, (icon.top + icon.bottom) / 2};
+}
+
 void ShellTest::ClickBox(HWND list, int row) {
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
-    int y = (bounds.top + bounds.bottom) / 2;
-    for (int x = bounds.left; x < bounds.left + 28; ++x) {
-        LVHITTESTINFO hit{};
-        hit.pt = {x, y};
-        if (SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == row &&
-            (hit.flags & LVHT_ONITEMSTATEICON)) {
-            SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-            SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-            Pump();
-            return;
-        }
+    POINT p = BoxCentre(list, row);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+}
+
+void ShellTest::ClickCell(HWND list, int row, int column, WPARAM keys, bool twice) {
+    RECT cell{};
+    cell.top = column;
+    cell.left = LVIR_LABEL;
+    SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    // The list reads Ctrl and Shift from the keyboard's state as well as from the message.
+    BYTE keyState[256] = {};
+    GetKeyboardState(keyState);
+    keyState[VK_CONTROL] = (keys & MK_CONTROL) ? 0x80 : 0;
+    keyState[VK_SHIFT] = (keys & MK_SHIFT) ? 0x80 : 0;
+    SetKeyboardState(keyState);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    SendMessageA(list, WM_LBUTTONUP, keys, at);
+    if (twice) {
+        SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON | keys, at);
+        SendMessageA(list, WM_LBUTTONUP, keys, at);
     }
-    ADD_FAILURE() << "no check box found in row " << row;
+    keyState[VK_CONTROL] = keyState[VK_SHIFT] = 0;
+    SetKeyboardState(keyState);
+    Pump();
 }
 
 void ShellTest::SelectRows(HWND list, const std::vector<int>& rows) {

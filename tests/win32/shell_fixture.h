@@ -45,12 +45,22 @@ protected:
     void Click(int id);
     std::string StatusText(int part) const;
 
+    // A child of the panel in the panel's client coordinates.
+    RECT ChildRect(HWND child) const;
+    // A mouse message on the panel itself at (x, y), the left button down but for its release.
+    void Mouse(UINT message, int x, int y);
+
     // Rows as the list control shows them.
     std::string CellText(HWND list, int row, int column) const;
     std::vector<std::string> Column(HWND list, int column) const;
     bool RowBoxTicked(HWND list, int row) const;
+    // Where the list draws the check box of `row`: left of the icon's place in column 0.
+    POINT BoxCentre(HWND list, int row) const;
     // Clicks the check box of `row` with the mouse.
     void ClickBox(HWND list, int row);
+    // Clicks (or double-clicks) the middle of the text of `row` in `column`,
+    // with the keys in `keys` (MK_CONTROL, MK_SHIFT) held.
+    void ClickCell(HWND list, int row, int column, WPARAM keys = 0, bool twice = false);
     void SelectRows(HWND list, const std::vector<int>& rows);
     // Clicks the header of `column` with the mouse.
     void ClickHeader(HWND list, int column);
@@ -59,6 +69,9 @@ protected:
 
     std::unique_ptr<AppState> state;
     std::unique_ptr<MessageBoxHook> boxes;
+    // Settings stored before the shell starts, after the defaults above; a
+    // name "Tunes\\3" is value 3 of the subkey "Tunes".
+    std::vector<std::pair<std::string, std::uint32_t>> storedDwords;
 };
 
 // A thread that runs until Finish(), standing in for the update worker.

@@ -183,12 +183,11 @@ TEST_F(VersionCheck, UnresolvableHostShowsTheBoxWithoutAStatusText) {
 }
 
 // Drives the update notice from a thread timer, which its modal loop runs:
-// first tries Escape, WM_CLOSE and IDCANCEL, then presses `answer`.
+// reads it, then presses `answer`.
 struct NoticeDriver {
     int answer = IDNO;
     int stage = 0;
     HWND notice = nullptr;
-    bool survivedCancel = false;
     LONG style = 0;
     bool hasBitmap = false;
     std::string caption;
@@ -221,12 +220,8 @@ void CALLBACK DriveNotice(HWND, UINT, UINT_PTR, DWORD) {
             GetDlgItemTextA(d.notice, id, text, sizeof text);
             d.texts.push_back(text);
         }
-        PostMessageA(d.notice, WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageA(d.notice, WM_CLOSE, 0, 0);
-        PostMessageA(d.notice, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         d.stage = 1;
     } else if (d.stage == 1) {
-        d.survivedCancel = IsWindow(d.notice) && IsWindowVisible(d.notice);
         PostMessageA(d.notice, WM_COMMAND, MAKEWPARAM(d.answer, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(d.notice, d.answer)));
         d.stage = 2;
@@ -250,9 +245,8 @@ TEST_F(VersionCheck, NoticeAnsweredNoMakesNoConnection) {
     CheckWithNotice(d, recorder, Server("equal"));
 
     ASSERT_NE(d.notice, nullptr) << "the notice was not shown";
-    EXPECT_TRUE(d.survivedCancel) << "Escape, WM_CLOSE or IDCANCEL closed the notice";
     EXPECT_EQ(d.caption, "Corvinel Update Notice");
-    EXPECT_FALSE(d.style & WS_SYSMENU) << "the notice has a close button";
+    EXPECT_TRUE(d.style & WS_SYSMENU) << "the notice has no close box";
     EXPECT_TRUE(d.hasBitmap);
     EXPECT_EQ(d.texts,
               (std::vector<std::string>{

@@ -21,6 +21,7 @@ struct AppState {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HWND panelWindow = nullptr;
+    int dpi = 96;  // what the main window and the panel are laid out for
     StatusBar statusBar;
     PanelState panel;
     char windowTitle[260] = {};

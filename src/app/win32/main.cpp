@@ -31,7 +31,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     }
     ShowWindow(window, showCommand);
     UpdateWindow(window);
-    int code = RunMessageLoop();
+    int code = RunMessageLoop(appState);
     CoUninitialize();
     return code;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/win32/dpi.h"
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "base/status_texts.h"
@@ -21,15 +22,22 @@
 
 namespace {
 
+// At 96 DPI; scaled to the window's.
 constexpr int kMinTrackWidth = 900;
 constexpr int kMinTrackHeight = 340;
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 700;
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
 void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
     state.mainWindow = window;
+    state.dpi = WindowDpi(window);
+    state.statusBar.dpi = state.dpi;
     CreateStatusBar(state.statusBar, window, create.cx);
     SetStatusText(state.statusBar, 0, kReadyText);
     HWND panel = CreateMainPanel(state);
@@ -56,6 +64,19 @@ void OnSize(AppState& state, int cx, int cy) {
         bar.width = cx;
         ShiftStatusParts(bar, cx - oldWidth);
     }
+}
+
+// Moved to a monitor of another DPI: the panel's controls and fonts are
+// scaled, the window takes the rectangle the system suggests, and its resize
+// lays out the lists and the status bar again.
+void OnDpiChanged(AppState& state, int dpi, const RECT& suggested) {
+    int old = state.dpi;
+    if (dpi <= 0 || dpi == old) return;
+    state.dpi = dpi;
+    if (state.panelWindow) RescalePanel(state, old, dpi);
+    SetWindowPos(state.mainWindow, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RescaleStatusParts(state.statusBar, old, dpi);
 }
 
 void OnMenuSelect(AppState& state, WPARAM wParam, LPARAM lParam) {
@@ -89,13 +110,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
+    AppState* state = StateOf(window);
     if (message == WM_GETMINMAXINFO) {
+        // Asked for before the window's creation too, when only the system's DPI is known.
+        int dpi = state && state->mainWindow ? state->dpi : SystemDpi();
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = kMinTrackWidth;
-        info->ptMinTrackSize.y = kMinTrackHeight;
+        info->ptMinTrackSize.x = ScaleToDpi(kMinTrackWidth, dpi);
+        info->ptMinTrackSize.y = ScaleToDpi(kMinTrackHeight, dpi);
         return 0;
     }
-    AppState* state = StateOf(window);
     if (!state) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
         case WM_CREATE:
@@ -118,8 +141,29 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             OnCommand(*state, LOWORD(wParam));
             return 0;
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && state->panelWindow && IsChild(state->panelWindow, focus)) state->panel.lastFocus = focus;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (state->panelWindow) {
+                HWND focus = state->panel.lastFocus;
+                if (!focus || !IsWindow(focus) || !IsChild(state->panelWindow, focus) || !IsWindowEnabled(focus))
+                    focus = GetNextDlgTabItem(state->panelWindow, nullptr, FALSE);
+                // The focus coming back with the window is not the user moving it: no help text.
+                state->panel.restoringFocus = true;
+                if (focus) SetFocus(focus);
+                state->panel.restoringFocus = false;
+            }
+            return 0;
         case WM_MENUSELECT:
             OnMenuSelect(*state, wParam, lParam);
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(*state, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DROPFILES: {
             HDROP drop = reinterpret_cast<HDROP>(wParam);
@@ -174,11 +218,14 @@ bool RegisterMainWindowClass(const AppState& state) {
 }
 
 HWND CreateMainWindow(AppState& state) {
+    // 900 by 700 at 96 DPI, centred on the primary screen; the stored position
+    // and size are pixels and are taken as they are.
+    int dpi = SystemDpi();
     WindowRect rect;
-    rect.x = (GetSystemMetrics(SM_CXSCREEN) - kInitialWidth) / 2;
-    rect.y = (GetSystemMetrics(SM_CYSCREEN) - kInitialHeight) / 2;
-    rect.width = kInitialWidth;
-    rect.height = kInitialHeight;
+    rect.width = ScaleToDpi(kInitialWidth, dpi);
+    rect.height = ScaleToDpi(kInitialHeight, dpi);
+    rect.x = (GetSystemMetrics(SM_CXSCREEN) - rect.width) / 2;
+    rect.y = (GetSystemMetrics(SM_CYSCREEN) - rect.height) / 2;
     LoadWindowPosition(rect);
     // The stored values may be anything: the far edges are summed in 64 bits.
     auto edge = [](std::int64_t value) {
@@ -193,8 +240,9 @@ HWND CreateMainWindow(AppState& state) {
             rect = PlaceInWorkArea(rect, {work.left, work.top, work.right - work.left, work.bottom - work.top});
         }
     }
+    // Clipping its children keeps the background it erases off the panel and the status bar.
     return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
-                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height, nullptr,
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, rect.x, rect.y, rect.width, rect.height, nullptr,
                            nullptr, state.instance, &state);
 }
 
@@ -257,14 +305,21 @@ bool ExitCommand(AppState& state) {
     return true;
 }
 
-int RunMessageLoop() {
+void HandleLoopMessage(const AppState& state, MSG& message) {
+    // The panel's dialog keys: Tab and Shift+Tab, Alt with a control's letter,
+    // the arrows within a group of radio buttons.
+    if (state.panelWindow && IsDialogMessageA(state.panelWindow, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+int RunMessageLoop(const AppState& state) {
     MSG message;
     for (;;) {
         BOOL result = GetMessageA(&message, nullptr, 0, 0);
         if (result == 0) break;
         if (result == -1) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        HandleLoopMessage(state, message);
     }
     return static_cast<int>(message.wParam);
 }

@@ -25,5 +25,8 @@ bool ExitCommand(AppState& state);
 inline constexpr DWORD kSessionEndWait = 4000;
 void EndSession(AppState& state);
 
+// One message taken from the queue: the panel's dialog keys first, then
+// translated and dispatched.
+void HandleLoopMessage(const AppState& state, MSG& message);
 // Runs the message loop until the quit message; returns its code.
-int RunMessageLoop();
+int RunMessageLoop(const AppState& state);

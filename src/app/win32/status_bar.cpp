@@ -46,7 +46,7 @@ void CreateStatusBar(StatusBar& bar, HWND mainWindow, int width) {
                                        mainWindow, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(mainWindow, GWLP_HINSTANCE)), nullptr);
     StatusBarLock hold(bar);
     bar.width = width;
-    SetParts(bar, StatusLayoutEdges(StatusLayout::Idle, width));
+    SetParts(bar, StatusLayoutEdges(StatusLayout::Idle, width, bar.dpi));
 }
 
 void SetStatusText(StatusBar& bar, int part, const char* text) {
@@ -108,10 +108,24 @@ void ShiftStatusParts(StatusBar& bar, int change) {
     });
 }
 
+void RescaleStatusParts(StatusBar& bar, int oldDpi, int newDpi) {
+    StatusBarLock hold(bar);
+    bar.dpi = newDpi;
+    if (!bar.statusWindow || oldDpi <= 0) return;
+    int count = static_cast<int>(SendMessageA(bar.statusWindow, SB_GETPARTS, 0, 0));
+    if (count <= 0) return;
+    std::vector<int> edges(static_cast<std::size_t>(count));
+    SendMessageA(bar.statusWindow, SB_GETPARTS, count, reinterpret_cast<LPARAM>(edges.data()));
+    for (int& edge : edges)
+        if (edge != -1) edge = bar.width - MulDiv(bar.width - edge, newDpi, oldDpi);
+    SetParts(bar, {edges.size() > 0 ? edges[0] : -1, edges.size() > 1 ? edges[1] : -1, edges.size() > 2 ? edges[2] : -1,
+                   -1});
+}
+
 void ApplyStatusLayout(StatusBar& bar, StatusLayout layout, std::uint32_t range) {
     RunOnStatusThread(bar, [&] {
         StatusBarLock hold(bar);
-        StatusEdges edges = StatusLayoutEdges(layout, bar.width);
+        StatusEdges edges = StatusLayoutEdges(layout, bar.width, bar.dpi);
         if (StatusLayoutHasProgressBar(layout))
             ShowProgressBar(bar, edges, range);
         else if (bar.progressWindow)

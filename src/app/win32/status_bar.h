@@ -15,6 +15,7 @@ struct StatusBar {
     HWND statusWindow = nullptr;    // msctls_statusbar32, child of the main window
     HWND progressWindow = nullptr;  // msctls_progress32 in part 2, only during a long operation
     int width = 0;                  // the main window's client width at the last resize
+    int dpi = 96;                   // the layouts' part widths are scaled to it
     int partCount = 0;
     std::vector<int> edges;  // right edges of the parts; -1 reaches the right end
     // Guards re-laying the parts against a resize of the main window. Never
@@ -55,6 +56,9 @@ void SetProgressPos(StatusBar& bar, std::uint32_t position);
 void HideProgressBar(StatusBar& bar, const StatusEdges& edges);
 // Moves every edge but the right end by `change` pixels and the progress bar with part 2.
 void ShiftStatusParts(StatusBar& bar, int change);
+// The window moved to a monitor of another DPI: each part keeps its width in
+// inches, its distance from the right end scaled from `oldDpi` to `newDpi`.
+void RescaleStatusParts(StatusBar& bar, int oldDpi, int newDpi);
 
 // What the update and Generate use: under the lock, computes `layout` from the
 // recorded width and applies it; a layout with a progress bar shows one with

@@ -1,6 +1,6 @@
 // The About dialog (IDD_ABOUT): white background, the running version from
 // the version resource, and the picture and two labels that open the maker's
-// pages. Only OK closes it.
+// pages. OK, Escape and the close box close it.
 #include <windows.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -85,8 +85,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case WM_MOUSEMOVE: OnMouseMove(dialog, p); return TRUE;
         case WM_LBUTTONDOWN: OnLeftButtonDown(dialog, p); return TRUE;
         case WM_COMMAND:
-            // Escape and the close box arrive as IDCANCEL and are ignored.
-            if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+            // Escape and the close box arrive as IDCANCEL and close it as OK does.
+            if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && HIWORD(wParam) == BN_CLICKED) {
                 if (parameter->brush) DeleteObject(parameter->brush);
                 parameter->brush = nullptr;
                 EndDialog(dialog, IDOK);

@@ -1,5 +1,5 @@
 // The audio information dialog (IDD_AUDIO_INFO): the report of one tune in a list box.
-// Only OK or Enter closes it; Escape is ignored.
+// OK, Enter, Escape and the close box close it.
 #include <windows.h>
 
 #include <string>
@@ -61,8 +61,8 @@ INT_PTR CALLBACK AudioInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             OnInitDialog(dialog, *reinterpret_cast<const AudioInfoRequest*>(lParam));
             return FALSE;  // the focus is set
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) EndDialog(dialog, 0);
-            return TRUE;  // everything else, Escape's cancel included, is ignored
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
+            return TRUE;
     }
     return FALSE;
 }

@@ -1,6 +1,7 @@
 // The two dialogs of the list menus: "Genre(s) in Aggregate" (IDD_AGGREGATE_GENRES),
 // the genres folded into the aggregate, and "Manually Selected Songs"
-// (IDD_MANUAL_SELECTIONS), whose Delete key unticks tunes. Only OK closes them.
+// (IDD_MANUAL_SELECTIONS), whose Delete key unticks tunes. OK, Escape and the
+// close box close them.
 #include <windows.h>
 
 #include <algorithm>
@@ -17,9 +18,9 @@ namespace {
 
 AppState* StateOf(HWND dialog) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(dialog, GWLP_USERDATA)); }
 
-// Escape and the close box arrive as IDCANCEL and are ignored.
+// Escape and the close box arrive as IDCANCEL and close the dialog as OK does.
 bool EndOnOk(HWND dialog, WPARAM wParam) {
-    if (LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED) return false;
+    if ((LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) || HIWORD(wParam) != BN_CLICKED) return false;
     EndDialog(dialog, IDOK);
     return true;
 }

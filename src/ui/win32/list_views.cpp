@@ -8,15 +8,17 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/win32/dpi.h"
 #include "app/win32/error_box.h"
 #include "resource.h"
+#include "ui/win32/main_panel.h"
 #include "ui/win32/scoped_gdi.h"
 
 namespace {
 
 constexpr UINT kWidenLastColumnMessage = WM_APP + 10;
 constexpr UINT_PTR kSubclassId = 1;
-constexpr int kCheckColumnWidth = 28;
+constexpr int kCheckColumnWidth = 28;  // at 96 DPI, as the other lengths here
 constexpr COLORREF kOddRowColour = RGB(224, 224, 224);
 constexpr COLORREF kEvenRowColour = RGB(255, 255, 255);
 
@@ -37,6 +39,18 @@ const ListLayout kLists[] = {
     {IDC_GENRES_LIST, ListKind::Genres, {"Genre", "Count"}},
     {IDC_ARTISTS_LIST, ListKind::Artists, {"Artist", "Count"}},
 };
+
+// The AppState that the panel holding the list keeps in its user data.
+AppState* StateOfList(HWND list) {
+    HWND panel = list ? GetParent(list) : nullptr;
+    return panel ? reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)) : nullptr;
+}
+
+// The DPI the panel holding the list is laid out for.
+int ListDpi(HWND list) {
+    const AppState* state = StateOfList(list);
+    return state ? state->dpi : WindowDpi(list);
+}
 
 struct SortState {
     std::uint32_t* mode;
@@ -199,6 +213,25 @@ void ToggleRow(AppState& state, HWND list, int row) {
     SetRowCheck(state, list, row, !RowChecked(state.rows, *kind, row));
 }
 
+// The row whose check box lies under `p`, or -1. With full-row selection the
+// list's hit test reports every point of a row as on its state icon, so the
+// box is found by its place: in column 0, left of the icon's place, as wide
+// as the state images.
+int CheckBoxRowAt(HWND list, POINT p) {
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    int row = static_cast<int>(SendMessageA(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0 || hit.iSubItem != 0) return -1;
+    RECT icon{};
+    icon.left = LVIR_ICON;
+    if (!SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon))) return -1;
+    int cx = 0, cy = 0;
+    auto states = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    if (!states || !ImageList_GetIconSize(states, &cx, &cy)) return -1;
+    RECT box{icon.left - cx, icon.top, icon.left, icon.bottom};
+    return PtInRect(&box, p) ? row : -1;
+}
+
 bool IsLastColumnOrFirst(HWND list, int column) { return column == 0 || column == ColumnCount(list) - 1; }
 
 // Header notifications reach the list view, their parent, first.
@@ -228,15 +261,14 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
-            LVHITTESTINFO hit{};
-            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            int row = static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            if (row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            int row = CheckBoxRowAt(list, p);
+            if (row >= 0) {
                 SetFocus(list);
                 ToggleRow(state, list, row);
                 return 0;
             }
-            break;
+            break;  // the list selects the row, or opens it on a double-click
         }
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
@@ -258,6 +290,11 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
         case kWidenLastColumnMessage:
             WidenLastColumn(list);
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // The stripes below the rows and the rows' widths depend on the
+            // list's size: a list that changed size is drawn again whole.
+            if (!(reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_NOSIZE)) InvalidateRect(list, nullptr, TRUE);
+            break;
         case WM_NCDESTROY: {
             RemoveWindowSubclass(list, ListSubclassProc, kSubclassId);
             HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
@@ -287,11 +324,12 @@ void PrepareListView(AppState& state, const ListLayout& layout) {
 
     RECT client{};
     GetClientRect(list, &client);
-    int width = (client.right - kCheckColumnWidth) / static_cast<int>(layout.headers.size());
+    int checkWidth = ScaleToDpi(kCheckColumnWidth, state.dpi);
+    int width = (client.right - checkWidth) / static_cast<int>(layout.headers.size());
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH;
     column.fmt = LVCFMT_LEFT;
-    column.cx = kCheckColumnWidth;
+    column.cx = checkWidth;
     if (SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)) == -1) {
         ShowSystemError(state.panelWindow);
         return;
@@ -364,7 +402,8 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         first.left = LVIR_BOUNDS;
         SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     } else {
-        first = {0, 20, client.right, 37};
+        int dpi = ListDpi(list);
+        first = {0, ScaleToDpi(20, dpi), client.right, ScaleToDpi(37, dpi)};
     }
     int h = first.bottom - first.top;
     if (h <= 0) return;
@@ -461,6 +500,8 @@ void PrepareListViews(AppState& state) {
 void ShowRowChanges(AppState& state, const RowChanges& changes) {
     for (ListKind kind : {ListKind::Tunes, ListKind::Genres, ListKind::Artists})
         ShowRowChange(ListOf(state, kind), RowsIn(state.rows, kind), changes.Of(kind));
+    // Generate wants rows: whatever changed the tunes list decides it again.
+    if (changes.tunes.changed && state.panelWindow) UpdateGenerateButton(state);
 }
 
 void BulkFillLists(AppState& state) {
@@ -549,10 +590,27 @@ void WidenLastColumn(HWND list) {
     for (int i = 0; i < count - 1; ++i) others += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
     int width = client.right - others;
     constexpr int kNarrowest = 20;  // when the other columns overflow, the last one stays visible
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, kNarrowest));
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, count - 1, std::max(width, ScaleToDpi(kNarrowest, ListDpi(list))));
+    // The header does not always draw a last item that grew.
+    InvalidateRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), nullptr, TRUE);
 }
 
 void PostWidenLastColumn(HWND list) { PostMessageA(list, kWidenLastColumnMessage, 0, 0); }
+
+int ListHeightForRows(HWND list, int rows) {
+    RECT window{}, client{}, header{};
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    HWND headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    if (headerWindow) GetWindowRect(headerWindow, &header);
+    // The height of one row as the control lays it out, with or without rows.
+    DWORD one = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
+    int rowHeight = HIWORD(one);
+    if (rowHeight <= 0) rowHeight = ScaleToDpi(17, ListDpi(list));
+    int frame = (window.bottom - window.top) - client.bottom;
+    if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) frame -= GetSystemMetrics(SM_CYHSCROLL);  // counted anyway below
+    return frame + (header.bottom - header.top) + rows * rowHeight + GetSystemMetrics(SM_CYHSCROLL);
+}
 
 void ApplySavedColumnWidths(AppState& state) {
     struct Saved {
@@ -566,8 +624,12 @@ void ApplySavedColumnWidths(AppState& state) {
     for (const Saved& saved : lists) {
         std::vector<int> widths(saved.count);
         if (!LoadColumnWidths(saved.name, saved.count, widths)) continue;
+        // Pixels stored at another DPI, or by hand, may not fit: no column is
+        // wider than the list, none narrower than nothing.
+        RECT client{};
+        GetClientRect(saved.list, &client);
         for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i)
-            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, widths[i]);
+            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(widths[i], 0, std::max<int>(client.right, 0)));
     }
 }
 

@@ -60,6 +60,9 @@ void SortByColumn(AppState& state, HWND list, int column);
 void WidenLastColumn(HWND list);
 // Asks the list (posted) to widen its last column.
 void PostWidenLastColumn(HWND list);
+// The outer height at which the list shows its header and `rows` rows, room
+// for a horizontal scroll bar included.
+int ListHeightForRows(HWND list, int rows);
 // The saved widths of columns 1 and up, when all were stored.
 void ApplySavedColumnWidths(AppState& state);
 std::vector<int> ColumnWidths(HWND list);

@@ -8,8 +8,10 @@
 #include <shlobj.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/win32/dpi.h"
 #include "app/win32/error_box.h"
 #include "app/win32/wide_text.h"
 #include "base/status_texts.h"
@@ -24,8 +26,11 @@
 
 namespace {
 
+// At 96 DPI; scaled to the panel's.
 constexpr int kSplitterGap = 5;
 constexpr int kSplitterMargin = 45;
+constexpr int kListMargin = 3;
+constexpr int kFewestRows = 3;  // a list is never left shorter than this by a stored position
 constexpr UINT_PTR kElapsedTimer = 1;
 
 AppState* StateOf(HWND panel) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)); }
@@ -106,16 +111,22 @@ void SaveLimit(AppState& state, int mode) {
 
 // ---- Initialisation ------------------------------------------------------------
 
+int Scaled(const AppState& state, int pixelsAt96) { return ScaleToDpi(pixelsAt96, state.dpi); }
+
+// The stored position is pixels, perhaps from another DPI: it never leaves
+// the tunes list shorter than a few rows. The layout keeps the lists below
+// within the panel.
 void RestoreSplitter(AppState& state) {
     int splitter = static_cast<int>(state.settings.SplitterPos);
     if (splitter == 0) return;
     HWND panel = state.panelWindow;
     HWND tunes = TunesList(state);
     RECT t = ChildRect(panel, tunes);
+    splitter = std::max(splitter, static_cast<int>(t.top) + ListHeightForRows(tunes, kFewestRows));
     MoveWindow(tunes, t.left, t.top, t.right - t.left, splitter - t.top, TRUE);
     for (HWND list : {GenresList(state), ArtistsList(state)}) {
         RECT r = ChildRect(panel, list);
-        MoveWindow(list, r.left, splitter + kSplitterGap, r.right - r.left, r.bottom - r.top, TRUE);
+        MoveWindow(list, r.left, splitter + Scaled(state, kSplitterGap), r.right - r.left, r.bottom - r.top, TRUE);
     }
 }
 
@@ -322,8 +333,10 @@ void OnCommand(AppState& state, int id, int code) {
         case IDC_MUSIC_DIRECTORY:
         case IDC_LIMIT:
         case IDC_PLAYLIST_DIRECTORY:
-            if (code == EN_SETFOCUS) ShowHelpText(state, id);
-            if (code == EN_KILLFOCUS) ShowReadyText(state);
+            // Only the focus moving within the window changes the help text: a box
+            // taking it, or the window giving it back, leaves the status text.
+            if (code == EN_SETFOCUS && !state.panel.restoringFocus) ShowHelpText(state, id);
+            if (code == EN_KILLFOCUS && GetActiveWindow() == state.mainWindow) ShowReadyText(state);
             if (code != EN_CHANGE) return;
             if (id == IDC_MUSIC_DIRECTORY) {
                 state.settings.MusicDirectory = ItemText(panel, id, kMaxSettingText);
@@ -348,13 +361,20 @@ void OnSize(AppState& state, int cx) {
     RECT client{};
     GetClientRect(panel, &client);
     RECT t = ChildRect(panel, tunes);
-    if (!MoveWindow(tunes, 3, t.top, cx - 6, t.bottom - t.top, TRUE)) ShowSystemError(panel);
+    const int margin = Scaled(state, kListMargin), gap = Scaled(state, kSplitterGap);
+    // A panel made lower takes its room for the genres and artists from the
+    // tunes list, down to a few rows of it.
+    int bottom = t.bottom;
+    int lowest = client.bottom - margin - gap - ListHeightForRows(genres, kFewestRows);
+    if (bottom > lowest)
+        bottom = std::max(lowest, std::min<int>(t.bottom, t.top + ListHeightForRows(tunes, kFewestRows)));
+    if (!MoveWindow(tunes, margin, t.top, cx - 2 * margin, bottom - t.top, TRUE)) ShowSystemError(panel);
     WidenLastColumn(tunes);
-    int half = (cx - 5) / 2;
-    int y = t.bottom + kSplitterGap;
-    int height = client.bottom - 3 - ChildRect(panel, genres).top;
-    if (!MoveWindow(genres, 3, y, half - 3, height, TRUE)) ShowSystemError(panel);
-    if (!MoveWindow(artists, half + 5, y, half - 3, height, TRUE)) ShowSystemError(panel);
+    int half = (cx - gap) / 2;
+    int y = bottom + gap;
+    int height = client.bottom - margin - y;
+    if (!MoveWindow(genres, margin, y, half - margin, height, TRUE)) ShowSystemError(panel);
+    if (!MoveWindow(artists, half + gap, y, half - margin, height, TRUE)) ShowSystemError(panel);
     WidenLastColumn(genres);
     WidenLastColumn(artists);
 }
@@ -380,7 +400,7 @@ void OnLeftButtonDown(AppState& state, POINT p) {
         RECT t = ChildRect(panel, TunesList(state));
         state.panel.splitterBar =
             CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, t.left, t.bottom, t.right - t.left,
-                            kSplitterGap, panel, nullptr, state.instance, nullptr);
+                            Scaled(state, kSplitterGap), panel, nullptr, state.instance, nullptr);
         SetCapture(panel);
     } else if (OverLogo(state, p)) {
         ShellExecuteA(nullptr, "open", CORVINEL_HOME_PAGE, nullptr, nullptr, SW_SHOWNORMAL);
@@ -397,11 +417,12 @@ void OnMouseMove(AppState& state, POINT p) {
         RECT t = ChildRect(panel, TunesList(state));
         RECT client{};
         GetClientRect(panel, &client);
-        int top = t.top + kSplitterMargin + HorizontalScrollBarHeight(TunesList(state));
-        int bottom = client.bottom - kSplitterMargin - HorizontalScrollBarHeight(GenresList(state));
+        int top = t.top + Scaled(state, kSplitterMargin) + HorizontalScrollBarHeight(TunesList(state));
+        int bottom = client.bottom - Scaled(state, kSplitterMargin) - HorizontalScrollBarHeight(GenresList(state));
         if (p.y >= top && p.y <= bottom) {
             RECT bar = ChildRect(panel, state.panel.splitterBar);
-            MoveWindow(state.panel.splitterBar, bar.left, p.y - 2, bar.right - bar.left, bar.bottom - bar.top, TRUE);
+            MoveWindow(state.panel.splitterBar, bar.left, p.y - (bar.bottom - bar.top) / 2, bar.right - bar.left,
+                       bar.bottom - bar.top, TRUE);
         }
         return;
     }
@@ -429,8 +450,8 @@ void OnLeftButtonUp(AppState& state) {
     GetClientRect(panel, &client);
     for (HWND list : {GenresList(state), ArtistsList(state)}) {
         RECT r = ChildRect(panel, list);
-        int top = bar.top + kSplitterGap;
-        MoveWindow(list, r.left, top, r.right - r.left, client.bottom - 3 - top, TRUE);
+        int top = bar.top + Scaled(state, kSplitterGap);
+        MoveWindow(list, r.left, top, r.right - r.left, client.bottom - Scaled(state, kListMargin) - top, TRUE);
         PostWidenLastColumn(list);
     }
     ReleaseCapture();
@@ -449,17 +470,40 @@ void OnImageReminder(AppState& state) {
     std::snprintf(text, sizeof text,
                   "It has been %d days since your music image was updated.\n\nWould you like to update it now?",
                   static_cast<int>(state.settings.NumberOfDays));
-    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (MessageBoxA(state.mainWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
         PostClick(state.panelWindow, IDC_UPDATE_LIBRARY);
 }
 
 void OnEmptyImage(AppState& state) {
     char text[1024] = {};
     LoadStringA(state.instance, IDS_EMPTY_IMAGE, text, sizeof text);
-    if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (MessageBoxA(state.mainWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         state.panel.browseThenUpdate = 1;
         PostClick(state.panelWindow, IDC_BROWSE_MUSIC);
     }
+}
+
+// The start-up questions (the image offer or reminder, the version check) come
+// one at a time: a box's own message loop would run the next one on top of
+// it. One that arrives while another is open waits, in order, and is posted
+// again when that one has closed. Each box is owned by the main window.
+void AskQuestion(AppState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    PanelState& panel = state.panel;
+    if (panel.askingQuestion) {
+        panel.pendingQuestions.push_back({message, wParam, lParam});
+        return;
+    }
+    panel.askingQuestion = true;
+    switch (message) {
+        case UM_IMAGE_REMINDER: OnImageReminder(state); break;
+        case UM_EMPTY_IMAGE: OnEmptyImage(state); break;
+        case UM_CHECK_VERSION: RunVersionCheckCommand(state, wParam, lParam); break;
+    }
+    panel.askingQuestion = false;
+    if (panel.pendingQuestions.empty()) return;
+    PendingQuestion next = panel.pendingQuestions.front();
+    panel.pendingQuestions.erase(panel.pendingQuestions.begin());
+    PostMessageA(state.panelWindow, next.message, next.wParam, next.lParam);
 }
 
 void OnSizeUnitChanged(AppState& state, WPARAM sizeMode) {
@@ -531,13 +575,17 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
             PanelContextMenu(*state, screen);
             return TRUE;
         }
+        case WM_NCDESTROY:
+            if (state->panel.font) DeleteObject(state->panel.font);
+            state->panel.font = nullptr;
+            return FALSE;
         case UM_RESORT_TUNES: OnResortTunes(*state); return TRUE;
-        case UM_IMAGE_REMINDER: OnImageReminder(*state); return TRUE;
+        case UM_IMAGE_REMINDER:
+        case UM_EMPTY_IMAGE:
+        case UM_CHECK_VERSION: AskQuestion(*state, message, wParam, lParam); return TRUE;
         case UM_SIZE_UNIT_CHANGED: OnSizeUnitChanged(*state, wParam); return TRUE;
-        case UM_EMPTY_IMAGE: OnEmptyImage(*state); return TRUE;
         case UM_SHOW_TOTALS: ShowTotals(*state); return TRUE;
         case UM_APPLY_CHECK: ApplyCheckToSelected(*state, reinterpret_cast<HWND>(lParam), wParam != 0); return TRUE;
-        case UM_CHECK_VERSION: RunVersionCheckCommand(*state, wParam, lParam); return TRUE;
     }
     return FALSE;
 }
@@ -545,8 +593,43 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 HWND CreateMainPanel(AppState& state) {
-    return CreateDialogParamA(state.instance, MAKEINTRESOURCEA(IDD_MAIN_PANEL), state.mainWindow, PanelProc,
-                              reinterpret_cast<LPARAM>(&state));
+    HWND panel = CreateDialogParamA(state.instance, MAKEINTRESOURCEA(IDD_MAIN_PANEL), state.mainWindow, PanelProc,
+                                    reinterpret_cast<LPARAM>(&state));
+    // The main window scales the panel on a DPI change (RescalePanel).
+    LeaveDpiScalingToTheProgram(panel);
+    return panel;
+}
+
+void RescalePanel(AppState& state, int oldDpi, int newDpi) {
+    HWND panel = state.panelWindow;
+    if (!panel || oldDpi <= 0 || newDpi <= 0) return;
+    HFONT font = nullptr;
+    LOGFONTA face{};
+    auto current = reinterpret_cast<HFONT>(SendMessageA(panel, WM_GETFONT, 0, 0));
+    if (current && GetObjectA(current, sizeof face, &face)) {
+        // The template's whole point size at the new DPI, as the dialog made it at the old one.
+        int points = MulDiv(face.lfHeight < 0 ? -face.lfHeight : face.lfHeight, 72, oldDpi);
+        face.lfHeight = -MulDiv(points, newDpi, 72);
+        face.lfWidth = 0;
+        font = CreateFontIndirectA(&face);
+    }
+    for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = ChildRect(panel, child);
+        MoveWindow(child, MulDiv(r.left, newDpi, oldDpi), MulDiv(r.top, newDpi, oldDpi),
+                   MulDiv(r.right - r.left, newDpi, oldDpi), MulDiv(r.bottom - r.top, newDpi, oldDpi), FALSE);
+        if (font) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    for (HWND list : {TunesList(state), GenresList(state), ArtistsList(state)}) {
+        std::vector<int> widths = ColumnWidths(list);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            SendMessageA(list, LVM_SETCOLUMNWIDTH, i, MulDiv(widths[i], newDpi, oldDpi));
+    }
+    if (font) {
+        SendMessageA(panel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (state.panel.font) DeleteObject(state.panel.font);
+        state.panel.font = font;
+    }
+    InvalidateRect(panel, nullptr, TRUE);
 }
 
 void ShowHelpText(AppState& state, int id) {

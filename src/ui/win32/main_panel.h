@@ -12,6 +12,10 @@
 // initialisation loads the settings and the image and fills the lists.
 HWND CreateMainPanel(AppState& state);
 
+// The window moved to a monitor of `newDpi`: every control's place and size
+// and the font are scaled from `oldDpi`, and so are the lists' columns.
+void RescalePanel(AppState& state, int oldDpi, int newDpi);
+
 // Status part 0: the help string numbered `id`; without one nothing changes.
 void ShowHelpText(AppState& state, int id);
 // Status part 0: "Ready".

@@ -7,9 +7,22 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
+
+// A start-up question posted to the panel while another was open.
+struct PendingQuestion {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
 
 struct PanelState {
     HWND splitterBar = nullptr;         // the feedback bar, only while the splitter is dragged
+    HWND lastFocus = nullptr;           // the panel's control that had the focus when the window went inactive
+    HFONT font = nullptr;               // the controls' font made for a DPI change, owned here
+    bool restoringFocus = false;        // the main window is handing that control its focus back
     std::uint8_t browseThenUpdate = 0;  // 1: the next successful music Browse starts an update
     std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows
+    bool askingQuestion = false;        // a start-up question's box is open
+    std::vector<PendingQuestion> pendingQuestions;  // posted meanwhile, in order
 };

@@ -34,5 +34,6 @@ void RunVersionCheckCommand(AppState& state, WPARAM showNoticeFirst, LPARAM manu
     hooks.setStatusText = ShowCheckStatus;
     hooks.noticeAnswered = RecordNoticeAnswer;
     hooks.versionRead = RecordVersionRead;
-    CheckForUpdatedVersion(state.panelWindow, showNoticeFirst != 0, manual != 0, hooks);
+    // Owned by the main window, which takes no input while a box is open.
+    CheckForUpdatedVersion(state.mainWindow, showNoticeFirst != 0, manual != 0, hooks);
 }

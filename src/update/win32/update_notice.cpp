@@ -1,5 +1,5 @@
 // The update notice, IDD_UPDATE_NOTICE: asks whether automatic version checks may
-// connect to the maker's web site. Only its Yes and No buttons close it.
+// connect to the maker's web site. Escape and the close box answer No.
 #include <windows.h>
 
 #include "update/win32/version_check.h"
@@ -12,8 +12,9 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG:
             return TRUE;
         case WM_COMMAND:
-            // Escape and WM_CLOSE arrive as IDCANCEL and are ignored.
+            // Escape and the close box arrive as IDCANCEL: the answer No.
             if (LOWORD(wParam) == IDYES || LOWORD(wParam) == IDNO) EndDialog(dialog, LOWORD(wParam));
+            if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDNO);
             return TRUE;
     }
     return FALSE;

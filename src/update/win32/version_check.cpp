@@ -19,7 +19,7 @@
 namespace {
 
 struct Check {
-    HWND panel;
+    HWND owner;  // of every box the check shows
     bool manual;
     const VersionCheckHooks& hooks;
     const UpdateServer& server;
@@ -32,7 +32,7 @@ struct Check {
     void ConnectionErrorBox(UINT stringId) const {
         char text[1024] = {};
         LoadStringA(GetModuleHandleA(nullptr), stringId, text, sizeof text);
-        MessageBoxA(panel, text, kMessageCaption, MB_OK | MB_ICONERROR);
+        MessageBoxA(owner, text, kMessageCaption, MB_OK | MB_ICONERROR);
     }
 
     // A failed connection step: its status text with the code, then the box.
@@ -152,11 +152,11 @@ void Answer(const Check& check, const VersionNumber& latest) {
     VersionNumber running;
     if (GetRunningVersion(&running)) {
         if (IsNewerVersion(latest, running)) {
-            int answer = MessageBoxA(check.panel, UpdateAvailableText(latest).c_str(), kMessageCaption,
+            int answer = MessageBoxA(check.owner, UpdateAvailableText(latest).c_str(), kMessageCaption,
                                      MB_YESNO | MB_ICONINFORMATION);
             if (answer == IDYES) OpenProductPage(check);
         } else {
-            MessageBoxA(check.panel, UpToDateText(latest).c_str(), kMessageCaption, MB_OK | MB_ICONINFORMATION);
+            MessageBoxA(check.owner, UpToDateText(latest).c_str(), kMessageCaption, MB_OK | MB_ICONINFORMATION);
         }
     }
     if (check.hooks.versionRead) check.hooks.versionRead(check.hooks.context, platform::SystemTimeAsFileTime());
@@ -208,7 +208,7 @@ void Converse(Check& check) {
         if (!parsed.statusText.empty()) check.Status(parsed.statusText);
         // The status text soon gives way to "Done"; a user who asked is told why.
         if (check.manual) {
-            MessageBoxA(check.panel, CheckFailedText(check.server.host, parsed.statusText, parsed.statusCode).c_str(),
+            MessageBoxA(check.owner, CheckFailedText(check.server.host, parsed.statusText, parsed.statusCode).c_str(),
                         kMessageCaption, MB_OK | MB_ICONWARNING);
         }
         return;
@@ -232,15 +232,15 @@ void CleanUp(Check& check) {
 
 }  // namespace
 
-void CheckForUpdatedVersion(HWND panel, bool showNotice, bool manual, const VersionCheckHooks& hooks,
+void CheckForUpdatedVersion(HWND owner, bool showNotice, bool manual, const VersionCheckHooks& hooks,
                             const UpdateServer& server) {
     if (showNotice) {
-        int answer = ShowUpdateNotice(panel);
+        int answer = ShowUpdateNotice(owner);
         if (answer == -1) return;  // no answer was given: settings untouched, no check
         if (hooks.noticeAnswered) hooks.noticeAnswered(hooks.context, answer == IDYES);
         if (answer == IDNO) return;
     }
-    Check check{panel, manual, hooks, server};
+    Check check{owner, manual, hooks, server};
     check.Status(kCheckingText);
 
     WSADATA data;

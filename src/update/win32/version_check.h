@@ -31,8 +31,8 @@ struct VersionCheckHooks {
 // Shows the update notice first when `showNotice` (No ends there), then asks
 // `server` for the latest version and tells the user. A `manual` check (the
 // menu command) also says in a box why a reply gave no version; the check at
-// start-up stays quiet about that. Blocks until done.
-void CheckForUpdatedVersion(HWND panel, bool showNotice, bool manual, const VersionCheckHooks& hooks,
+// start-up stays quiet about that. Every box is owned by `owner`. Blocks until done.
+void CheckForUpdatedVersion(HWND owner, bool showNotice, bool manual, const VersionCheckHooks& hooks,
                             const UpdateServer& server = {});
 
 // Shows the update notice modally, owned by `owner`: IDYES or IDNO, or -1

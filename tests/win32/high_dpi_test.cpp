@@ -1,0 +1,284 @@
+// High DPI: the program asks to be per-monitor aware, and the main window,
+// the panel, the status bar, the lists and every dialog are laid out for the
+// DPI they are shown at. The system's DPI is fixed for a process, so the
+// layout at 96, 144 and 192 DPI is checked in a run of this program of its
+// own for each, started with the DPI stored where Wine reads it.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/win32/dpi.h"
+#include "dialog_driver.h"
+#include "layout_check.h"
+#include "platform/platform.h"
+#include "resource.h"
+#include "screen_capture.h"
+#include "settings/settings.h"
+#include "shell_fixture.h"
+#include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
+#include "update/win32/version_check.h"
+
+namespace testing_support {
+namespace {
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+const std::vector<SampleTune> kLibrary = {
+    {"Alpha", "Ann", "Rock", "1999"}, {"Bravo", "Ann", "Rock", nullptr}, {"Charlie", "Bob", "Folk", "2004"},
+    {"Delta", "Bob", "Folk", nullptr}, {"Echo", "Cy", "Jazz", "1971"},
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += "\n  " + line;
+    return all;
+}
+
+class HighDpi : public ShellTest {
+protected:
+    RECT OuterRect() const {
+        RECT r{};
+        GetWindowRect(state->mainWindow, &r);
+        return r;
+    }
+    int ListHeight(HWND list) const {
+        RECT r{};
+        GetWindowRect(list, &r);
+        return r.bottom - r.top;
+    }
+    int RowHeight(HWND list) const {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        return r.bottom - r.top;
+    }
+    // The main window laid out for `dpi`: sizes, lists, status parts, and
+    // the panel's controls within it and with room for their texts.
+    void ExpectMainWindowLaidOutFor(int dpi) {
+        MINMAXINFO limits{};
+        SendMessageA(state->mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMinTrackSize.x, ScaleToDpi(900, dpi));
+        EXPECT_EQ(limits.ptMinTrackSize.y, ScaleToDpi(340, dpi));
+        EXPECT_EQ(SendMessageA(TunesList(*state), LVM_GETCOLUMNWIDTH, 0, 0), ScaleToDpi(28, dpi));
+        // The idle layout's parts 1 and 2, 175 pixels wide at 96 DPI, each
+        // edge's distance from the right end scaled on its own.
+        std::vector<int> edges = StatusPartEdges(state->statusBar);
+        ASSERT_EQ(edges.size(), 4u);
+        EXPECT_EQ(edges[1] - edges[0], ScaleToDpi(525, dpi) - ScaleToDpi(350, dpi));
+        EXPECT_EQ(edges[2] - edges[1], ScaleToDpi(350, dpi) - ScaleToDpi(175, dpi));
+        // The totals fit their parts.
+        for (int part = 1; part <= 3; ++part) {
+            RECT r{};
+            SendMessageA(state->statusBar.statusWindow, SB_GETRECT, part, reinterpret_cast<LPARAM>(&r));
+            HDC dc = GetDC(state->statusBar.statusWindow);
+            HGDIOBJ old = SelectObject(
+                dc, reinterpret_cast<HFONT>(SendMessageA(state->statusBar.statusWindow, WM_GETFONT, 0, 0)));
+            std::string text = StatusText(part);
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(state->statusBar.statusWindow, dc);
+            EXPECT_LE(size.cx, r.right - r.left) << "\"" << text << "\" is cut";
+        }
+        // Wine's null driver has a screen of 1024 x 768: a window laid out for
+        // 192 DPI is as tall as the screen lets it be, and has no room for the
+        // lists below the panel's upper part. Their places are not checked then.
+        RECT outer = OuterRect();
+        bool roomForLists = outer.bottom - outer.top >= ScaleToDpi(600, dpi);
+        if (roomForLists) {
+            for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)})
+                EXPECT_GE(ListHeight(list), 3 * RowHeight(list)) << "a list shows fewer than three rows";
+        }
+        std::vector<std::string> faults;
+        for (const std::string& fault : LayoutFaults(Panel(), dpi))
+            if (roomForLists || fault.rfind("SysListView32", 0) != 0) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << "at " << dpi << " DPI:" << Joined(faults);
+    }
+};
+
+TEST_F(HighDpi, TheProgramIsPerMonitorAware) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    auto getContext = reinterpret_cast<HANDLE(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    auto same = reinterpret_cast<BOOL(WINAPI*)(HANDLE, HANDLE)>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+    if (!getContext || !same) GTEST_SKIP() << "this system has no per-monitor DPI awareness";
+    auto awarenessOf = reinterpret_cast<int(WINAPI*)(HANDLE)>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_NE(awarenessOf, nullptr);
+    constexpr int kPerMonitorAware = 2;
+    EXPECT_EQ(awarenessOf(getContext()), kPerMonitorAware);
+    // Windows knows the second version, which also scales the dialogs' frames;
+    // this Wine may take the manifest's first choice for the first version.
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    const HANDLE perMonitor = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
+    EXPECT_TRUE(same(getContext(), perMonitorV2) || same(getContext(), perMonitor));
+}
+
+// A DPI change while running: the window takes the suggested rectangle, and
+// everything is laid out again for the new DPI with a font made for it.
+TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
+    CreateShell(kLibrary);
+    int dpi = state->dpi;
+    int next = dpi * 3 / 2;
+    RECT now = OuterRect();
+    // As tall as the screen lets a window be.
+    RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, next, dpi),
+                   now.top + std::min<LONG>(MulDiv(now.bottom - now.top, next, dpi), GetSystemMetrics(SM_CYMAXTRACK))};
+    HWND tunes = TunesList(*state);
+    int titleWidth = static_cast<int>(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0));
+    SendMessageA(state->mainWindow, WM_DPICHANGED, MAKEWPARAM(next, next), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    RECT after = OuterRect();
+    EXPECT_EQ(after.left, suggested.left);
+    EXPECT_EQ(after.top, suggested.top);
+    EXPECT_EQ(after.right, suggested.right);
+    EXPECT_EQ(after.bottom, suggested.bottom);
+    EXPECT_EQ(state->dpi, next);
+    EXPECT_NEAR(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0), MulDiv(titleWidth, next, dpi), 1);
+    ExpectMainWindowLaidOutFor(next);
+}
+
+// Stored pixels keep their form, but a splitter position or a column width
+// from another DPI (or from anywhere) is brought within what the lists need.
+TEST_F(HighDpi, StoredSplitterAndColumnWidthsAreBroughtWithinLimits) {
+    for (std::uint32_t splitter : {10u, 5000u}) {
+        SCOPED_TRACE("SplitterPos " + std::to_string(splitter));
+        storedDwords = {{"SplitterPos", splitter}};
+        for (int i = 0; i < kTunesColumnCount; ++i) storedDwords.push_back({"Tunes\\" + std::to_string(i), 20000});
+        CreateShell(kLibrary);
+        for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)})
+            EXPECT_GE(ListHeight(list), 3 * RowHeight(list)) << "a list shows fewer than three rows";
+        HWND tunes = TunesList(*state);
+        RECT client{};
+        GetClientRect(tunes, &client);
+        for (int column = 1; column < kTunesColumnCount; ++column)
+            EXPECT_LE(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, column, 0), client.right) << "column " << column;
+        EXPECT_EQ(state->settings.SplitterPos, splitter);  // the setting keeps what was stored
+        TearDown();
+    }
+}
+
+// Runs this program again with the system's DPI stored as `dpi`, for the
+// checks below that must see that DPI from their start.
+int RunAtSystemDpi(int dpi) {
+    const char* key = "Control Panel\\Desktop";
+    HKEY desktop = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &desktop, nullptr) !=
+        ERROR_SUCCESS)
+        return -1;
+    DWORD old = 0, size = sizeof old, type = 0;
+    bool hadOld = RegQueryValueExA(desktop, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&old), &size) ==
+                  ERROR_SUCCESS;
+    DWORD wanted = static_cast<DWORD>(dpi);
+    RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted), sizeof wanted);
+
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string command = std::string("\"") + program +
+                          "\" --gtest_also_run_disabled_tests --gtest_filter=AtSystemDpi.DISABLED_*";
+    SetEnvironmentVariableA("CORVINEL_TEST_DPI", std::to_string(dpi).c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    DWORD code = static_cast<DWORD>(-1);
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 124);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    SetEnvironmentVariableA("CORVINEL_TEST_DPI", nullptr);
+    if (hadOld)
+        RegSetValueExA(desktop, "LogPixels", 0, type, reinterpret_cast<const BYTE*>(&old), sizeof old);
+    else
+        RegDeleteValueA(desktop, "LogPixels");
+    RegCloseKey(desktop);
+    return static_cast<int>(code);
+}
+
+TEST(HighDpiRuns, TheWindowAndTheDialogsFitAt96_144And192Dpi) {
+    for (int dpi : {96, 144, 192}) EXPECT_EQ(RunAtSystemDpi(dpi), 0) << "the checks at " << dpi << " DPI failed";
+}
+
+// ---- Run at the system DPI set by RunAtSystemDpi --------------------------------
+
+int WantedDpi() {
+    const char* wanted = std::getenv("CORVINEL_TEST_DPI");
+    return wanted ? std::atoi(wanted) : 0;
+}
+
+class AtSystemDpi : public HighDpi {
+protected:
+    void SetUp() override {
+        dpi = WantedDpi();
+        if (dpi == 0) GTEST_SKIP() << "run by HighDpiRuns only";
+        ASSERT_EQ(SystemDpi(), dpi) << "the system's DPI was not set";
+    }
+    // Shows a dialog with `show`, checks its layout from inside its loop
+    // (and that of every page, for the options sheet), then closes it.
+    void ExpectDialogFits(const char* caption, const std::function<void()>& show, int close = IDOK) {
+        std::vector<std::string> faults;
+        bool shown = false;
+        DialogDriver driver(caption, {[&](HWND dialog) {
+                                shown = true;
+                                if (HWND page = PropSheet_GetCurrentPageHwnd(dialog)) {
+                                    for (int index = 0; index < 2; ++index) {
+                                        PropSheet_SetCurSel(dialog, nullptr, index);
+                                        page = PropSheet_GetCurrentPageHwnd(dialog);
+                                        for (const std::string& f : LayoutFaults(page, dpi)) faults.push_back(f);
+                                    }
+                                } else {
+                                    faults = LayoutFaults(dialog, dpi);
+                                }
+                                ClickDialogButton(dialog, close);
+                            }});
+        show();
+        EXPECT_TRUE(shown) << caption;
+        EXPECT_TRUE(faults.empty()) << caption << " at " << dpi << " DPI:" << Joined(faults);
+    }
+    int dpi = 0;
+};
+
+TEST_F(AtSystemDpi, DISABLED_TheMainWindowIsLaidOutForTheDpi) {
+    CreateShell(kLibrary);
+    RECT r = OuterRect();
+    EXPECT_EQ(r.right - r.left, ScaleToDpi(900, dpi));
+    EXPECT_EQ(r.bottom - r.top, std::min(ScaleToDpi(700, dpi), GetSystemMetrics(SM_CYMAXTRACK)));
+    EXPECT_EQ(state->dpi, dpi);
+    ExpectMainWindowLaidOutFor(dpi);
+
+    // After a resize: wider, and as low as the window may be.
+    SetWindowPos(state->mainWindow, nullptr, 0, 0, ScaleToDpi(1000, dpi), ScaleToDpi(760, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    ExpectMainWindowLaidOutFor(dpi);
+    SaveBitmap(CaptureAfterFullRepaint(state->mainWindow),
+               std::string(CORVINEL_SCREENSHOT_DIR) + "\\main_window_" + std::to_string(dpi) + "dpi.bmp");
+}
+
+TEST_F(AtSystemDpi, DISABLED_EveryDialogFitsItsTexts) {
+    CreateShell(kLibrary);
+    const TuneRecord& tune = state->image.tunes.front();
+    ExpectDialogFits("About Corvinel...", [&] { ShowAboutDialog(*state); });
+    ExpectDialogFits("Genres in 'Aggregate'", [&] { ShowAggregateDialog(*state, Panel()); });
+    ExpectDialogFits("Manually Selected Songs", [&] { ShowManualSelectionsDialog(*state, Panel()); });
+    ExpectDialogFits("Audio Information - Alpha", [&] { ShowAudioInfoDialog(*state, Panel(), tune); });
+    ExpectDialogFits("Corvinel Update Notice", [&] { ShowUpdateNotice(state->mainWindow); }, IDNO);
+    std::string name = "playlist";
+    ExpectDialogFits("Enter Playlist Name", [&] { AskPlaylistName(*state, name); });
+    ExpectDialogFits("Corvinel Options", [&] { ShowOptions(*state); }, IDCANCEL);
+}
+
+}  // namespace
+}  // namespace testing_support
