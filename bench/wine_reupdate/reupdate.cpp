@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
         ++statusMessages;
         SendMessageA(bar.progress, PBM_SETPOS, position, 0);
     };
-    callbacks.recognise = RecogniseStandIn;
+    callbacks.recognise = [](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
+        return RecogniseStandIn(file, record);
+    };
     Settings settings;
     settings.MusicDirectory = argv[1];
     const std::string logs = argv[2];

@@ -11,6 +11,7 @@
 
 #include "base/title_from_path.h"
 #include "library/diagnostic_log.h"
+#include "library/read_ahead.h"
 #include "library/status_throttle.h"
 
 namespace {
@@ -139,8 +140,14 @@ struct UpdateRun {
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process();
-    // `shown`: the file's title goes to the status bar.
-    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown);
+    // Opens and sizes the file and, unless the image describes it, runs its
+    // reader with `user`; `step` follows it for the failure report. Runs on
+    // the worker or on a helper reading ahead, and changes nothing but `into`.
+    void Examine(const std::string& path, std::uint64_t lastWriteTime, AheadFile& into, const UserPrompts& user,
+                 unsigned long& step) const;
+    // `shown`: the file's title goes to the status bar. `ahead`: what a
+    // helper found for the file, or nullptr when the worker examines it.
+    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown, AheadFile* ahead);
     void ShowProgress() const;
     void Merge();
     void RefreshViews();
@@ -254,63 +261,89 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
     }
 }
 
-void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown) {
-    platform::FileHandle file = nullptr;
+void UpdateRun::Examine(const std::string& path, std::uint64_t lastWriteTime, AheadFile& into,
+                        const UserPrompts& user, unsigned long& step) const {
+    step = kFileOpening;
+    platform::FileHandle file = platform::OpenForSharedRead(path);
+    if (!file) return;
     try {
-        state = kFileOpening;
-        if (shown) Status(0, TitleFromPath(path));
-        file = platform::OpenForSharedRead(path);
-        if (file) {
-            state = kFileSizing;
-            std::uint64_t size = 0;
-            platform::GetFileSize64(file, &size);
-            state = kFileMakingRecord;
-            TuneRecord record;
-            record.path = path;
-            record.size = static_cast<std::uint32_t>(size);
-            state = kFileLookingUp;
-            auto found = current.find(path);
-            bool recognised = false;
-            // Retagging keeps the size; a write since the last update shows it.
-            const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
-            // Records read under other tag forms would keep the old values.
-            const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
-            if (found != current.end() && found->second->size == record.size && reusable) {
-                state = kFileReusing;
-                record = *found->second;
-                // Without preserved selections the manual selections start
-                // empty, so no tune may keep a tick either.
-                if (settings.MaintainSelections != 1) record.selected = 0;
-                log.Printf("'%s' found in current image\n", path.c_str());
-                recognised = true;
-            } else {
-                state = kFileReading;
-                recognised = callbacks.recognise && callbacks.recognise(file, record);
-                if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
-            }
-            if (recognised) {
-                state = kFileRecognised;
-                if (std::optional<std::string> genre = record.Genre()) {
-                    state = kFileGenreFound;
-                    newGenres.Count(*genre, state, kFileGenreSearch, kFileGenreAppend);
-                }
-                state = kFileArtist;
-                if (std::optional<std::string> artist = record.Artist()) {
-                    state = kFileArtistFound;
-                    newArtists.Count(*artist, state, kFileArtistSearch, kFileArtistAppend);
-                    state = kFileArtistCounted;
-                }
-                log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
-                state = kFileAppending;
-                newTunes.push_back(std::move(record));
-            }
-            platform::CloseFile(file);
-            file = nullptr;
-            state = kFileClosed;
+        into.opened = true;
+        step = kFileSizing;
+        std::uint64_t size = 0;
+        platform::GetFileSize64(file, &size);
+        step = kFileMakingRecord;
+        into.size = static_cast<std::uint32_t>(size);
+        into.record.path = path;
+        into.record.size = into.size;
+        step = kFileLookingUp;
+        auto found = current.find(path);
+        // Retagging keeps the size; a write since the last update shows it.
+        const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
+        // Records read under other tag forms would keep the old values.
+        const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
+        if (found != current.end() && found->second->size == into.size && reusable) {
+            into.reuse = found->second;
+        } else {
+            step = kFileReading;
+            into.recognised = callbacks.recognise && callbacks.recognise(file, into.record, user);
         }
     } catch (...) {
         const std::uint32_t error = platform::LastError();
-        if (file) platform::CloseFile(file);
+        platform::CloseFile(file);
+        platform::SetLastError(error);
+        throw;
+    }
+    platform::CloseFile(file);
+}
+
+void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown, AheadFile* ahead) {
+    try {
+        state = kFileOpening;
+        if (shown) Status(0, TitleFromPath(path));
+        AheadFile own;
+        if (ahead && !ahead->onWorker) {
+            // As the helper left it, for the failure report below.
+            platform::SetLastError(ahead->lastError);
+        } else {
+            Examine(path, lastWriteTime, own, callbacks.user, state);
+            ahead = &own;
+        }
+        if (!ahead->opened) return;
+        TuneRecord record;
+        bool recognised = false;
+        if (ahead->reuse) {
+            state = kFileReusing;
+            record = *ahead->reuse;
+            // Without preserved selections the manual selections start
+            // empty, so no tune may keep a tick either.
+            if (settings.MaintainSelections != 1) record.selected = 0;
+            log.Printf("'%s' found in current image\n", path.c_str());
+            recognised = true;
+        } else {
+            state = kFileReading;
+            record = std::move(ahead->record);
+            recognised = ahead->recognised;
+            if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
+        }
+        if (recognised) {
+            state = kFileRecognised;
+            if (std::optional<std::string> genre = record.Genre()) {
+                state = kFileGenreFound;
+                newGenres.Count(*genre, state, kFileGenreSearch, kFileGenreAppend);
+            }
+            state = kFileArtist;
+            if (std::optional<std::string> artist = record.Artist()) {
+                state = kFileArtistFound;
+                newArtists.Count(*artist, state, kFileArtistSearch, kFileArtistAppend);
+                state = kFileArtistCounted;
+            }
+            log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
+            state = kFileAppending;
+            newTunes.push_back(std::move(record));
+        }
+        state = kFileClosed;
+    } catch (...) {
+        const std::uint32_t error = platform::LastError();
         log.Write(kExceptionLine);
         log.Printf("\tAn exception occurred while processing the music files\tState %lu\n", state);
         log.Printf(kGetLastErrorLine, static_cast<unsigned long>(error));
@@ -331,15 +364,26 @@ void UpdateRun::Process() {
     current = IndexByPath(image.tunes);
     const unsigned long found = static_cast<unsigned long>(files.size());
     const FoundFile* last = nullptr;
-    for (const FoundFile& file : files) {
+    // The helpers examine the files ahead; everything the user or the log
+    // sees happens here, in the files' order.
+    ReadAhead ahead(
+        files.size(), callbacks.readAheadHelpers.value_or(DefaultReadAheadHelpers()),
+        [this](std::size_t index, AheadFile& into, const UserPrompts& user) {
+            unsigned long step = 0;
+            Examine(files[index].path, files[index].lastWriteTime, into, user, step);
+        },
+        cancel);
+    for (std::size_t index = 0; index < files.size(); ++index) {
         if (Cancelled()) break;
+        const FoundFile& file = files[index];
         const bool shown = fileShown.Due();
-        ProcessOne(file.path, file.lastWriteTime, shown);
+        ProcessOne(file.path, file.lastWriteTime, shown, ahead.Take(index));
         last = &file;
         ++processed;
         progressText = FormatText("Processed %lu / %lu", processed, found);
         if (shown) ShowProgress();
     }
+    ahead.Stop();
     // The newest title and count are always shown.
     if (last && fileShown.TakePending()) {
         Status(0, TitleFromPath(last->path));

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/status_texts.h"
+#include "base/user_prompts.h"
 #include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
@@ -47,8 +49,17 @@ struct UpdateCallbacks {
     // The clock that spaces out the per-file status texts (milliseconds);
     // the seam's tick count when empty.
     std::function<std::uint32_t()> statusClock;
-    // The extension dispatch (ReadByExtension) in the program.
-    Recogniser recognise;
+    // The extension dispatch (ReadByExtension) in the program. On the worker
+    // `user` is the prompts below; on a helper thread reading ahead it is a
+    // record that only notes a box, and the worker reads that file again in
+    // its turn, so the box shows when the file's turn comes.
+    std::function<bool(platform::FileHandle file, TuneRecord& record, const UserPrompts& user)> recognise;
+    // Where a reader's error box goes.
+    UserPrompts user;
+    // The helper threads that read files ahead of the worker; unset, one per
+    // core beyond the worker's (DefaultReadAheadHelpers). Set by benchmarks
+    // and tests.
+    std::optional<unsigned> readAheadHelpers;
     // Asked once, after a cancel could last have been seen and before the
     // image's lists are replaced; false ends the update as a cancel does.
     std::function<bool()> claimImage;

@@ -85,10 +85,11 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
         RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
     };
-    callbacks.recognise = [s, options](platform::FileHandle file, TuneRecord& record) {
-        // The reader reports from this worker thread; the box is shown on the window's.
-        return ReadByExtension(file, record, WindowPrompts(s->mainWindow), options);
+    callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+        return ReadByExtension(file, record, user, options);
     };
+    // A reader reports from the worker thread; the box is shown on the window's.
+    callbacks.user = WindowPrompts(s->mainWindow);
     return callbacks;
 }
 
