@@ -46,6 +46,11 @@ void NoteWarning(void* context, const std::string&) { static_cast<BoxNoted*>(con
 
 }  // namespace
 
+struct ReadAhead::Noting {
+    BoxNoted box;
+    UserPrompts prompts{&box, NoteError, NoteQuestion, NoteWarning};
+};
+
 unsigned DefaultReadAheadHelpers() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : std::min(cores - 1, 7u);
@@ -57,6 +62,7 @@ ReadAhead::ReadAhead(std::size_t count, unsigned helpers, ExamineFile examine,
     if (helpers == 0 || count < 2 || count > kMostFiles) return;
     helpers = static_cast<unsigned>(std::min<std::size_t>(helpers, count));
     slots_.reset(new Slot[kWindow]);
+    noting_ = std::make_unique<Noting>();
     for (std::size_t i = 0; i < kWindow; ++i) slots_[i].word.store(Word(i, kFree), std::memory_order_relaxed);
     helpers_.reserve(helpers);
     try {
@@ -80,9 +86,28 @@ void ReadAhead::Stop() {
     helpers_.clear();
 }
 
+void ReadAhead::Fill(std::size_t index, Slot& slot, Noting& noting) {
+    noting.box.noted = false;
+    if (cancel_.load(std::memory_order_relaxed) != 0) {
+        slot.file.onWorker = true;  // the worker stops before it comes to it
+    } else {
+        try {
+            examine_(index, slot.file, noting.prompts);
+            slot.file.lastError = platform::LastError();
+        } catch (...) {
+            slot.file = AheadFile{};
+            slot.file.onWorker = true;
+        }
+        if (noting.box.noted) slot.file.onWorker = true;
+    }
+    // After a stop the slot stands for nothing any more, and stays so.
+    std::uint32_t reading = Word(index, kReading);
+    slot.word.compare_exchange_strong(reading, Word(index, kDone), std::memory_order_acq_rel);
+    slot.word.notify_all();
+}
+
 void ReadAhead::Help() {
-    BoxNoted box;
-    const UserPrompts noting{&box, NoteError, NoteQuestion, NoteWarning};
+    Noting noting;
     for (;;) {
         if (stopping_.load(std::memory_order_acquire) || cancel_.load(std::memory_order_relaxed) != 0) return;
         const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);
@@ -98,24 +123,21 @@ void ReadAhead::Help() {
         if (word != Word(index, kFree) ||
             !slot.word.compare_exchange_strong(word, Word(index, kReading), std::memory_order_acq_rel))
             continue;
-        box.noted = false;
-        if (cancel_.load(std::memory_order_relaxed) != 0) {
-            slot.file.onWorker = true;  // the worker stops before it comes to it
-        } else {
-            try {
-                examine_(index, slot.file, noting);
-                slot.file.lastError = platform::LastError();
-            } catch (...) {
-                slot.file = AheadFile{};
-                slot.file.onWorker = true;
-            }
-            if (box.noted) slot.file.onWorker = true;
-        }
-        // After a stop the slot stands for nothing any more, and stays so.
-        std::uint32_t reading = Word(index, kReading);
-        slot.word.compare_exchange_strong(reading, Word(index, kDone), std::memory_order_acq_rel);
-        slot.word.notify_all();
+        Fill(index, slot, noting);
     }
+}
+
+bool ReadAhead::FillNext(std::size_t taking) {
+    std::uint32_t index = next_.load(std::memory_order_relaxed);
+    // Only a file whose slot is free already: the worker must not wait for itself.
+    if (index >= count_ || index >= taking + kWindow ||
+        !next_.compare_exchange_strong(index, index + 1, std::memory_order_relaxed))
+        return false;
+    Slot& slot = slots_[index % kWindow];
+    std::uint32_t word = Word(index, kFree);
+    if (!slot.word.compare_exchange_strong(word, Word(index, kReading), std::memory_order_acq_rel)) return false;
+    Fill(index, slot, *noting_);
+    return true;
 }
 
 void ReadAhead::Release(std::size_t index) {
@@ -132,8 +154,9 @@ AheadFile* ReadAhead::Take(std::size_t index) {
     Slot& slot = slots_[index % kWindow];
     std::uint32_t word = Word(index, kFree);
     if (slot.word.compare_exchange_strong(word, Word(index, kWorker), std::memory_order_acq_rel)) return nullptr;
+    // Rather than wait for the helper reading this file, read the next one.
     while (word == Word(index, kReading)) {
-        slot.word.wait(word, std::memory_order_acquire);
+        if (!FillNext(index)) slot.word.wait(word, std::memory_order_acquire);
         word = slot.word.load(std::memory_order_acquire);
     }
     return &slot.file;

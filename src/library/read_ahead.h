@@ -66,13 +66,20 @@ private:
         std::atomic<std::uint32_t> word{0};
         AheadFile file;
     };
+    struct Noting;  // prompts that only note a box
     void Help();
+    // Examines file `index` into its claimed slot and hands it over.
+    void Fill(std::size_t index, Slot& slot, Noting& noting);
+    // The worker, waiting for file `taking`, examines the next file no helper
+    // has drawn yet; false when there is none it may take.
+    bool FillNext(std::size_t taking);
     void Release(std::size_t index);
 
     std::size_t count_;
     ExamineFile examine_;
     const std::atomic<std::uint8_t>& cancel_;
     std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<Noting> noting_;  // the worker's, while it reads ahead itself
     std::atomic<std::uint32_t> next_{0};
     std::atomic<bool> stopping_{false};
     bool haveTaken_ = false;
