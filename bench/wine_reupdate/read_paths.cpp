@@ -3,7 +3,8 @@
 // file (its first 10 bytes, its last 128, its first 4096) and close, with
 // the reads made by ReadFile with an OVERLAPPED offset, by SetFilePointerEx
 // and a plain ReadFile, or by one plain ReadFile of the whole file that the
-// three reads are then served from. The plain open and close is the floor.
+// three reads are then served from. The plain open and close is the floor,
+// and the open, size query and close what a re-update makes of a file.
 // The ways run in turn, three rounds, so that a busy machine disturbs each alike.
 //   wine_read_paths <root>
 #include <windows.h>
@@ -53,7 +54,7 @@ bool SeekRead(HANDLE file, std::uint64_t offset, void* buffer, DWORD count) {
     return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) && ReadFile(file, buffer, count, &got, nullptr);
 }
 
-enum class Way { Floor, Overlapped, Seek, Whole };
+enum class Way { Floor, Size, Overlapped, Seek, Whole };
 
 double Run(const std::vector<std::string>& files, Way way) {
     LARGE_INTEGER frequency, begin, end;
@@ -72,6 +73,7 @@ double Run(const std::vector<std::string>& files, Way way) {
             const std::uint64_t n = static_cast<std::uint64_t>(size.QuadPart);
             const std::uint64_t tail = n >= 128 ? n - 128 : 0;
             switch (way) {
+                case Way::Size: break;
                 case Way::Overlapped:
                     OverlappedRead(file, 0, buffer, 10);
                     OverlappedRead(file, tail, buffer, 128);
@@ -113,18 +115,19 @@ int main(int argc, char** argv) {
         Way way;
         const char* name;
     } ways[] = {{Way::Floor, "open, close (floor)"},
+                {Way::Size, "open, size, close"},
                 {Way::Overlapped, "three OVERLAPPED reads"},
                 {Way::Seek, "three SetFilePointerEx + ReadFile"},
                 {Way::Whole, "one whole read"}};
-    double best[4] = {1e30, 1e30, 1e30, 1e30};
+    double best[5] = {1e30, 1e30, 1e30, 1e30, 1e30};
     for (int round = 0; round < 3; ++round)
-        for (int w = 0; w < 4; ++w) {
+        for (int w = 0; w < 5; ++w) {
             const double us = Run(files, ways[w].way);
             best[w] = std::min(best[w], us);
             std::printf("round %d  %-36s %8.1f us/file\n", round + 1, ways[w].name, us);
         }
     std::printf("\n%zu files, best of three rounds:\n", files.size());
-    for (int w = 0; w < 4; ++w)
+    for (int w = 0; w < 5; ++w)
         std::printf("%-36s %8.1f us/file  x%.2f the floor\n", ways[w].name, best[w], best[w] / best[0]);
     std::fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 0);

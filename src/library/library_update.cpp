@@ -102,6 +102,7 @@ enum class WalkResult { Done, ListingFailed };
 struct FoundFile {
     std::string path;
     std::uint64_t lastWriteTime;  // FILETIME count
+    std::uint64_t size;           // as the listing gave it
 };
 
 // One run of the update: the settings, the callbacks and the private lists.
@@ -143,11 +144,10 @@ struct UpdateRun {
     // Opens and sizes the file and, unless the image describes it, runs its
     // reader with `user`; `step` follows it for the failure report. Runs on
     // the worker or on a helper reading ahead, and changes nothing but `into`.
-    void Examine(const std::string& path, std::uint64_t lastWriteTime, AheadFile& into, const UserPrompts& user,
-                 unsigned long& step) const;
+    void Examine(const FoundFile& found, AheadFile& into, const UserPrompts& user, unsigned long& step) const;
     // `shown`: the file's title goes to the status bar. `ahead`: what a
     // helper found for the file, or nullptr when the worker examines it.
-    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown, AheadFile* ahead);
+    void ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead);
     void ShowProgress() const;
     void Merge();
     void RefreshViews();
@@ -251,7 +251,7 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = kEntryAddingFile;
-                files.push_back({std::move(path), entry.lastWriteTime});
+                files.push_back({std::move(path), entry.lastWriteTime, entry.size});
                 state = kEntryCountingFiles;
                 if (fileCount.Due()) Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
                 log.Printf("'%s' (0x%.8X)\n", files.back().path.c_str(), attributes);
@@ -261,28 +261,33 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
     }
 }
 
-void UpdateRun::Examine(const std::string& path, std::uint64_t lastWriteTime, AheadFile& into,
-                        const UserPrompts& user, unsigned long& step) const {
+void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPrompts& user,
+                        unsigned long& step) const {
+    const std::string& path = found.path;
+    // Retagging keeps the size; a write since the last update shows it.
+    const bool rewritten = settings.LastUpdated != 0 && found.lastWriteTime > settings.LastUpdated;
+    // Records read under other tag forms would keep the old values.
+    const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
+    auto known = current.find(path);
+    // A tune the image describes at the size the listing gave needs no size
+    // query: the file is only opened, to see that it still can be.
+    const bool listedAsKnown = reusable && known != current.end() &&
+                               known->second->size == static_cast<std::uint32_t>(found.size);
     step = kFileOpening;
-    platform::FileHandle file = platform::OpenForSharedRead(path);
+    std::uint64_t size = found.size;
+    platform::FileHandle file =
+        listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size);
     if (!file) return;
     try {
+        step = kFileSizing;  // opened and sized at once
         into.opened = true;
-        step = kFileSizing;
-        std::uint64_t size = 0;
-        platform::GetFileSize64(file, &size);
         step = kFileMakingRecord;
         into.size = static_cast<std::uint32_t>(size);
         into.record.path = path;
         into.record.size = into.size;
         step = kFileLookingUp;
-        auto found = current.find(path);
-        // Retagging keeps the size; a write since the last update shows it.
-        const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
-        // Records read under other tag forms would keep the old values.
-        const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
-        if (found != current.end() && found->second->size == into.size && reusable) {
-            into.reuse = found->second;
+        if (known != current.end() && known->second->size == into.size && reusable) {
+            into.reuse = known->second;
         } else {
             step = kFileReading;
             into.recognised = callbacks.recognise && callbacks.recognise(file, into.record, user);
@@ -296,7 +301,8 @@ void UpdateRun::Examine(const std::string& path, std::uint64_t lastWriteTime, Ah
     platform::CloseFile(file);
 }
 
-void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown, AheadFile* ahead) {
+void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead) {
+    const std::string& path = found.path;
     try {
         state = kFileOpening;
         if (shown) Status(0, TitleFromPath(path));
@@ -305,7 +311,7 @@ void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime,
             // As the helper left it, for the failure report below.
             platform::SetLastError(ahead->lastError);
         } else {
-            Examine(path, lastWriteTime, own, callbacks.user, state);
+            Examine(found, own, callbacks.user, state);
             ahead = &own;
         }
         if (!ahead->opened) return;
@@ -370,14 +376,14 @@ void UpdateRun::Process() {
         files.size(), callbacks.readAheadHelpers.value_or(DefaultReadAheadHelpers()),
         [this](std::size_t index, AheadFile& into, const UserPrompts& user) {
             unsigned long step = 0;
-            Examine(files[index].path, files[index].lastWriteTime, into, user, step);
+            Examine(files[index], into, user, step);
         },
         cancel);
     for (std::size_t index = 0; index < files.size(); ++index) {
         if (Cancelled()) break;
         const FoundFile& file = files[index];
         const bool shown = fileShown.Due();
-        ProcessOne(file.path, file.lastWriteTime, shown, ahead.Take(index));
+        ProcessOne(file, shown, ahead.Take(index));
         last = &file;
         ++processed;
         progressText = FormatText("Processed %lu / %lu", processed, found);
