@@ -55,8 +55,11 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     std::size_t line = 1, start = 0;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         if (a[i] != b[i]) {
-            const std::size_t end = a.find('\n', i);
-            return "line " + std::to_string(line) + ": " + a.substr(start, end == std::string::npos ? end : end - start);
+            auto lineOf = [&](const std::string& text) {
+                const std::size_t end = text.find('\n', start);
+                return text.substr(start, end == std::string::npos ? end : end - start);
+            };
+            return "line " + std::to_string(line) + ": " + lineOf(a) + " | " + lineOf(b);
         }
         if (a[i] == '\n') {
             ++line;
@@ -141,6 +144,12 @@ std::vector<Seen> RunAll(UpdateHarness& h, unsigned helpers, int* lateReads) {
 }
 
 TEST(ReadAhead, HelpersChangeNothingTheUpdateShowsOrStores) {
+    // The Windows C++ runtime clears the last error when a thread first
+    // throws; a throw beforehand leaves every failure report of the runs alike.
+    try {
+        throw std::runtime_error("first");
+    } catch (const std::runtime_error&) {
+    }
     UpdateHarness h;
     h.settings.MaintainSelections = 1;
     h.settings.EnableAggregation = 1;
@@ -151,7 +160,7 @@ TEST(ReadAhead, HelpersChangeNothingTheUpdateShowsOrStores) {
     ASSERT_EQ(one.size(), 3u);
     // The runs did what they are meant to.
     EXPECT_EQ(one[0].outcome, UpdateOutcome::Finished);
-    EXPECT_NE(one[0].log.find("State 9\n\tGetLastError: 4321\n"), std::string::npos);
+    EXPECT_NE(one[0].log.find("processing the music files\tState 9\n\tGetLastError: 4321\n"), std::string::npos);
     EXPECT_NE(one[0].log.find("boxed.mp3'\n"), std::string::npos);
     EXPECT_EQ(std::count(one[0].events.begin(), one[0].events.end(), "box:5"), 1);
     EXPECT_NE(one[1].log.find("found in current image"), std::string::npos);

@@ -2,7 +2,9 @@
 // tunes the image already describes (same path and size) and has the
 // readers recognise the rest, counts genres and artists, then replaces the
 // image's lists and refreshes the views. It runs on the worker thread and
-// reaches the windows only through the callbacks of UpdateCallbacks.
+// reaches the windows only through the callbacks of UpdateCallbacks; helper
+// threads open and read the files ahead of it (library/read_ahead.h) and
+// call only the recogniser.
 #pragma once
 
 #include <atomic>

@@ -51,6 +51,24 @@ struct ReadAhead::Noting {
     UserPrompts prompts{&box, NoteError, NoteQuestion, NoteWarning};
 };
 
+// A condition variable rather than the atomic's own wait: the MinGW
+// runtime's atomic wait can miss a notification and never return.
+void ReadAhead::AwaitChange(Slot& slot, std::uint32_t word) {
+    slot.waiters.fetch_add(1);
+    {
+        std::unique_lock<std::mutex> lock(slot.mutex);
+        slot.changed.wait(lock, [&] { return slot.word.load() != word; });
+    }
+    slot.waiters.fetch_sub(1);
+}
+
+// After a change of the slot's word; the lock orders it before a waiter's check.
+void ReadAhead::Notify(Slot& slot) {
+    if (slot.waiters.load() == 0) return;
+    { std::lock_guard<std::mutex> lock(slot.mutex); }
+    slot.changed.notify_all();
+}
+
 unsigned DefaultReadAheadHelpers() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : std::min(cores - 1, 7u);
@@ -80,7 +98,7 @@ void ReadAhead::Stop() {
     if (!slots_) return;
     for (std::size_t i = 0; i < kWindow; ++i) {
         slots_[i].word.store(kStoppedWord, std::memory_order_release);
-        slots_[i].word.notify_all();
+        Notify(slots_[i]);
     }
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
@@ -103,7 +121,7 @@ void ReadAhead::Fill(std::size_t index, Slot& slot, Noting& noting) {
     // After a stop the slot stands for nothing any more, and stays so.
     std::uint32_t reading = Word(index, kReading);
     slot.word.compare_exchange_strong(reading, Word(index, kDone), std::memory_order_acq_rel);
-    slot.word.notify_all();
+    Notify(slot);
 }
 
 void ReadAhead::Help() {
@@ -116,7 +134,7 @@ void ReadAhead::Help() {
         std::uint32_t word = slot.word.load(std::memory_order_acquire);
         while (IndexOf(word) < index) {  // the slot still stands for a file a window back
             if (stopping_.load(std::memory_order_acquire)) return;
-            slot.word.wait(word, std::memory_order_acquire);
+            AwaitChange(slot, word);
             word = slot.word.load(std::memory_order_acquire);
         }
         // Gone past it (the worker took the file itself), or stopped.
@@ -144,7 +162,7 @@ void ReadAhead::Release(std::size_t index) {
     Slot& slot = slots_[index % kWindow];
     slot.file = AheadFile{};
     slot.word.store(Word(index + kWindow, kFree), std::memory_order_release);
-    slot.word.notify_all();
+    Notify(slot);
 }
 
 AheadFile* ReadAhead::Take(std::size_t index) {
@@ -156,7 +174,7 @@ AheadFile* ReadAhead::Take(std::size_t index) {
     if (slot.word.compare_exchange_strong(word, Word(index, kWorker), std::memory_order_acq_rel)) return nullptr;
     // Rather than wait for the helper reading this file, read the next one.
     while (word == Word(index, kReading)) {
-        if (!FillNext(index)) slot.word.wait(word, std::memory_order_acquire);
+        if (!FillNext(index)) AwaitChange(slot, word);
         word = slot.word.load(std::memory_order_acquire);
     }
     return &slot.file;

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,7 +67,12 @@ private:
         // The index the slot stands for, times four, plus its state.
         std::atomic<std::uint32_t> word{0};
         AheadFile file;
+        std::mutex mutex;  // for waiting until the word changes
+        std::condition_variable changed;
+        std::atomic<int> waiters{0};
     };
+    static void AwaitChange(Slot& slot, std::uint32_t word);
+    static void Notify(Slot& slot);
     struct Noting;  // prompts that only note a box
     void Help();
     // Examines file `index` into its claimed slot and hands it over.
