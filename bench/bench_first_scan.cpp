@@ -77,11 +77,13 @@ void Warm(const std::string& root) {
 struct Scan {
     std::size_t files = 0;  // files taken as tunes
     double seconds = 0;
+    double walkSeconds = 0;  // of them, the update's walk (listing the folders)
 };
 
 Scan RunUpdate(const std::string& root, const std::string& logs, unsigned helpers, bool modern) {
     static const std::atomic<std::uint8_t> cancel{0};
     Settings settings;  // as a first start leaves them: the log on
+    if (std::getenv("CORVINEL_SCAN_NOLOG")) settings.LogLibrary = 0;
     settings.MusicDirectory = root;
     settings.ReadModernTags = modern ? 1 : 0;
     settings.ImageReadModernTags = settings.ReadModernTags;
@@ -93,9 +95,14 @@ Scan RunUpdate(const std::string& root, const std::string& logs, unsigned helper
     callbacks.readAheadHelpers = helpers;
     LibraryImage image;
     const auto start = std::chrono::steady_clock::now();
+    auto walked = start;
+    // The walk ends where the count of files is shown in part 0.
+    callbacks.setStatusText = [&](int part, const std::string& text) {
+        if (part == 0 && text.rfind("Number of files in directory", 0) == 0) walked = std::chrono::steady_clock::now();
+    };
     UpdateLibraryImage(settings, image, cancel, callbacks, logs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {image.tunes.size(), seconds};
+    return {image.tunes.size(), seconds, std::chrono::duration<double>(walked - start).count()};
 }
 
 #ifdef CORVINEL_WITH_TAGLIB
@@ -154,8 +161,10 @@ void Measure(const std::string& name) {
     std::map<std::string, std::size_t> tunes;
     auto note = [&](const std::string& who, const Scan& scan, int round) {
         const double rate = static_cast<double>(files) / scan.seconds;
-        std::printf("  round %d  %-26s %9.0f files/s  %7.3f s  %zu tunes\n", round, who.c_str(), rate, scan.seconds,
+        std::printf("  round %d  %-26s %9.0f files/s  %7.3f s  %zu tunes", round, who.c_str(), rate, scan.seconds,
                     scan.files);
+        if (scan.walkSeconds > 0) std::printf("  (walk %.3f s)", scan.walkSeconds);
+        std::printf("\n");
         std::fflush(stdout);
         best[who] = std::max(best[who], rate);
         tunes[who] = scan.files;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/format_text.h"
 
@@ -31,7 +32,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
     // Appends `text` with each "\n" written as "\r\n"; nothing when closed.
-    void Write(const std::string& text);
+    void Write(std::string_view text);
     void Printf(const char* format, ...) CORVINEL_PRINTF_FORMAT(2, 3);
 
     // Writes what is buffered and closes the file.

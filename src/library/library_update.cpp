@@ -59,7 +59,7 @@ struct IndexCounter {
     std::unordered_map<std::string_view, IndexEntry*> byName;  // views into list's names
 
     // Counts one tune under `name`; `state` follows the search and the append.
-    void Count(const std::string& name, unsigned long& state, unsigned long searching, unsigned long appending) {
+    void Count(std::string_view name, unsigned long& state, unsigned long searching, unsigned long appending) {
         state = searching;
         auto found = byName.find(name);
         if (found != byName.end()) {
@@ -67,7 +67,7 @@ struct IndexCounter {
             return;
         }
         state = appending;
-        list.push_back({name, 1, 1});
+        list.push_back({std::string(name), 1, 1});
         byName.emplace(list.back().name, &list.back());
     }
 };
@@ -333,14 +333,15 @@ void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead)
         }
         if (recognised) {
             state = kFileRecognised;
-            if (std::optional<std::string> genre = record.Genre()) {
+            // The values in place: most files count under a name seen before.
+            if (auto genre = record.tags.find(kTagGenre); genre != record.tags.end()) {
                 state = kFileGenreFound;
-                newGenres.Count(*genre, state, kFileGenreSearch, kFileGenreAppend);
+                newGenres.Count(genre->second, state, kFileGenreSearch, kFileGenreAppend);
             }
             state = kFileArtist;
-            if (std::optional<std::string> artist = record.Artist()) {
+            if (auto artist = record.tags.find(kTagArtist); artist != record.tags.end()) {
                 state = kFileArtistFound;
-                newArtists.Count(*artist, state, kFileArtistSearch, kFileArtistAppend);
+                newArtists.Count(artist->second, state, kFileArtistSearch, kFileArtistAppend);
                 state = kFileArtistCounted;
             }
             log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
@@ -386,9 +387,12 @@ void UpdateRun::Process() {
         ProcessOne(file, shown, ahead.Take(index));
         last = &file;
         ++processed;
-        progressText = FormatText("Processed %lu / %lu", processed, found);
-        if (shown) ShowProgress();
+        if (shown) {
+            progressText = FormatText("Processed %lu / %lu", processed, found);
+            ShowProgress();
+        }
     }
+    if (last) progressText = FormatText("Processed %lu / %lu", processed, found);
     ahead.Stop();
     // The newest title and count are always shown.
     if (last && fileShown.TakePending()) {

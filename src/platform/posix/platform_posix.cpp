@@ -218,9 +218,9 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
     if (!d) return Fail(errno);
     entries->clear();
     while (dirent* e = ::readdir(d)) {
-        std::string full = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
+        // Relative to the open folder: the system need not walk the whole path again.
         struct stat st;
-        if (::lstat(full.c_str(), &st) != 0) continue;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         std::uint32_t attributes = 0;
         if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
         if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
