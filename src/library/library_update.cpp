@@ -281,14 +281,14 @@ void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPromp
     try {
         step = kFileSizing;  // opened and sized at once
         into.opened = true;
-        step = kFileMakingRecord;
         into.size = static_cast<std::uint32_t>(size);
-        into.record.path = path;
-        into.record.size = into.size;
         step = kFileLookingUp;
-        if (known != current.end() && known->second->size == into.size && reusable) {
+        if (known != current.end() && reusable && known->second->size == into.size) {
             into.reuse = known->second;
         } else {
+            step = kFileMakingRecord;
+            into.record.path = path;
+            into.record.size = into.size;
             step = kFileReading;
             into.recognised = callbacks.recognise && callbacks.recognise(file, into.record, user);
         }

@@ -62,8 +62,12 @@ void ReadAhead::AwaitChange(Slot& slot, std::uint32_t word) {
     slot.waiters.fetch_sub(1);
 }
 
-// After a change of the slot's word; the lock orders it before a waiter's check.
+// After a change of the slot's word. The fence keeps the change ahead of
+// the look at the waiters (a waiter counts itself before it looks at the
+// word), and the lock keeps the notice from coming between a waiter's look
+// and its wait.
 void ReadAhead::Notify(Slot& slot) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (slot.waiters.load() == 0) return;
     { std::lock_guard<std::mutex> lock(slot.mutex); }
     slot.changed.notify_all();
