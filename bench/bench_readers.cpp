@@ -1,6 +1,7 @@
 // Reading a collection of about 2,000 audio files of the five kinds with the
-// extension dispatch, against TagLib reading the same files for their tags
-// and audio properties in the same run. Files are warm in the page cache, so
+// extension dispatch, by the literal rules and with current tag forms (the
+// setting ReadModernTags), against TagLib reading the same files for their
+// tags and audio properties in the same run. Files are warm in the page cache, so
 // this measures parsing and system calls, not the disk. Also times the MPEG
 // frame count alone over MP3 files already in memory, and the reference the MP3
 // and Ogg readers must keep up with: a plain read of each file in the
@@ -111,14 +112,14 @@ void CountProcessed(benchmark::State& state, const std::string& kind) {
 }
 
 // What the library update does for a file it does not know yet.
-bool ReadWithCorvinel(const AudioFile& f, TuneRecord& record) {
+bool ReadWithCorvinel(const AudioFile& f, TuneRecord& record, const ReaderOptions& options) {
     platform::FileHandle file = platform::OpenForSharedRead(f.path);
     if (!file) return false;
     std::uint64_t size = 0;
     platform::GetFileSize64(file, &size);
     record.path = f.path;
     record.size = static_cast<std::uint32_t>(size);
-    const bool accepted = ReadByExtension(file, record, {});
+    const bool accepted = ReadByExtension(file, record, {}, options);
     platform::CloseFile(file);
     return accepted;
 }
@@ -127,14 +128,14 @@ bool SameKind(AudioType expected, AudioType got) {
     return got == expected || (expected == kAudioMp4 && got == kAudioM4a);
 }
 
-void BM_Corvinel(benchmark::State& state, const std::string& kind) {
+void BM_Corvinel(benchmark::State& state, const std::string& kind, bool currentForms) {
     const std::vector<AudioFile>& files = Collection().at(kind);
     std::size_t misread = 0;
     for (auto _ : state) {
         misread = 0;
         for (const AudioFile& f : files) {
             TuneRecord record;
-            if (!ReadWithCorvinel(f, record) || !SameKind(f.kind, record.type)) ++misread;
+            if (!ReadWithCorvinel(f, record, ReaderOptions{currentForms}) || !SameKind(f.kind, record.type)) ++misread;
             benchmark::DoNotOptimize(record.duration);
         }
     }
@@ -271,19 +272,24 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-5s %6s %8s | %12s %10s | %12s %10s | %s\n", "kind", "files", "MB", "Corvinel f/s", "MB/s",
-                    "TagLib f/s", "MB/s", "Corvinel / TagLib");
-        for (const char* kind : kKinds) {
-            const std::vector<AudioFile>& files = Collection().at(kind);
-            const Rate ours = Find("Corvinel/" + std::string(kind));
-            const Rate theirs = Find("TagLib/" + std::string(kind));
-            std::printf("%-5s %6zu %8.0f | %12.0f %10.0f | %12.0f %10.0f | ", kind, files.size(),
-                        TotalBytes(files) / 1e6, ours.files, ours.bytes / 1e6, theirs.files, theirs.bytes / 1e6);
-            if (ours.files > 0 && theirs.files > 0)
-                std::printf("%.2fx\n", ours.files / theirs.files);
-            else
-                std::printf("-\n");
+        for (const char* rules : {"Corvinel", "CorvinelCurrent"}) {
+            std::printf("\n%s\n", std::string(rules) == "Corvinel" ? "Literal rules (ReadModernTags off):"
+                                                                    : "Current tag forms (ReadModernTags on):");
+            std::printf("%-5s %6s %8s | %12s %10s | %12s %10s | %s\n", "kind", "files", "MB", "Corvinel f/s", "MB/s",
+                        "TagLib f/s", "MB/s", "Corvinel / TagLib");
+            for (const char* kind : kKinds) {
+                const std::vector<AudioFile>& files = Collection().at(kind);
+                const Rate ours = Find(std::string(rules) + "/" + kind);
+                const Rate theirs = Find("TagLib/" + std::string(kind));
+                std::printf("%-5s %6zu %8.0f | %12.0f %10.0f | %12.0f %10.0f | ", kind, files.size(),
+                            TotalBytes(files) / 1e6, ours.files, ours.bytes / 1e6, theirs.files, theirs.bytes / 1e6);
+                if (ours.files > 0 && theirs.files > 0)
+                    std::printf("%.2fx\n", ours.files / theirs.files);
+                else
+                    std::printf("-\n");
+            }
         }
+        std::printf("\n");
         const Rate walk = Find("Mp3FrameWalk"), touch = Find("Mp3LineTouch"), copy = Find("Mp3CopyWalk");
         std::printf("MP3 frame walk over files already in memory: %.0f MB/s (a load from every line of them: %.0f MB/s)\n",
                     walk.bytes / 1e6, touch.bytes / 1e6);
@@ -317,7 +323,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Warm();
     for (const char* kind : kKinds) {
-        benchmark::RegisterBenchmark(("Corvinel/" + std::string(kind)).c_str(), BM_Corvinel, std::string(kind))
+        benchmark::RegisterBenchmark(("Corvinel/" + std::string(kind)).c_str(), BM_Corvinel, std::string(kind), false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark(("CorvinelCurrent/" + std::string(kind)).c_str(), BM_Corvinel, std::string(kind),
+                                     true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(2.0);

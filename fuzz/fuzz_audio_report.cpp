@@ -23,9 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tune.path = path;
             tune.size = recorded;
             tune.type = type;
-            // Both settings of the tag forms give the same lines but for the texts.
+            // Both settings of the tag forms give the same lines but for the
+            // texts, and but for the MP4 section of a brand only the current
+            // forms read.
             ReportLines lines = AudioReportLines(tune);
-            if (AudioReportLines(tune, ReaderOptions{true}).size() != lines.size()) __builtin_trap();
+            const std::size_t current = AudioReportLines(tune, ReaderOptions{true}).size();
+            const bool mp4 = type == kAudioMp4 || type == kAudioM4a;
+            if (current != lines.size() && !(mp4 && lines.size() == recordLines)) __builtin_trap();
             if (lines.size() < recordLines) __builtin_trap();
             // A section is all or nothing: a heading, its rule and a blank line, then fields.
             if (lines.size() > recordLines && (lines.size() < recordLines + 5 || lines[recordLines + 1] != "----------"))

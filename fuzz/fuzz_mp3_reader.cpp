@@ -16,6 +16,7 @@
 #include "readers/id3v2_tag.h"
 #include "readers/mp3_reader.h"
 #include "readers/mpeg_frames.h"
+#include "readers/mpeg_vbr_header.h"
 
 namespace {
 
@@ -37,10 +38,14 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
     // bytes in memory, wherever the chunks end.
     const std::span<const std::uint8_t> bytes(data, size);
     const std::size_t capacity = 1 + (size > 0 ? data[0] : 0) % 61;
-    ByteWindow counted(file, 0, size, capacity);
-    const MpegFrameCount chunked = CountMpegFrames(counted), whole = CountMpegFrames(bytes);
-    if (chunked.frames != whole.frames || chunked.sampleRate != whole.sampleRate || chunked.layer != whole.layer)
-        __builtin_trap();
+    for (bool modern : {false, true}) {
+        const ReaderOptions options{modern};
+        ByteWindow counted(file, 0, size, capacity);
+        const MpegFrameCount chunked = CountMpegFrames(counted, options), whole = CountMpegFrames(bytes, options);
+        if (chunked.frames != whole.frames || chunked.sampleRate != whole.sampleRate || chunked.layer != whole.layer ||
+            chunked.version != whole.version)
+            __builtin_trap();
+    }
     ByteWindow searched(file, 0, size, capacity);
     const std::optional<MpegHeader> found = FindFirstMpegHeader(searched), first = FindFirstMpegHeader(bytes);
     if (found.has_value() != first.has_value() || (found && found->raw != first->raw)) __builtin_trap();
@@ -68,8 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 options);
         }
     }
-    PassesMpegFrameCheck(bytes);
-    MpegDurationSeconds(CountMpegFrames(bytes));
+    for (bool modern : {false, true}) {
+        const ReaderOptions options{modern};
+        PassesMpegFrameCheck(bytes, options);
+        MpegDurationSeconds(CountMpegFrames(bytes, options), options);
+    }
+    if (const std::optional<MpegFrameCount> stated = VbrHeaderFrameCount(bytes))
+        MpegDurationSeconds(*stated, ReaderOptions{true});
     FindFirstMpegHeader(bytes);
 
     ThroughFile(data, size);

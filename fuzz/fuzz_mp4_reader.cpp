@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mp4::ReadTags(file, brand == kMp4BrandNone ? kMp4BrandM4a : brand, record, ReaderOptions{modern});
         if (!record.Title() || !record.Genre()) __builtin_trap();
     }
+    // A sound-only file of another brand is read with current tag forms.
+    const int current = mp4::CurrentBrandCode(file);
+    if (brand != kMp4BrandNone && current != brand) __builtin_trap();
     mp4::ItemText(file, mp4::CopyrightType("too"));
     mp4::TimeScale(file);
     return 0;

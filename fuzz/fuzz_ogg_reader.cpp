@@ -18,7 +18,8 @@ std::string Parsed(Source& source) {
     VorbisIdentificationBytes identification{};
     const bool start = ogg::ParseStart(source, identification);
     std::string out = start ? std::string(identification.begin(), identification.end()) : "-";
-    out += "|" + ogg::VendorText(source) + "|" + std::to_string(ogg::LastGranule(source));
+    out += "|" + ogg::VendorText(source) + "|" + std::to_string(ogg::LastGranule(source)) + "|" +
+           std::to_string(ogg::LastGranuleFromEnd(source));
     if (start) {
         TuneRecord record;
         record.path = "C:\\Music\\Fuzzed Tune.ogg";
@@ -40,6 +41,9 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
     TuneRecord record;
     record.path = "C:\\Music\\Fuzzed Tune.ogg";
     ReadOggFile(file, record);
+    TuneRecord current;
+    current.path = record.path;
+    ReadOggFile(file, current, ReaderOptions{true});
     OggFile ogg;
     if (OpenOggFile(ogg, file)) {
         (void)OggVendorText(ogg);
@@ -66,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)ogg::VendorText(file);
     (void)ogg::LastGranule(file);
+    (void)ogg::LastGranuleFromEnd(file);
     ThroughFile(data, size);
     return 0;
 }

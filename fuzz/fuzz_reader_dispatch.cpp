@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::FileHandle file = platform::OpenForSharedRead(path);
     if (!file) return 0;
 
-    // Both settings of the tag forms: they change values, never whether a
-    // file is taken or as what.
+    // Both settings of the tag forms. Besides values, the current forms
+    // change whether a file is taken only through the MP3 frame check (real
+    // frame lengths) and the MP4 brands, whose readers are tried first: a file
+    // either setting takes as WMA, OGG or FLAC, the other takes as that too
+    // unless its MP3 or MP4 reader took it.
+    auto triedFirst = [](AudioType type) { return type == kAudioMp3 || type == kAudioMp4 || type == kAudioM4a; };
     AudioType anyType = kAudioUnknown;
     for (bool modern : {false, true}) {
         const ReaderOptions options{modern};
@@ -48,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         any.size = static_cast<std::uint32_t>(size);
         const bool anyAccepted = ReadAnyKind(file, any, {}, options);
         if (anyAccepted && !Filled(any)) __builtin_trap();
-        if (modern && any.type != anyType) __builtin_trap();
+        if (modern && any.type != anyType && !triedFirst(any.type) && !triedFirst(anyType)) __builtin_trap();
         anyType = any.type;
 
         for (const Named& named : kNames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/image_file.h"
+#include "settings/registry_values.h"
 #include "settings/settings.h"
 #include "test_support.h"
 
@@ -120,6 +121,7 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
     Settings expected;
     expected.MusicDirectory = dir.Path();
     expected.PlaylistDirectory = dir.Path();
+    expected.ReadModernTags = 1;  // a new install reads today's forms
     ExpectSameSettings(loaded, expected);
     // The defaults themselves, written out once.
     EXPECT_EQ(loaded.SortColumn, -1);
@@ -146,6 +148,22 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
     platform::RegType type;
     std::vector<std::uint8_t> data;
     EXPECT_FALSE(ReadRaw(kSettingsKey, "MaxTunes", &type, &data));  // loading creates nothing
+}
+
+TEST_F(SettingsStore, AnInstallWithoutTheValueKeepsTheLiteralRules) {
+    ScratchDir dir;
+    Settings loaded;
+    // A key of an older version, with its values but none for the option.
+    ASSERT_TRUE(platform::RegistryCreateKey(kSettingsKey));
+    LoadSettings(loaded, dir.Path());
+    EXPECT_EQ(loaded.ReadModernTags, 0u);
+    ASSERT_TRUE(WriteDwordValue(kSettingsKey, "MaxTunes", 40));
+    LoadSettings(loaded, dir.Path());
+    EXPECT_EQ(loaded.ReadModernTags, 0u);
+    EXPECT_EQ(loaded.MaxTunes, 40u);
+    ASSERT_TRUE(WriteDwordValue(kSettingsKey, "ReadModernTags", 1));
+    LoadSettings(loaded, dir.Path());
+    EXPECT_EQ(loaded.ReadModernTags, 1u);
 }
 
 TEST_F(SettingsStore, SaveThenLoadKeepsEverySavedField) {

@@ -87,6 +87,8 @@ enum class RegType : std::uint32_t { String = 1, Binary = 3, Dword = 4 };
 // a missing key or value.
 bool RegistryRead(const std::string& subkey, const std::string& name, RegType* type,
                   std::vector<std::uint8_t>* data);
+// True unless the key is missing (it may be there and unreadable).
+bool RegistryKeyExists(const std::string& subkey);
 // Creates the key, or opens it for writing when it exists.
 bool RegistryCreateKey(const std::string& subkey);
 // Creates the key as needed and writes the value.

@@ -64,7 +64,7 @@ ReportLines OggSection(platform::FileHandle file, const ReaderOptions& options) 
 
 ReportLines Mp4Section(platform::FileHandle file, AudioType type, const ReaderOptions& options) {
     Mp4File mp4;
-    if (!OpenMp4File(mp4, file)) return {};
+    if (!OpenMp4File(mp4, file, options)) return {};
     return QueryOrFallback(ReportLines{}, [&] {
         return Mp4ReportLines(type, ShownText(Mp4EncoderText(mp4), options), Mp4TimeScale(mp4));
     });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/ansi_conversion.h"
 #include "platform/platform.h"
@@ -98,6 +99,121 @@ std::optional<std::uint32_t> ReadGenreNumber(const std::string& value, std::size
     return negative && number != 0 ? kId3GenreCount : number;
 }
 
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::uint8_t kUnsynchronisedTag = 0x80;
+// Version 4 frame format flags (the frame header's last byte).
+constexpr std::uint8_t kUnsynchronisedFrame = 0x02;
+constexpr std::uint8_t kDataLengthIndicator = 0x01;
+
+// Undoes unsynchronisation: every FF 00 becomes FF.
+std::vector<std::uint8_t> Resynchronise(Bytes bytes) {
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        if (bytes[i] == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == 0) ++i;
+    }
+    return out;
+}
+
+// The whole extended header, as its own size says: version 4 counts its
+// size field in a syncsafe size, version 3 does not.
+std::size_t ExtendedHeaderSize(Bytes body, std::uint8_t major) {
+    if (body.size() < 4) return body.size();
+    if (major == 4) return std::max<std::size_t>(SyncSafe32(body.data()), 4);
+    return 4 + static_cast<std::size_t>(LoadBE32(body.data()));
+}
+
+bool IsFrameIdByte(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The frames of a tag: its bytes after the header (resynchronised when the
+// whole tag was), the version, and where the first frame starts.
+struct FrameWalk {
+    Bytes body;
+    std::uint8_t major;
+    std::size_t start;
+
+    std::size_t HeaderSize() const { return major == 2 ? 6 : 10; }
+    std::size_t IdSize() const { return major == 2 ? 3 : 4; }
+    // A frame id of capitals and digits begins at `at`.
+    bool IdAt(std::size_t at) const {
+        return at <= body.size() && body.size() - at >= IdSize() &&
+               std::all_of(body.begin() + at, body.begin() + at + IdSize(), IsFrameIdByte);
+    }
+    // A frame ending at `at` is followed by another frame, by padding or by the end of the tag.
+    bool LandsWell(std::size_t at) const {
+        return at == body.size() || (at < body.size() && (body[at] == 0 || IdAt(at)));
+    }
+};
+
+// Files the walk's frames. With current tag forms (`options`) a frame of
+// size 0 followed by another frame is stepped over, version 4 sizes written
+// as plain 32-bit numbers are recognised, and unsynchronised version 4
+// frames (`allUnsynchronised`, or the frame's own flag) are resynchronised.
+void ReadFrames(const FrameWalk& walk, TuneRecord& record, const ReaderOptions& options, bool allUnsynchronised) {
+    const bool modern = options.modernTags;
+    const std::uint8_t major = walk.major;
+    const std::size_t headerSize = walk.HeaderSize();
+    const std::size_t idSize = walk.IdSize();
+    const bool v4Layout = major != 2 && major != 3;
+    bool plainSizes = false;  // version 4 sizes that are not syncsafe
+    std::size_t position = walk.start;
+    std::size_t remaining = walk.body.size() - position;
+    std::string recordingTime;  // the first "TDRC", for a tag without "TYER"
+    while (remaining > headerSize) {
+        const std::uint8_t* frame = walk.body.data() + position;
+        std::uint32_t bodySize = major == 2 ? LoadBE24(frame + 3)
+                                 : major == 3 || plainSizes ? LoadBE32(frame + 4)
+                                                            : SyncSafe32(frame + 4);
+        if (modern && v4Layout && !plainSizes) {
+            // As common tag libraries do: a syncsafe size that lands nowhere
+            // while the plain reading lands on a frame makes the tag's sizes plain.
+            const std::uint32_t plain = LoadBE32(frame + 4);
+            const std::size_t next = position + headerSize;
+            if (plain != bodySize && !walk.LandsWell(next + bodySize) && plain <= remaining - headerSize &&
+                walk.LandsWell(next + plain)) {
+                plainSizes = true;
+                bodySize = plain;
+            }
+        }
+        const bool padding = std::all_of(frame, frame + idSize, [](std::uint8_t b) { return b == 0; });
+        if (bodySize == 0 && modern && !padding && walk.IdAt(position + headerSize)) {
+            position += headerSize;
+            remaining -= headerSize;
+            continue;
+        }
+        if (bodySize == 0 || bodySize > remaining - headerSize) break;
+        const FrameKey* known = major == 2 ? FindFrame(kFramesV2, frame, idSize) : FindFrame(kFramesV3, frame, idSize);
+        const bool tdrc = modern && major != 2 && recordingTime.empty() && std::memcmp(frame, "TDRC", 4) == 0;
+        if (known || tdrc) {
+            Bytes content(frame + headerSize, bodySize);
+            std::vector<std::uint8_t> resynchronised;
+            if (modern && v4Layout) {
+                const std::uint8_t format = frame[9];
+                if ((format & kDataLengthIndicator) && content.size() >= 4) content = content.subspan(4);
+                if (allUnsynchronised || (format & kUnsynchronisedFrame)) {
+                    resynchronised = Resynchronise(content);
+                    content = resynchronised;
+                }
+            }
+            std::string value = DecodeId3v2Text(content, options, major);
+            if (!known) {
+                recordingTime = std::move(value);
+            } else {
+                if (known->key == kTagGenre && !value.empty()) value = ApplyId3v2GenreRule(std::move(value), options);
+                if (!value.empty()) FileTag(record.tags, known->key, std::move(value));
+            }
+        } else if (padding) {
+            break;
+        }
+        position += headerSize + bodySize;
+        remaining -= headerSize + bodySize;
+    }
+    // Filed after the walk, so that a "TYER" anywhere in the tag wins.
+    if (!recordingTime.empty()) FileTag(record.tags, kTagYear, recordingTime.substr(0, 4));
+}
+
 }  // namespace
 
 bool HasId3v2Header(std::span<const std::uint8_t> bytes) {
@@ -175,44 +291,26 @@ std::string ApplyId3v2GenreRule(std::string value, const ReaderOptions& options)
 
 void ReadId3v2Tag(std::span<const std::uint8_t> tag, TuneRecord& record, const ReaderOptions& options) {
     if (tag.size() >= kId3v2HeaderSize) {
-        std::uint8_t major = tag[3];
-        std::uint8_t flags = tag[5];
-        std::size_t position = kId3v2HeaderSize;
-        std::size_t remaining = Id3v2TagSize(tag.data());
+        const bool modern = options.modernTags;
+        const std::uint8_t major = tag[3];
+        const std::uint8_t flags = tag[5];
+        // The tag after its header, never past the bytes really held.
+        Bytes body = tag.subspan(kId3v2HeaderSize);
+        body = body.first(std::min<std::size_t>(Id3v2TagSize(tag.data()), body.size()));
+        std::vector<std::uint8_t> resynchronised;
+        if (modern && (major == 2 || major == 3) && (flags & kUnsynchronisedTag)) {
+            // Before version 4 the whole tag, sizes included, was unsynchronised.
+            resynchronised = Resynchronise(body);
+            body = resynchronised;
+        }
+        std::size_t position = 0;
         if ((major == 3 || major == 4) && (flags & 0x40)) {
-            // The extended header is taken as 10 bytes, whatever it says.
-            position += 10;
-            remaining = remaining > 10 ? remaining - 10 : 0;
+            // Literally the extended header is taken as 10 bytes, whatever it says.
+            const std::size_t skip = modern ? ExtendedHeaderSize(body, major) : 10;
+            position = std::min(skip, body.size());
         }
-        // Never walk past the bytes really held.
-        if (position > tag.size()) remaining = 0;
-        else if (remaining > tag.size() - position) remaining = tag.size() - position;
-
-        std::string recordingTime;  // the first "TDRC", for a tag without "TYER"
-        const std::size_t headerSize = major == 2 ? 6 : 10;
-        const std::size_t idSize = major == 2 ? 3 : 4;
-        while (remaining > headerSize) {
-            const std::uint8_t* frame = tag.data() + position;
-            std::uint32_t bodySize = major == 2 ? LoadBE24(frame + 3)
-                                     : major == 3 ? LoadBE32(frame + 4)
-                                                  : SyncSafe32(frame + 4);
-            if (bodySize == 0 || bodySize > remaining - headerSize) break;
-            const FrameKey* known = major == 2 ? FindFrame(kFramesV2, frame, idSize) : FindFrame(kFramesV3, frame, idSize);
-            if (known) {
-                std::string value = DecodeId3v2Text({frame + headerSize, bodySize}, options, major);
-                if (known->key == kTagGenre && !value.empty()) value = ApplyId3v2GenreRule(std::move(value), options);
-                if (!value.empty()) FileTag(record.tags, known->key, std::move(value));
-            } else if (options.modernTags && major != 2 && recordingTime.empty() &&
-                       std::memcmp(frame, "TDRC", 4) == 0) {
-                recordingTime = DecodeId3v2Text({frame + headerSize, bodySize}, options, major);
-            } else if (std::all_of(frame, frame + idSize, [](std::uint8_t b) { return b == 0; })) {
-                break;  // padding
-            }
-            position += headerSize + bodySize;
-            remaining -= headerSize + bodySize;
-        }
-        // Filed after the walk, so that a "TYER" anywhere in the tag wins.
-        if (!recordingTime.empty()) FileTag(record.tags, kTagYear, recordingTime.substr(0, 4));
+        const FrameWalk walk{body, major, position};
+        ReadFrames(walk, record, options, modern && major != 2 && major != 3 && (flags & kUnsynchronisedTag));
     }
     FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
     record.type = kAudioMp3;

@@ -1,5 +1,6 @@
 // The MP3 reader: reads the tags through positioned reads and counts the
-// frames over the whole file read in large chunks.
+// frames over the whole file read in large chunks, or, with current tag
+// forms, takes their count from the first frame when it states one.
 #include "readers/mp3_reader.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mpeg_frames.h"
+#include "readers/mpeg_vbr_header.h"
 #include "readers/reader_framework.h"
 
 namespace {
@@ -60,14 +62,14 @@ bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& 
 // Runs the frame check on the file's first kFrameCheckBytes and, only when
 // they do not hold five frames, again with the bytes after them that five of
 // the longest frames beginning there could need.
-bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize) {
+bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize, const ReaderOptions& options) {
     std::array<std::uint8_t, kFrameCheckReach> head;
     if (!ReadExactlyAt(file, 0, head.data(), kFrameCheckBytes)) return false;
-    if (PassesMpegFrameCheck(std::span(head.data(), kFrameCheckBytes))) return true;
+    if (PassesMpegFrameCheck(std::span(head.data(), kFrameCheckBytes), options)) return true;
     const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(fileSize, kFrameCheckReach));
     return count > kFrameCheckBytes &&
            ReadExactlyAt(file, kFrameCheckBytes, head.data() + kFrameCheckBytes, count - kFrameCheckBytes) &&
-           PassesMpegFrameCheck(std::span(head.data(), count));
+           PassesMpegFrameCheck(std::span(head.data(), count), options);
 }
 
 // The audio from `start` up to the recorded size, or up to the end of the
@@ -79,14 +81,25 @@ std::uint64_t AudioLength(platform::FileHandle file, std::uint32_t size, std::ui
     return start < end ? end - start : 0;
 }
 
-// The duration in seconds, 0 when the file cannot be read (the file is still taken).
-std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const Head& head) {
+// The duration in seconds, 0 when the file cannot be read (the file is still
+// taken). With current tag forms a frame count stated in the first frame
+// gives it, and only that frame's bytes are read; without one the frames are
+// counted.
+std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const Head& head,
+                            const ReaderOptions& options) {
     const std::uint64_t start = AudioStart(head);
     const std::uint64_t length = AudioLength(file, size, start);
     if (length == 0) return 0;
     try {
+        if (options.modernTags) {
+            std::array<std::uint8_t, kVbrHeaderSearchBytes> first;
+            const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, first.size()));
+            if (!ReadExactlyAt(file, start, first.data(), count)) return 0;
+            if (std::optional<MpegFrameCount> stated = VbrHeaderFrameCount(std::span(first.data(), count)))
+                return MpegDurationSeconds(*stated, options);
+        }
         ByteWindow audio(file, start, length);
-        return MpegDurationSeconds(CountMpegFrames(audio));
+        return MpegDurationSeconds(CountMpegFrames(audio, options), options);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -114,13 +127,13 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
     } else if (tagFound) {
         FileTag(record.tags, kTagGenre, kUnknownGenre);
     } else {
-        if (!PassesFrameCheck(file, fileSize)) return false;
+        if (!PassesFrameCheck(file, fileSize, options)) return false;
         FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
         record.type = kAudioMp3;
         FileTag(record.tags, kTagGenre, kUnknownGenre);
     }
 
-    record.duration = CountDuration(file, record.size, head);
+    record.duration = CountDuration(file, record.size, head, options);
     return true;
 }
 

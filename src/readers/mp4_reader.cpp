@@ -33,21 +33,64 @@ Region FindPath(const FileBytes& file, std::initializer_list<AtomType> path) {
     return atom;
 }
 
+// The major brand in upper case when the file starts with an "ftyp" atom of
+// at least 12 bytes.
+std::optional<AtomType> MajorBrand(const FileBytes& bytes) {
+    if (bytes.size() < 12) return std::nullopt;
+    const Bytes file = bytes.At(0, 12);
+    if (std::memcmp(file.data() + 4, "ftyp", 4) != 0 || LoadBE32(file.data()) < 12) return std::nullopt;
+    AtomType brand;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t c = file[8 + i];
+        brand[i] = static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    }
+    return brand;
+}
+
 }  // namespace
 
 int BrandCode(const FileBytes& bytes) {
-    if (bytes.size() < 12) return kMp4BrandNone;
-    const Bytes file = bytes.At(0, 12);
-    if (std::memcmp(file.data() + 4, "ftyp", 4) != 0 || LoadBE32(file.data()) < 12) return kMp4BrandNone;
-    char brand[4];
-    for (int i = 0; i < 4; ++i) {
-        const std::uint8_t c = file[8 + i];
-        brand[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
-    }
-    if (std::memcmp(brand, "M4A ", 4) == 0) return kMp4BrandM4a;
-    if (std::memcmp(brand, "MP41", 4) == 0) return kMp4BrandMp41;
-    if (std::memcmp(brand, "MP42", 4) == 0) return kMp4BrandMp42;
+    const std::optional<AtomType> brand = MajorBrand(bytes);
+    if (!brand) return kMp4BrandNone;
+    if (*brand == Type("M4A ")) return kMp4BrandM4a;
+    if (*brand == Type("MP41")) return kMp4BrandMp41;
+    if (*brand == Type("MP42")) return kMp4BrandMp42;
     return kMp4BrandNone;
+}
+
+int CurrentBrandCode(const FileBytes& bytes) {
+    if (const int literal = BrandCode(bytes); literal != kMp4BrandNone) return literal;
+    const std::optional<AtomType> brand = MajorBrand(bytes);
+    if (!brand) return kMp4BrandNone;
+    const TrackKinds tracks = FindTrackKinds(bytes);
+    if (!tracks.sound || tracks.video) return kMp4BrandNone;
+    return *brand == Type("M4B ") || *brand == Type("M4P ") ? kMp4BrandM4a : kMp4BrandOther;
+}
+
+TrackKinds FindTrackKinds(const FileBytes& file) {
+    TrackKinds kinds;
+    const Region moov = FindChild(file, {0, file.size()}, Type("moov"));
+    const Region tracks = Children(moov, kAtomHeaderSize);
+    // Every "trak" among moov's children, walked as FindChild walks them.
+    std::size_t offset = 0;
+    while (tracks.size - offset > kAtomHeaderSize) {
+        const Bytes header = file.At(tracks.offset + offset, kAtomHeaderSize);
+        const std::uint32_t size = LoadBE32(header.data());
+        if (size < kAtomHeaderSize) break;
+        const Region atom{tracks.offset + offset, std::min<std::size_t>(size, tracks.size - offset)};
+        if (std::equal(header.begin() + 4, header.end(), Type("trak").begin())) {
+            const Region mdia = FindChild(file, Children(atom, kAtomHeaderSize), Type("mdia"));
+            const Region hdlr = FindChild(file, Children(mdia, kAtomHeaderSize), Type("hdlr"));
+            // Size, type, version and flags, a predefined field, then the handler type.
+            if (hdlr.size >= 20) {
+                const Bytes handler = file.At(hdlr.offset + 16, 4);
+                if (std::equal(handler.begin(), handler.end(), Type("soun").begin())) kinds.sound = true;
+                if (std::equal(handler.begin(), handler.end(), Type("vide").begin())) kinds.video = true;
+            }
+        }
+        offset += atom.size;
+    }
+    return kinds;
 }
 
 Region FindChild(const FileBytes& file, Region region, const AtomType& type) {
@@ -170,12 +213,14 @@ bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const Re
 
 }  // namespace mp4
 
-bool OpenMp4File(Mp4File& mp4, platform::FileHandle file) {
+bool OpenMp4File(Mp4File& mp4, platform::FileHandle file, const ReaderOptions& options) {
     CloseMp4File(mp4);
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
     mp4.bytes.Open(file, static_cast<std::uint32_t>(size));
-    const int brand = QueryOrFallback(int{kMp4BrandNone}, [&] { return mp4::BrandCode(mp4.bytes); });
+    const int brand = QueryOrFallback(int{kMp4BrandNone}, [&] {
+        return options.modernTags ? mp4::CurrentBrandCode(mp4.bytes) : mp4::BrandCode(mp4.bytes);
+    });
     if (brand == kMp4BrandNone) {
         CloseMp4File(mp4);
         return false;
@@ -201,6 +246,6 @@ std::uint32_t Mp4Duration(const Mp4File& mp4) {
 
 bool ReadMp4File(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     Mp4File mp4;
-    if (!OpenMp4File(mp4, file)) return false;
+    if (!OpenMp4File(mp4, file, options)) return false;
     return QueryOrFallback(false, [&] { return mp4::ReadTags(mp4.bytes, mp4.brandCode, record, options); });
 }

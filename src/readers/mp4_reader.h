@@ -16,8 +16,9 @@
 #include "readers/file_bytes.h"
 #include "readers/reader_framework.h"
 
-// Brand codes of an accepted file.
-enum : int { kMp4BrandNone = 0, kMp4BrandM4a = 1, kMp4BrandMp41 = 2, kMp4BrandMp42 = 3 };
+// Brand codes of an accepted file. With current tag forms "M4B " and "M4P "
+// take kMp4BrandM4a, and any other brand of a sound-only file kMp4BrandOther.
+enum : int { kMp4BrandNone = 0, kMp4BrandM4a = 1, kMp4BrandMp41 = 2, kMp4BrandMp42 = 3, kMp4BrandOther = 4 };
 
 // The bytes end at the file's size when it was opened (its low 32 bits).
 struct Mp4File {
@@ -25,9 +26,9 @@ struct Mp4File {
     int brandCode = kMp4BrandNone;
 };
 
-// Checks the "ftyp" atom and its major brand; false (nothing kept) for any
-// other file.
-bool OpenMp4File(Mp4File& mp4, platform::FileHandle file);
+// Checks the "ftyp" atom and its major brand (as CurrentBrandCode with
+// current tag forms); false (nothing kept) for any other file.
+bool OpenMp4File(Mp4File& mp4, platform::FileHandle file, const ReaderOptions& options = {});
 void CloseMp4File(Mp4File& mp4);
 
 // Queries on an open file for the audio information report. They may read
@@ -63,6 +64,11 @@ constexpr AtomType CopyrightType(const char (&name)[4]) {
 // bytes whose major brand is "M4A ", "MP41" or "MP42" in any case;
 // kMp4BrandNone otherwise.
 int BrandCode(const FileBytes& file);
+// With current tag forms: BrandCode, or for any other major brand of a file
+// with a sound track and no video track, kMp4BrandM4a for "M4B " and "M4P "
+// (audiobooks, protected music) and kMp4BrandOther for the rest ("isom" of
+// ffmpeg and phones, "3gp4", "dash").
+int CurrentBrandCode(const FileBytes& file);
 
 // A stretch of the file: an atom, or the atoms filling its contents.
 struct Region {
@@ -93,6 +99,13 @@ struct GenreItem {
     std::optional<std::int32_t> number;
 };
 GenreItem Genre(const FileBytes& file);
+
+// What the handlers of moov/trak/mdia/hdlr of every track say.
+struct TrackKinds {
+    bool sound = false;  // "soun"
+    bool video = false;  // "vide"
+};
+TrackKinds FindTrackKinds(const FileBytes& file);
 
 // moov/first trak/mdia/mdhd.
 struct MediaHeader {

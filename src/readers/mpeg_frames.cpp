@@ -7,7 +7,7 @@ namespace {
 
 // Five frames counted within the first kFrameCheckBytes, with gaps between
 // them allowed; a synchronised but invalid header starts the count again.
-bool FiveFramesInWindow(const std::uint8_t* bytes) {
+bool FiveFramesInWindow(const std::uint8_t* bytes, const ReaderOptions& options) {
     std::size_t position = 0;
     std::size_t left = kFrameCheckBytes;
     std::size_t scanned = 0;
@@ -24,7 +24,7 @@ bool FiveFramesInWindow(const std::uint8_t* bytes) {
                 ++position;
                 --left;
             } else {
-                std::uint32_t length = MpegFrameLength(header);
+                std::uint32_t length = MpegFrameLength(header, options);
                 if (length > left) break;
                 ++frames;
                 position += length;
@@ -43,14 +43,15 @@ bool FiveFramesInWindow(const std::uint8_t* bytes) {
 
 // Five valid frames, each beginning where the one before ends, the first at
 // `position`; all five lie inside the `size` bytes.
-bool FiveFramesInARow(const std::uint8_t* bytes, std::size_t size, std::size_t position) {
+bool FiveFramesInARow(const std::uint8_t* bytes, std::size_t size, std::size_t position,
+                      const ReaderOptions& options) {
     for (int frame = 0; frame < 5; ++frame) {
         if (size - position < kMpegHeaderSize) return false;
         std::uint32_t raw = LoadBE32(bytes + position);
         if (!HasMpegSync(raw)) return false;
         MpegHeader header = DecodeMpegHeader(raw);
         if (!IsValidMpegHeader(header)) return false;
-        std::uint32_t length = MpegFrameLength(header);
+        std::uint32_t length = MpegFrameLength(header, options);
         if (length > size - position) return false;
         position += length;
     }
@@ -80,15 +81,15 @@ struct FrameKindTally {
 
 }  // namespace
 
-bool PassesMpegFrameCheck(std::span<const std::uint8_t> head) {
+bool PassesMpegFrameCheck(std::span<const std::uint8_t> head, const ReaderOptions& options) {
     if (head.size() < kFrameCheckBytes) return false;
-    if (FiveFramesInWindow(head.data())) return true;
+    if (FiveFramesInWindow(head.data(), options)) return true;
     for (std::size_t position = 0; position < kFrameCheckBytes; ++position)
-        if (FiveFramesInARow(head.data(), head.size(), position)) return true;
+        if (FiveFramesInARow(head.data(), head.size(), position, options)) return true;
     return false;
 }
 
-MpegFrameCount CountMpegFrames(ByteWindow& audio) {
+MpegFrameCount CountMpegFrames(ByteWindow& audio, const ReaderOptions& options) {
     MpegFrameCount count;
     FrameKindTally tally;
     const std::uint64_t size = audio.Size();
@@ -116,7 +117,7 @@ MpegFrameCount CountMpegFrames(ByteWindow& audio) {
                 continue;
             }
             // Valid headers always give a length of at least 24 bytes.
-            std::uint32_t length = MpegFrameLength(header);
+            std::uint32_t length = MpegFrameLength(header, options);
             if (length > left - at) {
                 ended = true;
                 break;
@@ -132,18 +133,20 @@ MpegFrameCount CountMpegFrames(ByteWindow& audio) {
         MpegHeader leading = tally.Leader();
         count.sampleRate = MpegSampleRate(leading);
         count.layer = leading.layer;
+        count.version = leading.version;
     }
     return count;
 }
 
-MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio) {
+MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio, const ReaderOptions& options) {
     ByteWindow bytes(audio);
-    return CountMpegFrames(bytes);
+    return CountMpegFrames(bytes, options);
 }
 
-std::uint32_t MpegDurationSeconds(const MpegFrameCount& count) {
+std::uint32_t MpegDurationSeconds(const MpegFrameCount& count, const ReaderOptions& options) {
     if (count.frames == 0 || count.sampleRate == 0) return 0;
-    double seconds = static_cast<double>(count.frames) * MpegSamplesPerFrame(count.layer) / count.sampleRate;
+    double seconds = static_cast<double>(count.frames) * MpegSamplesPerFrame(count.version, count.layer, options) /
+                     count.sampleRate;
     return static_cast<std::uint32_t>(seconds);
 }
 

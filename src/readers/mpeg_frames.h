@@ -23,24 +23,27 @@ inline constexpr std::size_t kFrameCheckReach = kFrameCheckBytes + 5 * kMpegMaxF
 // when five valid frames follow one another from a header that begins there,
 // however far into `head` they reach (frames over about 819 bytes never fit
 // five to 4096 bytes). False when `head` is shorter than kFrameCheckBytes.
-bool PassesMpegFrameCheck(std::span<const std::uint8_t> head);
+// Frame lengths as `options` reckon them (mpeg_header.h).
+bool PassesMpegFrameCheck(std::span<const std::uint8_t> head, const ReaderOptions& options = {});
 
 struct MpegFrameCount {
     std::uint32_t frames = 0;
-    // The rate and layer most of the counted frames carry (the first to lead
-    // on a tie), so a stray sync pattern in the audio cannot set them.
+    // The rate, layer and version most of the counted frames carry (the
+    // first to lead on a tie), so a stray sync pattern in the audio cannot
+    // set them.
     std::uint32_t sampleRate = 0;
     std::uint8_t layer = 0;
+    std::uint8_t version = 3;
 };
 
 // Counts the frames of `audio` (from the end of any ID3v2 tag to the end of
 // the file), stepping one byte past anything that is not a valid header.
 // Over a window on a file, a read that fails gives no frames (audio.Failed()).
-MpegFrameCount CountMpegFrames(ByteWindow& audio);
-MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio);
+MpegFrameCount CountMpegFrames(ByteWindow& audio, const ReaderOptions& options = {});
+MpegFrameCount CountMpegFrames(std::span<const std::uint8_t> audio, const ReaderOptions& options = {});
 
 // Whole seconds: frames x samples per frame / sample rate, truncated; 0 without frames.
-std::uint32_t MpegDurationSeconds(const MpegFrameCount& count);
+std::uint32_t MpegDurationSeconds(const MpegFrameCount& count, const ReaderOptions& options = {});
 
 // The first reportable header in `audio`, if any; none when a read failed.
 std::optional<MpegHeader> FindFirstMpegHeader(ByteWindow& audio);

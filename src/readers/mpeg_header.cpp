@@ -55,15 +55,28 @@ std::uint32_t MpegSampleRate(const MpegHeader& h) {
     return h.sampleRateIndex == 3 ? 0 : kSampleRates[h.version][h.sampleRateIndex];
 }
 
-std::uint32_t MpegFrameLength(const MpegHeader& h) {
+namespace {
+
+// MPEG 2 and 2.5 Layer III frames hold half the samples of MPEG 1's.
+bool HalfLayer3(std::uint8_t version, std::uint8_t layer, const ReaderOptions& options) {
+    return options.modernTags && layer == 1 && version != 3;
+}
+
+}  // namespace
+
+std::uint32_t MpegFrameLength(const MpegHeader& h, const ReaderOptions& options) {
     if (!IsValidMpegHeader(h)) return 0;
     std::uint32_t bitrate = MpegBitrateKbps(h) * 1000;
     std::uint32_t rate = MpegSampleRate(h);
     if (h.layer == 3) return (12 * bitrate / rate + h.padding) * 4;
-    return 144 * bitrate / rate + h.padding;
+    return (HalfLayer3(h.version, h.layer, options) ? 72 : 144) * bitrate / rate + h.padding;
 }
 
 std::uint32_t MpegSamplesPerFrame(std::uint8_t layer) { return layer == 3 ? 384 : 1152; }
+
+std::uint32_t MpegSamplesPerFrame(std::uint8_t version, std::uint8_t layer, const ReaderOptions& options) {
+    return HalfLayer3(version, layer, options) ? 576 : MpegSamplesPerFrame(layer);
+}
 
 const char* MpegVersionText(const MpegHeader& h) {
     static const char* const kTexts[4] = {"MPEG Version 2.5", "reserved", "MPEG Version 2 (ISO/IEC 13818-3)",

@@ -2,12 +2,15 @@
 // tables, the frame length and samples per frame as the duration count
 // reckons them, and the texts the audio information report shows.
 //
-// The length and sample count deliberately use 144 and 1152 for every MPEG
-// version (the real figures for MPEG 2 and 2.5 Layer III are 72 and 576):
-// the durations kept in saved library images were counted this way.
+// By the literal rules the length and sample count use 144 and 1152 for
+// every MPEG version: the durations kept in saved library images were
+// counted this way. With current forms (ReaderOptions) MPEG 2 and 2.5 Layer
+// III frames take their real figures, 72 and 576, as players count them.
 #pragma once
 
 #include <cstdint>
+
+#include "readers/reader_options.h"
 
 struct MpegHeader {
     std::uint32_t raw = 0;
@@ -43,10 +46,13 @@ bool IsReportableMpegHeader(const MpegHeader& header);
 std::uint32_t MpegBitrateKbps(const MpegHeader& header);
 // Sample rate in Hz; 0 for the reserved version or sample-rate index.
 std::uint32_t MpegSampleRate(const MpegHeader& header);
-// Frame length in bytes (with 144 for every version); 0 unless the header is valid.
-std::uint32_t MpegFrameLength(const MpegHeader& header);
-// 384 for Layer I, else 1152 (for every version).
+// Frame length in bytes (literally with 144 for every version, with current
+// forms 72 for MPEG 2 and 2.5 Layer III); 0 unless the header is valid.
+std::uint32_t MpegFrameLength(const MpegHeader& header, const ReaderOptions& options = {});
+// 384 for Layer I, else 1152 (literally for every version, with current
+// forms 576 for MPEG 2 and 2.5 Layer III).
 std::uint32_t MpegSamplesPerFrame(std::uint8_t layer);
+std::uint32_t MpegSamplesPerFrame(std::uint8_t version, std::uint8_t layer, const ReaderOptions& options);
 
 // The information report's texts for each field.
 const char* MpegVersionText(const MpegHeader& header);

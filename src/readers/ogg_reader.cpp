@@ -203,6 +203,42 @@ std::uint32_t LastGranule(Bytes file) {
     return LastGranule(bytes);
 }
 
+namespace {
+
+// The granule of the last page that starts in the last `tail` bytes of the
+// file (stream structure version 0) and ends inside the file.
+std::optional<std::uint32_t> LastWholePageIn(const std::uint8_t* bytes, std::size_t tail) {
+    for (std::size_t at = tail >= kPageHeaderSize ? tail - kPageHeaderSize + 1 : 0; at-- > 0;) {
+        if (std::memcmp(bytes + at, "OggS", 4) != 0 || bytes[at + 4] != 0) continue;
+        const std::size_t segments = bytes[at + 26];
+        if (tail - at - kPageHeaderSize < segments) continue;
+        std::size_t length = kPageHeaderSize + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += bytes[at + kPageHeaderSize + i];
+        if (length <= tail - at) return LoadLE32(bytes + at + 6);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint32_t LastGranuleFromEnd(ByteWindow& file) {
+    const std::uint64_t size = file.Size();
+    // Last pages are mostly short: a small read first finds the same page a
+    // longer one would, as the latest whole page is looked for either way.
+    for (std::size_t want : {kOggShortTailBytes, kOggTailBytes}) {
+        const auto tail = static_cast<std::size_t>(std::min<std::uint64_t>(size, want));
+        if (!file.Hold(size - tail, tail)) return 0;
+        if (std::optional<std::uint32_t> granule = LastWholePageIn(file.At(size - tail), tail)) return *granule;
+        if (tail == size) break;
+    }
+    return LastGranule(file);
+}
+
+std::uint32_t LastGranuleFromEnd(Bytes file) {
+    ByteWindow bytes(file);
+    return LastGranuleFromEnd(bytes);
+}
+
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification) {
     return DurationOf(LastGranule(file), identification);
 }
@@ -226,7 +262,7 @@ bool ReadTags(ByteWindow& file, const VorbisIdentificationBytes& identification,
     std::string genre = value(kCommentGenre);
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
     // The list is not used past here: the walk reuses the window.
-    const std::uint32_t granule = LastGranule(file);
+    const std::uint32_t granule = options.modernTags ? LastGranuleFromEnd(file) : LastGranule(file);
     if (file.Failed()) return false;
     record.duration = DurationOf(granule, identification);
     record.type = kAudioOgg;
@@ -300,7 +336,9 @@ bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOpti
     try {
         std::optional<std::uint32_t> size = OggFileSize(file);
         if (!size) return false;
-        ByteWindow bytes(file, 0, *size);  // one window for recognition, tags and duration
+        // One window for recognition, tags and duration; with current forms
+        // only the first pages and the last are read, so it reads less at a time.
+        ByteWindow bytes(file, 0, *size, options.modernTags ? ogg::kOggHeadBytes : kByteWindowSize);
         OggFile ogg;
         return OpenOver(ogg, file, *size, bytes) && ogg::ReadTags(bytes, ogg.identification, record, options);
     } catch (...) {

@@ -107,6 +107,18 @@ std::string VendorText(Bytes file);
 std::uint32_t LastGranule(ByteWindow& file);
 std::uint32_t LastGranule(Bytes file);
 
+// With current tag forms: the low 32 bits of the granule position of the
+// last whole page found reading back from the end of the file (the last
+// kOggShortTailBytes, then kOggTailBytes); where none is whole there, that of
+// LastGranule.
+inline constexpr std::size_t kOggTailBytes = 65536;  // more than the longest page, 65307 bytes
+inline constexpr std::size_t kOggShortTailBytes = 8192;  // read first: it holds most last pages
+// What the reader reads at a time with current tag forms, where it reads the
+// first pages and the last one only: the headers of most files fit in it.
+inline constexpr std::size_t kOggHeadBytes = 16384;
+std::uint32_t LastGranuleFromEnd(ByteWindow& file);
+std::uint32_t LastGranuleFromEnd(Bytes file);
+
 // Last granule / sample rate, truncated; 0 when the rate is 0.
 std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identification);
 

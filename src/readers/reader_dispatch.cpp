@@ -13,7 +13,7 @@
 bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
                  const ReaderOptions& options) {
     return ReadMp3File(file, record, user, options) || ReadMp4File(file, record, options) ||
-           ReadWmaFile(file, record) || ReadOggFile(file, record, options) || ReadFlacFile(file, record, options);
+           ReadWmaFile(file, record, options) || ReadOggFile(file, record, options) || ReadFlacFile(file, record, options);
 }
 
 bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
@@ -26,7 +26,7 @@ bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPr
         if ((ContainsIgnoringAsciiCase(tail, ".mp4") || ContainsIgnoringAsciiCase(tail, ".m4a")) &&
             ReadMp4File(file, record, options))
             return true;
-        if (ContainsIgnoringAsciiCase(tail, ".wma") && ReadWmaFile(file, record)) return true;
+        if (ContainsIgnoringAsciiCase(tail, ".wma") && ReadWmaFile(file, record, options)) return true;
         if (ContainsIgnoringAsciiCase(tail, ".ogg") && ReadOggFile(file, record, options)) return true;
         if (ContainsIgnoringAsciiCase(tail, ".flac") && ReadFlacFile(file, record, options)) return true;
     }

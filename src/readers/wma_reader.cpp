@@ -163,10 +163,16 @@ std::string ContentValue(const FileBytes& header, const char* name) {
     return inside ? Utf16Text(text) : std::string();
 }
 
-std::uint32_t Duration(const FileBytes& header) {
+std::uint32_t Duration(const FileBytes& header, const ReaderOptions& options) {
     const Bytes object = FindObject(header, kFileProperties);
     if (object.size() < 72) return 0;
-    return static_cast<std::uint32_t>(LoadLE64(object.data() + 64) / 10'000'000u);
+    std::uint64_t duration = LoadLE64(object.data() + 64);  // 100-ns units
+    if (options.modernTags && object.size() >= 88) {
+        // The preroll, in milliseconds, is buffered before play starts and is no part of the play time.
+        const std::uint64_t preroll = LoadLE64(object.data() + 80);
+        duration = preroll < duration / 10'000u ? duration - preroll * 10'000u : 0;
+    }
+    return static_cast<std::uint32_t>(duration / 10'000'000u);
 }
 
 std::string CodecName(const FileBytes& header) {
@@ -181,7 +187,7 @@ std::string CodecDescription(const FileBytes& header) {
     return Utf16Text(description);
 }
 
-bool ReadTags(const FileBytes& header, TuneRecord& record) {
+bool ReadTags(const FileBytes& header, TuneRecord& record, const ReaderOptions& options) {
     if (!HasAudio(header)) return false;
 
     std::string title = ExtendedValue(header, "WM/Title");
@@ -206,7 +212,7 @@ bool ReadTags(const FileBytes& header, TuneRecord& record) {
     const std::string genre = ExtendedValue(header, "WM/Genre");
     FileTag(record.tags, kTagGenre, genre.empty() ? std::string(kUnknownGenre) : TrimField(genre));
 
-    record.duration = Duration(header);
+    record.duration = Duration(header, options);
     record.type = kAudioWma;
     return true;
 }
@@ -239,8 +245,8 @@ std::string WmaExtendedValue(const WmaFile& wma, const char* name) {
 std::string WmaContentValue(const WmaFile& wma, const char* name) {
     return asf::ContentValue(wma.bytes, name);
 }
-std::uint32_t WmaDuration(const WmaFile& wma) {
-    return asf::Duration(wma.bytes);
+std::uint32_t WmaDuration(const WmaFile& wma, const ReaderOptions& options) {
+    return asf::Duration(wma.bytes, options);
 }
 std::string WmaCodecName(const WmaFile& wma) {
     return asf::CodecName(wma.bytes);
@@ -249,8 +255,8 @@ std::string WmaCodecDescription(const WmaFile& wma) {
     return asf::CodecDescription(wma.bytes);
 }
 
-bool ReadWmaFile(platform::FileHandle file, TuneRecord& record) {
+bool ReadWmaFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     WmaFile wma;
     if (!OpenWmaFile(wma, file)) return false;
-    return QueryOrFallback(false, [&] { return asf::ReadTags(wma.bytes, record); });
+    return QueryOrFallback(false, [&] { return asf::ReadTags(wma.bytes, record, options); });
 }

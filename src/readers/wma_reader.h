@@ -30,12 +30,12 @@ void CloseWmaFile(WmaFile& wma);
 bool WmaHasAudio(const WmaFile& wma);
 std::string WmaExtendedValue(const WmaFile& wma, const char* name);
 std::string WmaContentValue(const WmaFile& wma, const char* name);
-std::uint32_t WmaDuration(const WmaFile& wma);
+std::uint32_t WmaDuration(const WmaFile& wma, const ReaderOptions& options = {});
 std::string WmaCodecName(const WmaFile& wma);
 std::string WmaCodecDescription(const WmaFile& wma);
 
 // Fills the record from an ASF file: type 2, tags, duration. False declines.
-bool ReadWmaFile(platform::FileHandle file, TuneRecord& record);
+bool ReadWmaFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options = {});
 
 // The parsers behind the file object: `header` is the ASF header object (its
 // bytes from offset 0 up to its stated size; a span converts to FileBytes
@@ -59,12 +59,14 @@ bool HasAudio(const FileBytes& header);
 std::string ExtendedValue(const FileBytes& header, const char* name);
 // The content description's title ("WM/Title") or author ("WM/Author").
 std::string ContentValue(const FileBytes& header, const char* name);
-// Play duration in whole seconds (the preroll included); 0 without file properties.
-std::uint32_t Duration(const FileBytes& header);
+// Play duration in whole seconds, 0 without file properties. Literally the
+// preroll is included; with current tag forms it is taken off, as players
+// take the play time.
+std::uint32_t Duration(const FileBytes& header, const ReaderOptions& options = {});
 std::string CodecName(const FileBytes& header);
 std::string CodecDescription(const FileBytes& header);
 
 // The tag reading of ReadWmaFile on a header object already checked.
-bool ReadTags(const FileBytes& header, TuneRecord& record);
+bool ReadTags(const FileBytes& header, TuneRecord& record, const ReaderOptions& options = {});
 
 }  // namespace asf

@@ -86,6 +86,10 @@ void LoadSettings(Settings& settings, const std::string& executableDirectory) {
     settings = Settings{};
     settings.MusicDirectory = executableDirectory;
     settings.PlaylistDirectory = executableDirectory;
+    // A first start (no key at all) reads the forms today's files come in;
+    // an install that stored its settings keeps its choice, the literal
+    // rules where it stored none.
+    if (!platform::RegistryKeyExists(kSettingsKey)) settings.ReadModernTags = 1;
     // A value that cannot be read leaves the field at the default just set.
     for (const StoredField& stored : kStoredFields) std::visit(FieldReader{settings, stored.name}, stored.field);
 }

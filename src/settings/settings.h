@@ -77,7 +77,8 @@ struct Settings {
     std::uint32_t NumberOfDaysVersionUpdate = 7;
     std::uint32_t NotifyUpdate = 1;
     std::uint64_t LastUpdatedVersion = 0;  // FILETIME of the last successful version check
-    // Read the tag forms of today's taggers besides the literal ones.
+    // Read tags and play times as today's players read them, besides the
+    // literal forms. 0 here, but a first start (no settings key) sets 1.
     std::uint32_t ReadModernTags = 0;
     // The ReadModernTags under which the tunes of the image were read; saved
     // with the image at exit, so that a change of the option read before the
@@ -110,8 +111,9 @@ struct WindowSnapshot {
     std::vector<int> artistsColumnWidths;  // the artists list's 3 columns
 };
 
-// Sets every field to its default (both directories to `executableDirectory`)
-// and reads the registry values over them. The library image is loaded
+// Sets every field to its default (both directories to `executableDirectory`;
+// ReadModernTags 1 when the settings key does not exist at all) and reads the
+// registry values over them. The library image is loaded
 // apart, by LoadLibraryImage.
 void LoadSettings(Settings& settings, const std::string& executableDirectory = platform::ExecutableDirectory());
 

@@ -269,6 +269,11 @@ bool RegistryRead(const std::string& subkey, const std::string& name, RegType* t
     return true;
 }
 
+bool RegistryKeyExists(const std::string& subkey) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    return Registry().count(subkey) != 0;
+}
+
 bool RegistryCreateKey(const std::string& subkey) {
     std::lock_guard<std::mutex> lock(registryMutex);
     Registry()[subkey];

@@ -139,6 +139,13 @@ bool RegistryRead(const std::string& subkey, const std::string& name, RegType* t
     return true;
 }
 
+bool RegistryKeyExists(const std::string& subkey) {
+    HKEY key;
+    const LONG rc = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE, &key);
+    if (rc == ERROR_SUCCESS) ::RegCloseKey(key);
+    return rc != ERROR_FILE_NOT_FOUND && rc != ERROR_PATH_NOT_FOUND;
+}
+
 bool RegistryCreateKey(const std::string& subkey) {
     HKEY key;
     LONG rc = ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
