@@ -13,6 +13,8 @@
 //   CORVINEL_SCAN_ROUNDS=3        rounds
 //   CORVINEL_SCAN_MODERN=0|1      the current tag forms option (default 1)
 //   CORVINEL_SCAN_FILES=<n>       the large tree's files (default 1000)
+//   CORVINEL_SCAN_TAGLIB=0        the update alone (to count its system calls)
+//   CORVINEL_SCAN_NOLOG=1         the update without its log
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -173,8 +175,10 @@ void Measure(const std::string& name) {
                 coldAsked ? "cold" : "warm", modern ? "on" : "off", std::thread::hardware_concurrency());
     for (int round = 1; round <= rounds; ++round) {
 #ifdef CORVINEL_WITH_TAGLIB
-        DropCaches();
-        note("TagLib scanner", RunTagLib(root), round);
+        if (EnvOr("CORVINEL_SCAN_TAGLIB", "1") != "0") {
+            DropCaches();
+            note("TagLib scanner", RunTagLib(root), round);
+        }
 #endif
         for (unsigned h : helpers) {
             DropCaches();
