@@ -6,7 +6,7 @@ add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800 NOMIN
 add_library(corvinel_platform STATIC ${PLATFORM_WIN32_SOURCES})
 target_include_directories(corvinel_platform PUBLIC ${CMAKE_BINARY_DIR}/floors/platform)
 target_compile_definitions(corvinel_platform PUBLIC ${CORVINEL_DEFINITIONS})
-target_link_libraries(corvinel_platform PUBLIC advapi32 kernel32)
+target_link_libraries(corvinel_platform PUBLIC advapi32 kernel32 ntdll)
 
 # The shell: everything that talks to the user, on top of the logic.
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/src/app/win32/main\\.cpp$")
@@ -41,16 +41,32 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 string(REPLACE "/" "\\\\" TESTDATA_DIR_WINE "Z:${TESTDATA_DIR}")
 string(REPLACE "/" "\\\\" SOURCE_DIR_WINE "Z:${CMAKE_SOURCE_DIR}")
 string(REPLACE "/" "\\\\" EXE_PATH_WINE "Z:${CMAKE_BINARY_DIR}/corvinel.exe")
-add_executable(corvinel_tests ${LOGIC_TEST_SOURCES} ${WIN32_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/resources/corvinel.rc)
-target_include_directories(corvinel_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_compile_definitions(corvinel_tests PRIVATE
+# The tests are compiled once and linked twice. corvinel_tests runs in the
+# legacy ANSI code page (1252), which the tests' byte expectations are written
+# in: its manifest is the program's without the UTF-8 code page.
+# corvinel_utf8_tests carries the program's own resources and manifest, so it
+# runs in the code page the program gets (UTF-8 under Wine), for the tests of
+# names and texts in every script (the suites named Utf8CodePage*).
+add_library(corvinel_test_objects OBJECT ${LOGIC_TEST_SOURCES} ${WIN32_TEST_SOURCES})
+target_include_directories(corvinel_test_objects PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(corvinel_test_objects PRIVATE
   CORVINEL_TESTDATA_DIR="${TESTDATA_DIR_WINE}" CORVINEL_SOURCE_DIR="${SOURCE_DIR_WINE}"
   CORVINEL_EXE_PATH="${EXE_PATH_WINE}")
-add_dependencies(corvinel_tests corvinel)
-target_link_libraries(corvinel_tests PRIVATE corvinel_shell GTest::gtest GTest::gmock)
-# Wine maps the whole image, debug sections included: a smaller test program
-# loads faster and leaves more room for the tests' own memory.
-target_link_options(corvinel_tests PRIVATE -Wl,--strip-debug)
+target_link_libraries(corvinel_test_objects PRIVATE corvinel_shell GTest::gtest GTest::gmock)
+file(READ ${CMAKE_SOURCE_DIR}/src/resources/corvinel.manifest program_manifest)
+string(REGEX REPLACE "[ ]*<!-- Every text[^\n]*-->\n[ ]*<activeCodePage[^\n]*</activeCodePage>\n" "" legacy_manifest
+  "${program_manifest}")
+file(WRITE ${CMAKE_BINARY_DIR}/generated/corvinel_legacy.manifest "${legacy_manifest}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/corvinel.manifest)
+foreach(program corvinel_tests corvinel_utf8_tests)
+  add_executable(${program} $<TARGET_OBJECTS:corvinel_test_objects> ${CMAKE_SOURCE_DIR}/src/resources/corvinel.rc)
+  add_dependencies(${program} corvinel)
+  target_link_libraries(${program} PRIVATE corvinel_shell GTest::gtest GTest::gmock)
+  # Wine maps the whole image, debug sections included: a smaller test program
+  # loads faster and leaves more room for the tests' own memory.
+  target_link_options(${program} PRIVATE -Wl,--strip-debug)
+endforeach()
+target_compile_definitions(corvinel_tests PRIVATE CORVINEL_LEGACY_MANIFEST)
 add_test(NAME generate_testdata COMMAND ${CMAKE_SOURCE_DIR}/tests/data/generate.sh ${TESTDATA_DIR})
 set_tests_properties(generate_testdata PROPERTIES FIXTURES_SETUP testdata)
 # The test program runs in a few groups, each in a Wine run of its own with
@@ -72,7 +88,8 @@ foreach(group ${WINDOWS_TEST_GROUPS})
   list(APPEND grouped_filters ${filter})
 endforeach()
 list(JOIN grouped_filters ":" grouped_filters)
-add_test(NAME windows_tests COMMAND corvinel_tests "--gtest_filter=*-${grouped_filters}")
+add_test(NAME windows_tests COMMAND corvinel_tests "--gtest_filter=*-${grouped_filters}:Utf8CodePage*")
+add_test(NAME windows_utf8_tests COMMAND corvinel_utf8_tests "--gtest_filter=Utf8CodePage*")
 get_property(windows_test_names DIRECTORY PROPERTY TESTS)
 list(REMOVE_ITEM windows_test_names generate_testdata)
 set_tests_properties(${windows_test_names} PROPERTIES

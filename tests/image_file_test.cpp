@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "base/format_text.h"
+#include "base/system_error_text.h"
 #include "library/image_file.h"
 #include "library/image_format.h"
 #include "prompt_recorder.h"
 #include "test_support.h"
 
 namespace {
+
+// The start's report of a damaged "Corvinel.dat" in `dir`.
+std::string DamagedText(const testing_support::ScratchDir& dir, const std::string& reason) {
+    return FormatText(kImageDamagedText, dir.File("Corvinel.dat").c_str(), reason.c_str());
+}
 
 using testing_support::PromptKind;
 using testing_support::PromptRecorder;
@@ -210,8 +217,8 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         EXPECT_EQ(loaded.artists.size(), c.artists);
         EXPECT_EQ(loaded.aggregateMembers.size(), c.members);
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
-        EXPECT_EQ(boxes.Seen()[0].code, platform::kErrorHandleEof);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text, DamagedText(dir, SystemReasonText(platform::kErrorHandleEof)));
     }
 
     // What was read before the cut is intact, selections included.
@@ -360,8 +367,14 @@ TEST(ImageFile, ExitSaveReportsAFailureAndKeepsThePreviousFile) {
     EXPECT_FALSE(SaveLibraryImageAtExit(LibraryImage{}, true, boxes.Prompts(), dir.Path()));
     EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), before);
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
-    EXPECT_NE(boxes.Seen()[0].code, 0u);
+    // Where, and that nothing was saved, with the system's reason.
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+    EXPECT_EQ(boxes.Seen()[0].text.rfind("The library image was not saved: '" + dir.File("Corvinel.dat") +
+                                             "' could not be written.\n\n",
+                                         0),
+              0u)
+        << boxes.Seen()[0].text;
+    EXPECT_GT(boxes.Seen()[0].text.size(), FormatText(kImageNotSavedText, dir.File("Corvinel.dat").c_str(), "").size());
 }
 
 // An image file that exists but cannot be opened (a folder by that name,
@@ -387,8 +400,10 @@ TEST(ImageFile, AFileThatDidNotLoadInFullIsKeptBeforeTheSave) {
         LibraryImage loaded;
         EXPECT_FALSE(LoadLibraryImage(loaded, boxes.Prompts(), dir.Path()));
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
-        EXPECT_EQ(boxes.Seen()[0].code, unopenable ? platform::kErrorAccessDenied : platform::kErrorHandleEof);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text,
+                  DamagedText(dir, SystemReasonText(unopenable ? platform::kErrorAccessDenied
+                                                               : platform::kErrorHandleEof)));
 
         EXPECT_TRUE(SaveLibraryImageAtExit(loaded, false, boxes.Prompts(), dir.Path()));
         EXPECT_EQ(boxes.Seen().size(), 1u);
@@ -421,7 +436,51 @@ TEST(ImageFile, AFileThatCannotBeKeptIsNotSavedOver) {
     EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), "damaged");
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
-    EXPECT_EQ(boxes.Seen()[0].text, kImageNotKeptText);
+    EXPECT_EQ(boxes.Seen()[0].text, FormatText(kImageNotKeptText, dir.File("Corvinel.dat").c_str()));
+}
+
+// Files that are no image at all: zeros, a flipped bit in the magic, noise.
+// None of them may load as tunes; each is reported at start and kept whole
+// as "Corvinel.dat.bad" before the save replaces it.
+TEST(ImageFile, ZerosAFlippedMagicAndNoiseAreKeptAsDamaged) {
+    const std::string whole = [] {
+        ScratchDir dir;
+        SaveLibraryImage(SampleImage(), dir.Path());
+        return ReadFileBytes(dir.File("Corvinel.dat"));
+    }();
+    std::string flipped = whole;
+    flipped[0] ^= 0x01;
+    std::string noise(5000, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::string zerosAfterMagic = whole.substr(0, 256) + std::string(24 * 3, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"zeros", std::string(188280, '\0')},
+        {"zeros, shorter than the header", std::string(100, '\0')},
+        {"magic with one bit flipped", flipped},
+        {"noise", noise},
+        {"the magic, then records of zeros", zerosAfterMagic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        WriteFileBytes(dir.File("Corvinel.dat"), c.bytes);
+        PromptRecorder boxes;
+        LibraryImage loaded;
+        EXPECT_FALSE(LoadLibraryImage(loaded, boxes.Prompts(), dir.Path()));
+        EXPECT_TRUE(loaded.tunes.empty());
+        EXPECT_TRUE(loaded.genres.empty());
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text, DamagedText(dir, kImageDamagedReason));
+
+        EXPECT_TRUE(SaveLibraryImageAtExit(SampleImage(), false, boxes.Prompts(), dir.Path()));
+        EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat.bad")), c.bytes);
+        EXPECT_EQ(ReadFileBytes(dir.File("Corvinel.dat")), whole);
+    }
 }
 
 }  // namespace

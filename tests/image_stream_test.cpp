@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/format_text.h"
+#include "base/system_error_text.h"
 #include "library/image_file.h"
 #include "library/image_format.h"
 #include "prompt_recorder.h"
@@ -141,8 +143,9 @@ TEST(ImageStream, AFailedReadKeepsTheRecordsBeforeItAndReportsItsError) {
         EXPECT_EQ(loaded.tunes.size(), c.tunes);
         EXPECT_TRUE(loaded.genres.empty());
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
-        EXPECT_EQ(boxes.Seen()[0].code, platform::kErrorIoDevice);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text, FormatText(kImageDamagedText, "Corvinel.dat",
+                                                   SystemReasonText(platform::kErrorIoDevice).c_str()));
     }
 }
 

@@ -283,6 +283,38 @@ TEST(LibraryUpdate, CancelKeepsTheImageItsTicksAndLastUpdated) {
     }
 }
 
+TEST(LibraryUpdate, FolderWithoutAudioKeepsAnImageOfTunes) {
+    // Emptied (a drive not mounted), or holding no audio file.
+    for (const bool strayFile : {false, true}) {
+        SCOPED_TRACE(strayFile ? "a text file only" : "empty");
+        UpdateHarness h;
+        h.settings.MaintainSelections = 1;
+        auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
+        ASSERT_EQ(h.Run(), UpdateOutcome::Finished);
+        Tick(h.image, FindTune(h.image, paths[1]));
+        h.image.genres.front().ticked = 0;
+        std::filesystem::remove_all(h.music.root / "d1");
+        std::filesystem::remove(h.music.root / "a.mp3");
+        if (strayFile) WriteFileBytes(h.music.File("notes.txt"), "not audio");
+
+        EXPECT_EQ(h.Run(), UpdateOutcome::NothingFound);
+        ASSERT_EQ(h.image.tunes.size(), 2u);
+        EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+        EXPECT_EQ(h.image.genres.front().ticked, 0);
+        EXPECT_TRUE(h.storedTimes.empty());
+        for (const std::string& event : h.events) EXPECT_EQ(event.rfind("fill:", 0), std::string::npos) << event;
+        EXPECT_EQ(h.events.back(), "timer:stop");
+        EXPECT_EQ(h.LastStatus(0), kNothingFoundStatusText);
+        EXPECT_TRUE(h.Log().ends_with("No audio files were found under " + h.music.Path() +
+                                      "; the library image is kept as it was\n"))
+            << h.Log();
+    }
+    // An empty image has nothing to keep: the update finishes as before.
+    UpdateHarness fresh;
+    EXPECT_EQ(fresh.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(fresh.storedTimes.size(), 1u);
+}
+
 TEST(LibraryUpdate, MissingDirectorySettingOrLogSetting) {
     UpdateHarness h;
     h.image.tunes.push_back({"C:\\x.mp3", 1, 0, kAudioMp3, 0, {}});

@@ -218,7 +218,8 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
-    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\nthree.mp3\r\n");
+    // The tune whose copy failed is not listed.
+    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
     EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
     EXPECT_FALSE(std::filesystem::exists(lists.root / "four.mp3"));
     const std::vector<std::string> tail = {"status 0 Copying 'three.mp3'", "hide", "status 0 Ready", "status 3 ",
@@ -359,13 +360,13 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
          "The relative path 'rrr",
          "#EXTM3U\r\na.mp3\r\n",
          nullptr},
-        {"copy destination of 260 characters: the line is written, the copy refused",
+        {"copy destination of 260 characters: the copy refused, and so its line",
          "copy.m3u",
          {"D:\\Music\\" + copied},
          0,
          1,
          "The copy destination '" + dir.Path() + "\\ccc",
-         "#EXTM3U\r\n" + copied + "\r\n",
+         "#EXTM3U\r\n",
          "totals"},  // the status bar came back
     };
     for (const Case& c : cases) {
@@ -394,6 +395,67 @@ TEST(PlaylistOutput, LongPathsAreRefused) {
             EXPECT_EQ(recorder.events.back(), c.lastStatusEvent);
         }
     }
+}
+
+TEST(PlaylistOutput, ANameWindowsRefusesIsToldWithTheCharactersAndNothingIsWritten) {
+    ScratchDir dir;
+    Chosen chosen({"D:\\Music\\a.mp3"});
+    for (const std::string& name : std::vector<std::string>{"Mix: 2024/05?", "a<b>.m3u", "pipe|", "back\\slash", "star*", "\"quoted\"",
+                                   std::string("tab\there")}) {
+        SCOPED_TRACE(name);
+        Settings settings = OutputSettings(dir.File("absent"), 1);  // not even the directory question comes
+        Recorder recorder;
+        PromptRecorder boxes;
+        EXPECT_EQ(GeneratePlaylist(Both(boxes), name, chosen.rows, chosen.manual, settings, recorder.Callbacks()),
+                  platform::kErrorInvalidName);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
+        EXPECT_EQ(boxes.Seen()[0].text, "The playlist name '" + name +
+                                            "' cannot be used: a file name may not hold any of the characters "
+                                            "\\ / : * ? \" < > |\n\nPlease choose another name.");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.root));
+        EXPECT_EQ(recorder.summaries, 0);
+    }
+    EXPECT_FALSE(HasRefusedNameCharacter("Mix 2024-05 (été).m3u"));
+}
+
+// A name outside ASCII (here in code page 1252) makes the whole playlist
+// UTF-8 after a byte-order mark, in each path form; ASCII lines stay as ever.
+TEST(PlaylistOutput, LinesOutsideAsciiAreWrittenInUtf8AfterAMark) {
+    const std::string mark = kUtf8ByteOrderMark;
+    const struct {
+        const char* what;
+        std::vector<std::string> paths;
+        std::uint32_t relative, copy;
+        std::string playlist;
+    } cases[] = {
+        {"full paths", {"D:\\Music\\a.mp3", "D:\\Music\\Bj\xF6rk.mp3"}, 0, 0,
+         mark + "#EXTM3U\r\nD:\\Music\\a.mp3\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n"},
+        {"relative paths", {"D:\\Music\\\x80\\a.mp3"}, 1, 0, mark + "#EXTM3U\r\n\xE2\x82\xAC\\a.mp3\r\n"},
+        {"relative ASCII lines under a music folder outside ASCII", {"D:\\M\xFCsic\\a.mp3"}, 1, 0,
+         "#EXTM3U\r\na.mp3\r\n"},
+        {"ASCII only", {"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"}, 0, 0,
+         "#EXTM3U\r\nD:\\Music\\a.mp3\r\nD:\\Music\\b.mp3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        Chosen chosen(c.paths);
+        Settings settings = OutputSettings(dir.Path(), static_cast<std::uint32_t>(c.paths.size()));
+        settings.RelativePaths = c.relative;
+        settings.MusicDirectory = c.paths[0].substr(0, c.paths[0].find('\\', 3));
+        Recorder recorder;
+        PromptRecorder boxes;
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("list")), c.playlist);
+    }
+    // The scratch playlist the same way.
+    ScratchDir dir;
+    TuneRecord tune;
+    tune.path = "D:\\Music\\Bj\xF6rk.mp3";
+    std::uint32_t lines = 0;
+    ASSERT_EQ(WriteScratchPlaylist({}, dir.File("s.m3u"), {&tune}, &lines), 0u);
+    EXPECT_EQ(ReadFileBytes(dir.File("s.m3u")), mark + "#EXTM3U\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n");
 }
 
 TEST(PlaylistOutput, SummaryLines) {

@@ -73,6 +73,7 @@ Settings Changed(const std::string& dir) {
     s.LastUpdatedVersion = 2222;
     s.ReadModernTags = 1;
     s.ImageReadModernTags = 1;
+    s.ImageCodePage = 65001;
     return s;
 }
 
@@ -111,6 +112,7 @@ void ExpectSameSettings(const Settings& a, const Settings& e) {
     EXPECT_EQ(a.LastUpdatedVersion, e.LastUpdatedVersion);
     EXPECT_EQ(a.ReadModernTags, e.ReadModernTags);
     EXPECT_EQ(a.ImageReadModernTags, e.ImageReadModernTags);
+    EXPECT_EQ(a.ImageCodePage, e.ImageCodePage);
 }
 
 TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
@@ -198,6 +200,7 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
     s.MaxDuration = 0x100000E10ULL;
     s.PlaylistMode = kPlaylistModeSize;
     s.ReadModernTags = 1;
+    s.ImageCodePage = 1252;
     WindowSnapshot windows;
     windows.rect = {-8, 16, 900, 700};
     windows.tunesColumnWidths = {100, 80, 80, 60, 40, 40, 50, 200};
@@ -229,6 +232,7 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
         {kSettingsKey, "LogLibrary", T::Dword, B({1, 0, 0, 0})},
         {kSettingsKey, "ReadModernTags", T::Dword, B({1, 0, 0, 0})},
         {kSettingsKey, "ImageReadModernTags", T::Dword, B({0, 0, 0, 0})},
+        {kSettingsKey, "ImageCodePage", T::Dword, B({0xE4, 0x04, 0, 0})},
         {position, "X", T::Dword, B({0xF8, 0xFF, 0xFF, 0xFF})},
         {position, "Height", T::Dword, B({0xBC, 0x02, 0x00, 0x00})},
         {tunes, "7", T::Dword, B({200, 0, 0, 0})},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "crafted_tunes.h"
 
 namespace testing_support {
@@ -92,6 +94,15 @@ std::string UpdateHarness::LastStatus(int part) const {
 
 std::vector<std::string> UpdateHarness::GenreNames() const { return Names(image.genres); }
 std::vector<std::string> UpdateHarness::ArtistNames() const { return Names(image.artists); }
+
+std::vector<std::string> SortedPaths(const LibraryImage& image) {
+    std::vector<std::string> paths;
+    for (const TuneRecord& tune : image.tunes) paths.push_back(tune.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> MakeChain(const ScratchDir& root,
                                    const std::vector<std::pair<std::string, std::string>>& files) {

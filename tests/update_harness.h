@@ -41,6 +41,11 @@ struct UpdateHarness {
     std::vector<std::string> ArtistNames() const;
 };
 
+// The paths of the image's tunes, sorted: what a walk found, whatever order
+// the folders listed their entries in.
+std::vector<std::string> SortedPaths(const LibraryImage& image);
+bool Contains(const std::string& text, const std::string& part);
+
 // Nested folders each holding one file, so the walk's order does not depend
 // on the order a folder lists its entries: file i goes into d1\...\di.
 // Returns the paths as the walk spells them.

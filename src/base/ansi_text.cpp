@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "platform/ansi_conversion.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+// What stands for an ill-formed sequence in every code page.
+constexpr char16_t kReplacement = u'?';
 
 bool IsContinuation(std::uint8_t c) { return (c & 0xC0) == 0x80; }
 
@@ -19,6 +21,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     units.reserve(utf8.size());
     const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const std::size_t n = utf8.size();
+    const bool wholeUnicode = platform::AnsiCodePage() == platform::kCodePageUtf8;
     std::size_t i = 0;
     while (i < n) {
         const std::uint8_t lead = p[i];
@@ -61,11 +64,19 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         i += taken;
         if (taken < length) {
             units.push_back(kReplacement);
+        } else if (code > 0xFFFF && wholeUnicode) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
         } else if (code > 0xFFFF) {
-            units.push_back(kReplacement);  // no ANSI code page holds these
+            units.push_back(kReplacement);  // no legacy ANSI code page holds these
         } else {
             units.push_back(static_cast<char16_t>(code));
         }
     }
     return platform::WideToAnsiStrict(units.data(), units.size());
+}
+
+std::string Utf8TagText(std::string text, bool modernTags) {
+    if (!modernTags && platform::AnsiCodePage() != platform::kCodePageUtf8) return text;
+    return Utf8ToAnsi(text);
 }

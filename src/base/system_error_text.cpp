@@ -15,3 +15,15 @@ std::string SystemErrorText(std::uint32_t code) {
     }
     return "The operating system returned the following error: " + message;
 }
+
+std::string SystemReasonText(std::uint32_t code) {
+    std::string message;
+    if (!platform::SystemErrorMessage(code, 1024, &message)) {
+        char fallback[32];
+        std::snprintf(fallback, sizeof fallback, "Error 0x%08X.", code);
+        return fallback;
+    }
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}

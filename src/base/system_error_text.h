@@ -8,3 +8,7 @@
 // "The operating system returned the following error: " and the system's text
 // for `code`, or "0x%0.8X (message string not found)" when there is none.
 std::string SystemErrorText(std::uint32_t code);
+
+// The system's own text for `code` without its line end, for a message of
+// our own that gives the reason; "Error 0x%08X." when there is none.
+std::string SystemReasonText(std::uint32_t code);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "base/format_text.h"
+#include "base/system_error_text.h"
 #include "library/image_format.h"
 
 namespace {
@@ -94,13 +96,15 @@ bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const U
             const std::uint32_t error = platform::LastError();
             // Gone meanwhile: there is nothing left to lose.
             if (error != platform::kErrorFileNotFound && error != platform::kErrorPathNotFound) {
-                Warn(user, kImageNotKeptText);
+                Warn(user, FormatText(kImageNotKeptText, target.c_str()));
                 return false;
             }
         }
     }
     if (SaveLibraryImage(image, directory)) return true;
-    ReportLastError(user);
+    const std::uint32_t error = platform::LastError();
+    Warn(user, FormatText(kImageNotSavedText, (directory + kImageFileName).c_str(), SystemReasonText(error).c_str()));
+    platform::SetLastError(error);
     return false;
 }
 
@@ -109,5 +113,5 @@ bool LoadLibraryImage(LibraryImage& image, const UserPrompts& user, const std::s
         [&directory](const char* fileName, std::unique_ptr<ByteStream>& stream) {
             return OpenFile(directory + fileName, stream);
         },
-        image, user);
+        image, user, directory + kImageFileName);
 }

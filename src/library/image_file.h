@@ -23,16 +23,22 @@ bool SaveLibraryImage(const LibraryImage& image,
                       const std::string& directory = platform::ExecutableDirectory());
 
 inline constexpr const char* kDamagedImageSuffix = ".bad";
+// With the image file's path.
 inline constexpr const char* kImageNotKeptText =
-    "The library image file could not be read in full when Corvinel started, and it could not be kept "
+    "The library image '%s' could not be read in full when Corvinel started, and it could not be kept "
     "as Corvinel.dat.bad. It has not been replaced, so the changes to the library image since then "
     "are not saved.";
+
+// A save that failed, with the file's path and the system's reason.
+inline constexpr const char* kImageNotSavedText =
+    "The library image was not saved: '%s' could not be written.\n\n%s";
 
 // The save at exit and at the end of the session. An image file that did not
 // load in full (`loadedWhole` false) is first kept as "Corvinel.dat.bad",
 // replacing an older one; if it cannot be kept, nothing is saved over it and
-// `user` is warned. A save that fails shows `user` the system error box and
-// leaves the previous file. Returns whether the image was saved.
+// `user` is warned. A save that fails tells `user` that the image was not
+// saved, where and why, and leaves the previous file. Returns whether the
+// image was saved.
 bool SaveLibraryImageAtExit(const LibraryImage& image, bool loadedWhole, const UserPrompts& user,
                             const std::string& directory = platform::ExecutableDirectory());
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "base/byte_order.h"
+#include "base/format_text.h"
+#include "base/system_error_text.h"
 #include "library/image_file.h"
 
 namespace {
@@ -166,6 +168,13 @@ ImageReadResult Short(const ByteReader& in) {
     return in.failed ? ImageReadResult::Short : Short();
 }
 
+// A record of zero bytes only, pathless and empty: what a file overwritten
+// with zeros holds, never what the writer leaves.
+bool AllZeros(const TuneRecord& tune) {
+    return tune.path.empty() && tune.size == 0 && tune.selected == 0 && tune.type == 0 && tune.duration == 0 &&
+           tune.tags.empty();
+}
+
 // The records after the header, as many as its counts say.
 ImageReadResult ReadCurrentRecords(const std::uint8_t* header, ByteReader& in, LibraryImage& image) {
     std::uint32_t tuneCount = LoadLE32(header + 16);
@@ -178,6 +187,7 @@ ImageReadResult ReadCurrentRecords(const std::uint8_t* header, ByteReader& in, L
             if (!in.Text(tune.path) || !in.U32(tune.size) || !in.U32(tune.selected) || !in.I32(tune.type) ||
                 !in.U32(tune.duration) || !ReadTags(in, tune.tags, false))
                 return Short(in);
+            if (AllZeros(tune)) return Short(platform::kErrorFileInvalid);
             AppendTune(image, std::move(tune));
         }
         if (!ReadIndexRecords(in, genreCount, image.genres) || !ReadIndexRecords(in, artistCount, image.artists) ||
@@ -256,24 +266,31 @@ bool ReadWhole(ByteStream& stream, WholeFileBytes& bytes) {
     return TakeRest(in, bytes);
 }
 
-void ReadOlderImage(ByteView bytes, LibraryImage& image) {
+bool ReadOlderImage(ByteView bytes, LibraryImage& image) {
     bool header = false;
     ByteReader in = SkipOlderHeader(bytes, &header);
     // Only a header can say which of the optional fields the records carry.
     bool hasSelected = header;
     bool hasType = header && bytes.size >= 16 && LoadLE32(bytes.data + 8) >= 1 && LoadLE32(bytes.data + 12) >= 1;
+    // A cut last record ends the reading, as older versions left it; but
+    // bytes of which not one record can be made, or a record of zeros, are
+    // no image of that layout.
+    std::size_t records = 0;
     try {
         while (in.left > 0) {
             TuneRecord tune;
-            if (!in.Text(tune.path) || !in.U32(tune.size)) return;
-            if (hasSelected && !in.U32(tune.selected)) return;
-            if (hasType && !in.I32(tune.type)) return;
-            if (!ReadTags(in, tune.tags, true)) return;
+            if (!in.Text(tune.path) || !in.U32(tune.size)) break;
+            if (hasSelected && !in.U32(tune.selected)) break;
+            if (hasType && !in.I32(tune.type)) break;
+            if (!ReadTags(in, tune.tags, true)) break;
+            if (AllZeros(tune)) return false;
             AppendTune(image, std::move(tune));
+            ++records;
         }
     } catch (const std::bad_alloc&) {
         // What was read stays; the older files report nothing.
     }
+    return records > 0 || in.left == 0;
 }
 
 void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
@@ -289,12 +306,21 @@ void ReadOlderIndexFile(ByteView bytes, IndexList& list) {
     }
 }
 
-bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user) {
+namespace {
+void WarnDamaged(const UserPrompts& user, const std::string& imagePath, std::uint32_t error) {
+    const bool known = error != 0 && error != platform::kErrorFileInvalid;
+    const std::string reason = known ? SystemReasonText(error) : kImageDamagedReason;
+    Warn(user, FormatText(kImageDamagedText, imagePath.c_str(), reason.c_str()));
+}
+}  // namespace
+
+bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user,
+                    const std::string& imagePath) {
     {
         std::unique_ptr<ByteStream> current;
         FileFetch fetched = source(kImageFileName, current);
         if (fetched == FileFetch::Failed) {
-            ReportLastError(user);
+            WarnDamaged(user, imagePath, platform::LastError());
             return false;
         }
         if (fetched == FileFetch::Read) {
@@ -303,10 +329,14 @@ bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const Us
                 case ImageReadResult::Complete:
                     return true;
                 case ImageReadResult::Short:
-                    ReportLastError(user);
+                    WarnDamaged(user, imagePath, platform::LastError());
                     return false;
                 case ImageReadResult::NotCurrentFormat:
-                    ReadOlderImage(older.View(), image);
+                    if (!ReadOlderImage(older.View(), image)) {
+                        ClearImage(image);
+                        WarnDamaged(user, imagePath, 0);
+                        return false;
+                    }
                     break;
             }
         }

@@ -37,8 +37,10 @@ enum class ImageReadResult {
 ImageReadResult ReadCurrentImage(ByteView bytes, LibraryImage& image);
 
 // Appends the tune records of an older image (with or without the older
-// header) until the bytes are used up or a record does not fit.
-void ReadOlderImage(ByteView bytes, LibraryImage& image);
+// header) until the bytes are used up or a record does not fit. False when
+// the bytes are no such image: none of them makes a record, or a record is
+// all zeros.
+bool ReadOlderImage(ByteView bytes, LibraryImage& image);
 
 // Appends the index records of an older "Genre.dat" or "Artist.dat".
 void ReadOlderIndexFile(ByteView bytes, IndexList& list);
@@ -98,10 +100,17 @@ enum class FileFetch { Missing, Read, Failed };
 using ImageFileSource = std::function<FileFetch(const char* fileName, std::unique_ptr<ByteStream>& stream)>;
 
 // The load: the current-format file, else the older one and its companions.
-// A current-format file that cannot be read or is short shows `user` the
-// system error box. Returns false when "\Corvinel.dat" exists but did not
-// load in full, so that it is not saved over unkept.
-bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user);
+// A "\Corvinel.dat" that cannot be read, is short, or is no image of either
+// layout is reported to `user` as damaged, under the name `imagePath`, with
+// the system's reason where there is one; the records read before the
+// damage stay (none of a file that is no image). Returns false then, so that
+// the file is not saved over unkept.
+inline constexpr const char* kImageDamagedText =
+    "The library image '%s' could not be read.\n\n%s\n\nIt will be kept as Corvinel.dat.bad when the library "
+    "image is next saved, so that nothing in it is lost.";
+inline constexpr const char* kImageDamagedReason = "It is damaged.";
+bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user,
+                    const std::string& imagePath = "Corvinel.dat");
 
 // Receives consecutive pieces of the encoded image; false stops the writing.
 using ImageSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;

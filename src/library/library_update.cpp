@@ -13,6 +13,8 @@
 #include "library/diagnostic_log.h"
 #include "library/read_ahead.h"
 #include "library/status_throttle.h"
+#include "library/walked_folders.h"
+#include "platform/path_length.h"
 
 namespace {
 
@@ -127,6 +129,9 @@ struct UpdateRun {
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
     PathIndex current;  // the image's tunes by path, until the merge replaces them
+    WalkedFolders walked;
+    unsigned long longFiles = 0;    // skipped: their paths are too long for the system
+    unsigned long longFolders = 0;
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
 
@@ -152,6 +157,8 @@ struct UpdateRun {
     void Merge();
     void RefreshViews();
     void Finish();
+    void TellSkippedForLength();
+    UpdateOutcome NothingFound();
     UpdateOutcome Cancel();
 
     // A later stage: its failure is reported with `stage` and the update goes on.
@@ -182,6 +189,10 @@ WalkResult UpdateRun::Walk() {
                 continue;
             }
             state = kWalkRecursing;
+            if (const std::string* before = WalkedBefore(walked, directory)) {
+                log.Printf("Omit '%s' (FOLDER WALKED BEFORE AS '%s')\n", directory.c_str(), before->c_str());
+                continue;
+            }
             log.Printf("Recursing '%s'\n", directory.c_str());
             if (directory.back() != '\\') directory.push_back('\\');
             const std::string pattern = directory + "*.*";
@@ -193,6 +204,7 @@ WalkResult UpdateRun::Walk() {
                 const std::uint32_t error = platform::LastError();
                 log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
                            static_cast<unsigned long>(error));
+                if (!isRoot && platform::FailedForLength(error, pattern)) ++longFolders;
                 // One subfolder the user may not read costs only its own files.
                 if (!isRoot) continue;
                 log.Close();
@@ -226,13 +238,16 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             return;
         }
         const std::uint32_t attributes = entry.attributes;
-        if (attributes & platform::kAttrDirectory) {
+        if (entry.nameLost) {
+            // Its name in '?' would open nothing: told rather than lost without a word.
+            log.Printf("Omit '%s' (0x%.8X NAME OUTSIDE THE CODE PAGE)\n", (directory + entry.name).c_str(), attributes);
+        } else if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
                 state = kEntrySubdirectory;
                 std::string path = directory + entry.name;
-                // Its listing pattern (path, "\" and "*.*") must fit, or the
-                // listing would fail and end the whole update.
-                if (path.size() + 4 > platform::kMaxPathLength) {
+                // Its listing pattern (path, "\" and "*.*") must fit.
+                if (platform::PathTooLong(path + "\\*.*")) {
+                    ++longFolders;
                     log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
                 } else {
                     queue.push_back(std::move(path));
@@ -247,7 +262,8 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             log.Write(")\n");
         } else {
             std::string path = directory + entry.name;
-            if (path.size() > platform::kMaxPathLength) {
+            if (platform::PathTooLong(path)) {
+                ++longFiles;
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = kEntryAddingFile;
@@ -277,7 +293,10 @@ void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPromp
     std::uint64_t size = found.size;
     platform::FileHandle file =
         listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size);
-    if (!file) return;
+    if (!file) {
+        into.tooLong = platform::FailedForLength(platform::LastError(), path);
+        return;
+    }
     try {
         step = kFileSizing;  // opened and sized at once
         into.opened = true;
@@ -313,6 +332,11 @@ void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead)
         } else {
             Examine(found, own, callbacks.user, state);
             ahead = &own;
+        }
+        if (ahead->tooLong) {
+            // Listed, but too long for the system to open: counted, not lost without a word.
+            ++longFiles;
+            log.Printf("Omit '%s' (PATH TOO LONG)\n", path.c_str());
         }
         if (!ahead->opened) return;
         TuneRecord record;
@@ -488,6 +512,25 @@ void UpdateRun::RefreshViews() {
     Stage("SortArtist", [&] { SortArtists(image, callbacks.views.refillArtists); });
 }
 
+// "2 files and 1 folder": what was skipped for length.
+std::string SkippedCounts(unsigned long files, unsigned long folders) {
+    std::string text;
+    if (files) text = FormatText("%lu %s", files, files == 1 ? "file" : "files");
+    if (files && folders) text += " and ";
+    if (folders) text += FormatText("%lu %s", folders, folders == 1 ? "folder" : "folders");
+    return text;
+}
+
+// Told once, at the update's end, and only when something was skipped.
+void UpdateRun::TellSkippedForLength() {
+    if (longFiles == 0 && longFolders == 0) return;
+    const std::string counts = SkippedCounts(longFiles, longFolders);
+    log.Printf("Skipped for the length of their paths: %s\n", counts.c_str());
+    Status(0, "Skipped for the length of their paths: " + counts);
+    if (callbacks.warn)
+        callbacks.warn(FormatText(kSkippedForLengthText, counts.c_str(), settings.MusicDirectory.c_str()));
+}
+
 void UpdateRun::Finish() {
     Status(0, kDoneText);
     log.Write("Updating the image last update time\n");
@@ -496,8 +539,23 @@ void UpdateRun::Finish() {
     if (callbacks.storeImageTagForms) callbacks.storeImageTagForms(settings.ReadModernTags);
     StopTimer();
     Status(1, progressText);
+    TellSkippedForLength();
     log.Write("\n\nDone!\n");
     log.Close();
+}
+
+// A folder that holds no audio while the image holds tunes is most often a
+// drive not mounted or a card not inserted: replacing the image would lose
+// every tick and manual selection, so the image stays as it was.
+UpdateOutcome UpdateRun::NothingFound() {
+    StopTimer();
+    Status(0, kNothingFoundStatusText);
+    Status(1, progressText);
+    log.Printf("No audio files were found under %s; the library image is kept as it was\n",
+               settings.MusicDirectory.c_str());
+    TellSkippedForLength();
+    log.Close();
+    return UpdateOutcome::NothingFound;
 }
 
 // A cancelled update leaves the image, its ticks and LastUpdated as they
@@ -543,7 +601,9 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process();
-    if (run.Cancelled() || (callbacks.claimImage && !callbacks.claimImage())) return run.Cancel();
+    if (run.Cancelled()) return run.Cancel();
+    if (run.newTunes.empty() && !image.tunes.empty()) return run.NothingFound();
+    if (callbacks.claimImage && !callbacks.claimImage()) return run.Cancel();
     run.Merge();
     run.current.clear();
     run.RefreshViews();

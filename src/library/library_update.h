@@ -65,12 +65,16 @@ struct UpdateCallbacks {
     // Asked once, after a cancel could last have been seen and before the
     // image's lists are replaced; false ends the update as a cancel does.
     std::function<bool()> claimImage;
+    // A warning box for the main window: files and folders skipped for
+    // the length of their paths.
+    std::function<void(const std::string& text)> warn;
 };
 
 enum class UpdateOutcome {
     NoMusicDirectory,  // nothing was done
     ListingFailed,     // a directory could not be listed; the image is unchanged
     Cancelled,         // the user cancelled; the image and LastUpdated are unchanged
+    NothingFound,      // no audio file beside an image of tunes: the image and LastUpdated are unchanged
     Finished,          // the image was replaced
 };
 
@@ -82,6 +86,17 @@ inline constexpr const char* kLoadingTunesText = "Loading tunes";
 inline constexpr const char* kAggregatingText = "Aggregating genre";
 inline constexpr const char* kCancelledText = "Update cancelled";
 inline constexpr const char* kLastUpdatedName = "LastUpdated";
+inline constexpr const char* kNothingFoundStatusText = "No audio files found; the library image is kept";
+// The question after an update that found nothing where the image holds
+// tunes, with the music directory.
+inline constexpr const char* kNothingFoundQuestion =
+    "No audio files (MP3, WMA, M4A, etc.) were detected in '%s'.\n\nThe library image has been kept as it "
+    "was.\n\nWould you like to browse for another directory?";
+// The box after an update that skipped paths too long for the system, with
+// the counts ("2 files and 1 folder") and the music directory.
+inline constexpr const char* kSkippedForLengthText =
+    "%s under '%s' could not be read: their paths are longer than the system can open. "
+    "They are not in the library image.";
 
 // The driver. `settings` is the caller's copy, taken when the update starts:
 // MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and

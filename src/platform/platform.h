@@ -15,7 +15,8 @@ namespace platform {
 
 // ---- Files ----------------------------------------------------------------
 
-// The longest path the system's 260-byte path buffers hold.
+// The longest path, in characters, that the system's short form holds
+// (MAX_PATH): what players reading a playlist can be counted on to open.
 inline constexpr std::size_t kMaxPathLength = 259;
 
 // A HANDLE on Windows, a descriptor on POSIX; nullptr means none.
@@ -69,7 +70,10 @@ struct DirEntry {
     std::string name;          // the entry's name, "." and ".." included as the system gives them
     std::uint32_t attributes;  // kAttr bits
     std::uint64_t lastWriteTime = 0;  // FILETIME count, as SystemTimeAsFileTime
-    std::uint64_t size = 0;           // a file's size when it was listed
+    // The ANSI code page lacks a character of the name, so `name` (with '?'
+    // in its place) opens nothing. Never under UTF-8.
+    bool nameLost = false;
+    std::uint64_t size = 0;  // a file's size when it was listed
 };
 
 // Lists the entries matching `pattern` (a directory followed by "*.*"), in the
@@ -127,7 +131,9 @@ enum : std::uint32_t {
     kErrorFileExists = 80,
     kErrorInvalidParameter = 87,
     kErrorDiskFull = 112,
+    kErrorInvalidName = 123,
     kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorFileTooLarge = 223,
     kErrorMoreData = 234,
     kErrorFileInvalid = 1006,
     kErrorIoDevice = 1117,

@@ -1,6 +1,8 @@
 // Writing M3U playlist files (see playlist_file.h).
 #include "playlist/playlist_file.h"
 
+#include "platform/code_page.h"
+
 namespace {
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 }
@@ -9,13 +11,21 @@ PlaylistFile::~PlaylistFile() {
     if (handle_) platform::CloseFile(handle_);
 }
 
-bool PlaylistFile::Create(const std::string& path) {
+bool HoldsNonAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+bool PlaylistFile::Create(const std::string& path, bool utf8) {
     handle_ = platform::CreateForWrite(path);
+    utf8_ = utf8;
+    if (utf8_) pending_ = kUtf8ByteOrderMark;
     return handle_ != nullptr;
 }
 
 bool PlaylistFile::WriteLine(const std::string& line) {
-    pending_ += line;
+    pending_ += utf8_ ? platform::ConvertCodePage(line, platform::AnsiCodePage(), platform::kCodePageUtf8) : line;
     pending_ += "\r\n";
     return pending_.size() < kFlushThreshold || Flush();
 }

@@ -1,7 +1,10 @@
 // An M3U playlist being written: the header, then one line per entry, every
 // line ending in carriage return and line feed. Lines are gathered and
 // written in large pieces; a failed write is remembered so that the caller
-// can report it and tell a complete playlist from a broken one.
+// can report it and tell a complete playlist from a broken one. A playlist
+// with a line outside ASCII is written in UTF-8 after a byte-order mark, so
+// that players and Notepad read its names in any script; one of ASCII lines
+// only has no mark, as ever.
 #pragma once
 
 #include <string>
@@ -9,6 +12,10 @@
 #include "platform/platform.h"
 
 inline constexpr const char* kM3uHeader = "#EXTM3U";
+inline constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether `text` holds a byte outside ASCII.
+bool HoldsNonAscii(const std::string& text);
 
 class PlaylistFile {
 public:
@@ -18,7 +25,9 @@ public:
     PlaylistFile& operator=(const PlaylistFile&) = delete;
 
     // Creates or truncates the file; false with the system's last error set.
-    bool Create(const std::string& path);
+    // `utf8`: the mark first, and every line turned from the ANSI code page
+    // into UTF-8.
+    bool Create(const std::string& path, bool utf8 = false);
     // Adds a line; false when writing gathered lines failed (last error set).
     bool WriteLine(const std::string& line);
     // Writes what is gathered to the file.
@@ -31,4 +40,5 @@ private:
     platform::FileHandle handle_ = nullptr;
     std::string pending_;
     bool failed_ = false;
+    bool utf8_ = false;
 };

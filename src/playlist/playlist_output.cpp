@@ -4,7 +4,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/format_text.h"
 #include "base/status_texts.h"
+#include "platform/path_length.h"
 
 namespace {
 
@@ -49,6 +51,19 @@ const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
     return names.given.emplace(&tune, std::move(name)).first->second;
 }
 
+// Whether a line of the playlist will hold a character outside ASCII: the
+// file name of a copied tune (the numbers added to it are ASCII), the path
+// relative to the music directory, or the full path.
+bool NeedsUtf8(const Selection& selection, const Settings& settings) {
+    for (const TuneRecord* tune : selection.chosen) {
+        const std::string line = settings.CopyTunes == 1       ? FileNameOf(tune->path)
+                                 : settings.RelativePaths == 1 ? RelativeLine(tune->path, settings.MusicDirectory)
+                                                               : tune->path;
+        if (HoldsNonAscii(line)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool LiesInPlaylistDirectory(const std::string& path, const std::string& playlistDirectory) {
@@ -72,6 +87,13 @@ std::string NumberedFileName(const std::string& fileName, std::uint32_t n) {
     std::size_t dot = fileName.find_last_of('.');
     if (dot == std::string::npos) dot = fileName.size();
     return fileName.substr(0, dot) + " (" + std::to_string(n) + ")" + fileName.substr(dot);
+}
+
+bool HasRefusedNameCharacter(const std::string& name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            return true;
+    return false;
 }
 
 std::string PlaylistPath(const std::string& directory, const std::string& name) {
@@ -114,12 +136,18 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
                            const std::string& fileName, const UserPrompts& user) {
     std::string destination = CopyDestination(playlistDirectory, fileName);
-    if (destination.size() > platform::kMaxPathLength)
+    if (platform::PathCharacters(destination) > platform::kMaxPathLength)
         return RefuseLongPath(user, "The copy destination '" + destination +
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
                                               "to the playlist.");
-    if (!platform::CopyFileTo(path, destination, false)) return ReportLastError(user);
+    if (!platform::CopyFileTo(path, destination, false)) {
+        // A copy cut off half way (a full disk) must not pass for the tune.
+        const std::uint32_t error = platform::LastError();
+        platform::DeleteFileAt(destination);
+        platform::SetLastError(error);
+        return ReportLastError(user);
+    }
     return 0;
 }
 
@@ -131,16 +159,19 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
         const bool inPlace = LiesInPlaylistDirectory(tune.path, playlistDirectory);
         if (inPlace && !copiedBefore) ReserveNamesInPlace(names, {&tune}, playlistDirectory);
         const std::string name = CopyNameOf(names, tune);
-        // The line is in the file before the copy is tried.
-        if (!file.WriteLine(name) || !file.Flush()) return ReportLastError(prompts.panel);
         // A copy onto itself would be pointless, and one made before is there.
-        if (copiedBefore || inPlace) return 0;
-        SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
-        return CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow);
+        if (!copiedBefore && !inPlace) {
+            SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
+            if (std::uint32_t error = CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow))
+                return error;
+        }
+        // Listed only once its copy is whole.
+        if (!file.WriteLine(name) || !file.Flush()) return ReportLastError(prompts.panel);
+        return 0;
     }
     if (settings.RelativePaths == 1) {
         std::string line = RelativeLine(tune.path, settings.MusicDirectory);
-        if (line.size() > platform::kMaxPathLength)
+        if (platform::PathCharacters(line) > platform::kMaxPathLength)
             return RefuseLongPath(prompts.panel, "The relative path '" + line +
                                                      "'\nis longer than 259 characters.\n\n"
                                                      "No further songs will be written to the playlist.");
@@ -154,6 +185,11 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks) {
+    if (HasRefusedNameCharacter(playlistName)) {
+        Warn(prompts.panel, FormatText(kRefusedNameText, playlistName.c_str(), kRefusedNameCharacters));
+        platform::SetLastError(platform::kErrorInvalidName);
+        return platform::kErrorInvalidName;
+    }
     std::string directory = settings.PlaylistDirectory;
     if (directory.empty()) {
         directory = platform::ExecutableDirectory();
@@ -165,7 +201,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     std::string path = PlaylistPath(directory, playlistName);
-    if (path.size() > platform::kMaxPathLength)
+    if (platform::PathCharacters(path) > platform::kMaxPathLength)
         return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
                                                  "Please choose a shorter playlist name or playlist directory.");
@@ -180,7 +216,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed);
 
     PlaylistFile file;
-    if (!file.Create(path)) return ReportLastError(prompts.panel);
+    if (!file.Create(path, NeedsUtf8(selection, settings))) return ReportLastError(prompts.panel);
     file.WriteLine(kM3uHeader);
 
     const bool copying = settings.CopyTunes == 1;

@@ -42,6 +42,15 @@ struct PlaylistCallbacks {
     std::function<std::uint32_t()> tickCount;
 };
 
+// The characters Windows refuses in a file name, as the box names them.
+inline constexpr const char* kRefusedNameCharacters = "\\ / : * ? \" < > |";
+inline constexpr const char* kRefusedNameText =
+    "The playlist name '%s' cannot be used: a file name may not hold any of the characters %s\n\n"
+    "Please choose another name.";
+// Whether Windows refuses `name` as a file name for one of those characters
+// (or a control character).
+bool HasRefusedNameCharacter(const std::string& name);
+
 // The directory, a backslash unless it already ends with one, and the name.
 std::string PlaylistPath(const std::string& directory, const std::string& name);
 // The directory, a backslash and the file name.
@@ -76,20 +85,24 @@ void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>&
 // The name `fileName` with " (n)" before its extension (the part from its last dot).
 std::string NumberedFileName(const std::string& fileName, std::uint32_t n);
 
-// Copies the tune beside the playlist, replacing a file of that name. Returns
-// 0, or the error code once `user` has been told.
+// Copies the tune beside the playlist, replacing a file of that name; a copy
+// that fails leaves no file there. Returns 0, or the error code once `user`
+// has been told.
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
                            const std::string& fileName, const UserPrompts& user);
 
-// Writes the tune's line and, in copy mode, then copies the tune under the
-// name `names` gives it (a tune copied before, or lying in the playlist
-// directory already, is not copied again). Returns 0, or the error code of a
+// Writes the tune's line; in copy mode first copies the tune under the name
+// `names` gives it (a tune copied before, or lying in the playlist directory
+// already, is not copied again), and writes the line only when the copy is
+// whole. Returns 0, or the error code of a
 // failed write or copy once it has been reported.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks, CopyNames& names);
 
-// The whole Generate after the name is known. `rows` are the candidate rows
+// The whole Generate after the name is known; a name Windows refuses is
+// told with the characters it may not hold, and nothing is written. `rows`
+// are the candidate rows
 // of the tunes list in display order. An empty PlaylistDirectory means the
 // executable's directory; a Yes to a duplicates question sets
 // AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the

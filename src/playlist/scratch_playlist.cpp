@@ -10,8 +10,10 @@ std::string ScratchPlaylistPath(const std::string& executableDirectory) {
 std::uint32_t WriteScratchPlaylist(const UserPrompts& user, const std::string& path,
                                    const std::vector<const TuneRecord*>& highlighted, std::uint32_t* linesWritten) {
     *linesWritten = 0;
+    bool utf8 = false;
+    for (const TuneRecord* tune : highlighted) utf8 = utf8 || (tune && HoldsNonAscii(tune->path));
     PlaylistFile file;
-    if (!file.Create(path)) return ReportLastError(user);
+    if (!file.Create(path, utf8)) return ReportLastError(user);
     file.WriteLine(kM3uHeader);
     std::uint32_t lines = 0;
     for (const TuneRecord* tune : highlighted) {

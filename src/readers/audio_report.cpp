@@ -26,7 +26,7 @@ std::string TagText(const TuneRecord& tune, std::uint32_t key) {
 // Vendor and encoder texts are UTF-8, shown as the tags are: turned into the
 // ANSI code page when current tag forms are read.
 std::string ShownText(std::string text, const ReaderOptions& options) {
-    return options.modernTags ? Utf8ToAnsi(text) : text;
+    return Utf8TagText(std::move(text), options.modernTags);
 }
 
 void AddHeading(ReportLines& lines, const char* heading) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/code_page.h"
 #include "readers/genre_table.h"
 #include "readers/reader_framework.h"
 
@@ -14,7 +15,7 @@ constexpr std::size_t kTrackMarker = 125, kTrack = 126, kGenre = 127;
 
 void FileField(TuneRecord& record, std::uint32_t key, const std::uint8_t* field, std::size_t size) {
     if (field[0] == 0) return;
-    std::string value = TrimField(field, size);
+    std::string value = platform::Latin1ToAnsi(TrimField(field, size));
     if (!value.empty()) FileTag(record.tags, key, std::move(value));
 }
 }  // namespace
@@ -27,7 +28,7 @@ void ReadId3v1Tag(std::span<const std::uint8_t, kId3v1Size> tail, TuneRecord& re
     const std::uint8_t* tag = tail.data();
 
     std::string title;
-    if (tag[kTitle] != 0) title = TrimSpaces(TrimField(tag + kTitle, kTextSize));
+    if (tag[kTitle] != 0) title = platform::Latin1ToAnsi(TrimSpaces(TrimField(tag + kTitle, kTextSize)));
     bool hasTitle = !title.empty();
     FileTag(record.tags, kTagTitle, hasTitle ? std::move(title) : TitleFromPath(record.path));
 
@@ -37,7 +38,7 @@ void ReadId3v1Tag(std::span<const std::uint8_t, kId3v1Size> tail, TuneRecord& re
 
     // A zero at byte 125 shortens the comment to 28 bytes and makes byte 126 the track.
     if (tag[kTrackMarker] != 0) {
-        std::string comment = TrimField(tag + kComment, kTextSize);
+        std::string comment = platform::Latin1ToAnsi(TrimField(tag + kComment, kTextSize));
         if (!comment.empty()) FileTag(record.tags, kTagComment, std::move(comment));
     } else {
         FileField(record, kTagComment, tag + kComment, kShortCommentSize);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ansi_conversion.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "base/ansi_text.h"
 #include "base/byte_order.h"
@@ -42,13 +43,19 @@ std::uint32_t SyncSafe32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2] & 0x7F) << 7 | static_cast<std::uint32_t>(p[3] & 0x7F);
 }
 
-// Units 1 to 0xFF give their low byte and 0 gives nothing; runs of higher
-// units go through the ANSI code page, '?' for what it cannot show (`strict`:
-// without the system's look-alikes). An odd last byte is not a unit and is
-// dropped.
+// Units 1 to 0xFF give their low byte as single-byte text and 0 gives
+// nothing; runs of higher units go through the ANSI code page, '?' for what
+// it cannot show (`strict`: without the system's look-alikes). An odd last
+// byte is not a unit and is dropped.
 std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndian, bool strict = false) {
     std::string out;
+    std::string bytes;  // units up to 0xFF
     std::u16string wide;
+    auto flushBytes = [&] {
+        if (bytes.empty()) return;
+        out += platform::Latin1ToAnsi(bytes);
+        bytes.clear();
+    };
     auto flushWide = [&] {
         if (wide.empty()) return;
         out += strict ? platform::WideToAnsiStrict(wide.data(), wide.size())
@@ -59,12 +66,14 @@ std::string NarrowUtf16(const std::uint8_t* text, std::size_t size, bool bigEndi
         char16_t unit = bigEndian ? static_cast<char16_t>(text[i] << 8 | text[i + 1])
                                   : static_cast<char16_t>(text[i] | text[i + 1] << 8);
         if (unit > 0xFF) {
+            flushBytes();
             wide.push_back(unit);
             continue;
         }
         flushWide();
-        if (unit != 0) out.push_back(static_cast<char>(unit));
+        if (unit != 0) bytes.push_back(static_cast<char>(unit));
     }
+    flushBytes();
     flushWide();
     return out;
 }
@@ -231,7 +240,7 @@ std::string DecodeId3v2Text(std::span<const std::uint8_t> body, const ReaderOpti
     switch (body[0]) {
         case 0:
             if (firstValue) size = FirstByteValue(text, size);
-            return TrimSpaces(TrimField(text, size));
+            return platform::Latin1ToAnsi(TrimSpaces(TrimField(text, size)));
         case 1: {
             if (size <= 2) return {};
             bool bigEndian;

@@ -169,10 +169,7 @@ std::uint32_t Duration(const FileBytes& file) {
 }
 
 bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
-    auto text = [&](const AtomType& type) {
-        std::string value = ItemText(file, type);
-        return options.modernTags ? Utf8ToAnsi(value) : value;
-    };
+    auto text = [&](const AtomType& type) { return Utf8TagText(ItemText(file, type), options.modernTags); };
     const std::string title = TrimSpaces(text(CopyrightType("nam")));
     FileTag(record.tags, kTagTitle, title.empty() ? TitleFromPath(record.path) : TrimField(title));
 
@@ -189,7 +186,7 @@ bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const Re
     if (!track.empty()) FileTag(record.tags, kTagTrack, TrimField(track));
 
     GenreItem genreItem = Genre(file);
-    if (options.modernTags) genreItem.text = Utf8ToAnsi(genreItem.text);
+    genreItem.text = Utf8TagText(std::move(genreItem.text), options.modernTags);
     std::string genre = genreItem.text.empty() ? std::string(kUnknownGenre) : TrimField(genreItem.text);
     bool genreGiven = !genreItem.text.empty();
     if (genreItem.number) {

@@ -50,8 +50,7 @@ std::optional<std::string> VorbisCommentValue(std::span<const std::uint8_t> list
 std::optional<std::string> ReaderCommentValue(std::span<const std::uint8_t> list, std::string_view name,
                                               bool modernTags) {
     std::optional<std::string> value = VorbisCommentValue(list, name);
-    if (!modernTags) return value;
-    if (!value && name == kCommentAlbum) value = VorbisCommentValue(list, kCommentModernAlbum);
-    if (value) value = Utf8ToAnsi(*value);
+    if (modernTags && !value && name == kCommentAlbum) value = VorbisCommentValue(list, kCommentModernAlbum);
+    if (value) value = Utf8TagText(std::move(*value), modernTags);
     return value;
 }

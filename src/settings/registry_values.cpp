@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/path_length.h"
 #include "platform/platform.h"
 
 namespace {
@@ -61,8 +62,11 @@ bool ReadTextValue(const std::string& key, const std::string& name, std::string&
     const void* nul = data.empty() ? nullptr : std::memchr(data.data(), 0, data.size());
     std::size_t length = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data.data())
                              : data.size();
-    // 259 characters and the NUL that ends them are all the buffer holds.
-    if (data.size() > kTextBufferSize || length >= kTextBufferSize) {
+    // 259 characters and the NUL that ends them are all the buffer holds
+    // (characters, not bytes: in UTF-8 one may take several).
+    const std::string stored(reinterpret_cast<const char*>(data.data()), data.size());
+    if (platform::PathCharacters(stored) > kTextBufferSize ||
+        platform::PathCharacters(stored.substr(0, length)) >= kTextBufferSize) {
         platform::SetLastError(platform::kErrorMoreData);
         return false;
     }

@@ -50,6 +50,7 @@ const StoredField kStoredFields[] = {
     {"SortMode", &Settings::SortMode, false},
     {"ReadModernTags", &Settings::ReadModernTags, false},
     {"ImageReadModernTags", &Settings::ImageReadModernTags, false},
+    {"ImageCodePage", &Settings::ImageCodePage, false},
 };
 
 struct FieldReader {

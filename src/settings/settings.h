@@ -84,6 +84,9 @@ struct Settings {
     // with the image at exit, so that a change of the option read before the
     // next update, even after a restart, has that update read every file.
     std::uint32_t ImageReadModernTags = 0;
+    // The ANSI code page the image file's texts are in; set when the image
+    // is saved, 0 for an image of an earlier version (the legacy code page).
+    std::uint32_t ImageCodePage = 0;
 };
 
 // What the readers are told of the settings.

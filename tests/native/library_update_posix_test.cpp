@@ -3,8 +3,13 @@
 // read-only, and lets paths grow past what Windows lists.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 
 #include "crafted_tunes.h"
 #include "update_harness.h"
@@ -15,14 +20,9 @@ using testing_support::CraftedTune;
 using testing_support::UpdateHarness;
 using testing_support::WriteFileBytes;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing_support::Contains;
 
-std::vector<std::string> Paths(const LibraryImage& image) {
-    std::vector<std::string> paths;
-    for (const TuneRecord& tune : image.tunes) paths.push_back(tune.path);
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
+using testing_support::SortedPaths;
 
 TEST(LibraryUpdatePosix, HiddenAndReadOnlyAreReadSystemIsOmitted) {
     UpdateHarness h;
@@ -36,39 +36,100 @@ TEST(LibraryUpdatePosix, HiddenAndReadOnlyAreReadSystemIsOmitted) {
     EXPECT_TRUE(Contains(log, "'" + h.music.File(".hidden.mp3") + "' (0x00000002)\n")) << log;
     EXPECT_TRUE(Contains(log, "'" + h.music.File("locked.mp3") + "' (0x00000001)\n")) << log;
     EXPECT_TRUE(Contains(log, "Omit '" + h.music.File("pipe.mp3") + "' (0x00000004 SYSTEM FILE)\n")) << log;
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{h.music.File(".hidden.mp3"), h.music.File("locked.mp3")}));
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{h.music.File(".hidden.mp3"), h.music.File("locked.mp3")}));
     EXPECT_EQ(h.recogniserCalls, 2);
 }
 
-TEST(LibraryUpdatePosix, OverlongPathsAreOmittedAndTheWalkGoesOn) {
+// Folders nested under `parent`, each named `segment`, until the path is
+// longer than `length`; made with paths relative to the last one, as mkdir
+// refuses a whole path past PATH_MAX. Returns the deepest folder's path.
+std::string NestFolders(const testing_support::ScratchDir& parent, const std::string& segment, std::size_t length) {
+    std::string path = parent.Path();
+    int at = ::open(parent.root.c_str(), O_RDONLY | O_DIRECTORY);
+    while (path.size() <= length) {
+        EXPECT_EQ(::mkdirat(at, segment.c_str(), 0755), 0);
+        int next = ::openat(at, segment.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        path += "\\" + segment;
+    }
+    ::close(at);
+    return path;
+}
+
+TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAndToldOnce) {
     UpdateHarness h;
+    std::vector<std::string> warnings;
+    h.callbacks.warn = [&](const std::string& text) { warnings.push_back(text); };
     const std::string root = h.music.Path();
-    ASSERT_LT(root.size(), 150u);
-    // A folder whose path is 200 characters long.
-    const std::string folderName(200 - root.size() - 1, 'f');
-    const std::string folder = root + "\\" + folderName;
+    // A tune 300 characters deep, past the 259 of the system's short form.
+    const std::string folder = root + "\\" + std::string(300 - root.size() - 13, 'f');
     ASSERT_TRUE(platform::CreateDirectoryAt(folder));
-    auto name = [&](std::size_t pathLength, const std::string& ending) {
-        return std::string(pathLength - folder.size() - 1 - ending.size(), 'n') + ending;
-    };
-    const std::string fits = folder + "\\" + name(259, ".mp3");
-    const std::string tooLong = folder + "\\" + name(260, ".mp3");
-    // A folder is listed with "\*.*" after its path, which must fit too.
-    const std::string listable = folder + "\\" + name(255, "");
-    const std::string unlistable = folder + "\\" + name(256, "");
-    for (const std::string& dir : {listable, unlistable}) ASSERT_TRUE(platform::CreateDirectoryAt(dir));
-    const std::string inside = listable + "\\z";
-    for (const std::string& file : {fits, tooLong, inside}) WriteFileBytes(file, CraftedTune("Rock", "Ann"));
+    const std::string deep = folder + "\\tune300.mp3";
+    ASSERT_EQ(deep.size(), 300u);
+    WriteFileBytes(deep, CraftedTune("Rock", "Ann"));
+    // Folders nested past PATH_MAX.
+    const std::string segment(200, 's');
+    const std::string tooDeep = NestFolders(h.music, segment, PATH_MAX - 1);
     WriteFileBytes(h.music.File("short.mp3"), CraftedTune("Ska", "Bo"));
 
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     const std::string log = h.Log();
-    EXPECT_TRUE(Contains(log, "Omit '" + tooLong + "' (0x00000020 PATH TOO LONG)\n")) << log;
-    EXPECT_TRUE(Contains(log, "Omit '" + unlistable + "' (0x00000010 PATH TOO LONG)\n")) << log;
-    EXPECT_TRUE(Contains(log, "Recursing '" + listable + "'\n")) << log;
-    EXPECT_FALSE(Contains(log, "Recursing '" + unlistable + "'")) << log;
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{fits, inside, h.music.File("short.mp3")}));
-    EXPECT_EQ(h.LastStatus(1), "Processed 3 / 3");
+    EXPECT_TRUE(Contains(log, "'" + deep + "' (MP3)\n")) << log;  // read, not only listed
+    // The first folder too long to list is left out, and with it the rest.
+    const std::string tooLong = tooDeep.substr(0, tooDeep.find_last_of('\\'));
+    const std::string omitted = tooLong.size() + 4 > PATH_MAX - 1 ? tooLong : tooDeep;
+    EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
+    EXPECT_TRUE(Contains(log, "Skipped for the length of their paths: 1 folder\n")) << log;
+    EXPECT_EQ(h.LastStatus(0), "Skipped for the length of their paths: 1 folder");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "1 folder under '" + root +
+                               "' could not be read: their paths are longer than the system can open. "
+                               "They are not in the library image.");
+
+    // Nothing skipped: nothing told.
+    std::filesystem::remove_all(h.music.root / segment);
+    warnings.clear();
+    h.Run();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(Contains(h.Log(), "Skipped for the length"));
+}
+
+TEST(LibraryUpdatePosix, LinksBackToAnAncestorAreNotWalkedAgain) {
+    // One link to the music folder, or two links to an ancestor each.
+    for (int links : {1, 2}) {
+        SCOPED_TRACE(links);
+        UpdateHarness h;
+        auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")},
+                                         {"b.mp3", CraftedTune("Ska", "Bo")},
+                                         {"c.mp3", CraftedTune("Jazz", "Cy")}});
+        const auto d2 = h.music.root / "d1" / "d2";
+        std::filesystem::create_directory_symlink(h.music.root, d2 / "back");
+        if (links == 2) std::filesystem::create_directory_symlink(h.music.root / "d1", d2 / "up");
+        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(SortedPaths(h.image), paths);
+        const std::string log = h.Log();
+        const std::string backPath = h.music.File("d1\\d2\\back");
+        EXPECT_TRUE(Contains(log, "Omit '" + backPath + "' (FOLDER WALKED BEFORE AS '" + h.music.Path() + "')\n"))
+            << log;
+        if (links == 2)
+            EXPECT_TRUE(Contains(log, "Omit '" + h.music.File("d1\\d2\\up") + "' (FOLDER WALKED BEFORE AS '" +
+                                          h.music.File("d1") + "')\n"))
+                << log;
+    }
+}
+
+TEST(LibraryUpdatePosix, FolderOutsideTheTreeIsWalkedOnceThroughItsLinks) {
+    UpdateHarness h;
+    testing_support::ScratchDir outside;
+    WriteFileBytes(outside.File("far.mp3"), CraftedTune("Rock", "Ann"));
+    std::filesystem::create_directory_symlink(outside.root, h.music.root / "link1");
+    std::filesystem::create_directory_symlink(outside.root, h.music.root / "link2");
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    ASSERT_EQ(h.image.tunes.size(), 1u);
+    EXPECT_EQ(h.image.tunes.front().path.rfind(h.music.File("link"), 0), 0u) << h.image.tunes.front().path;
 }
 
 TEST(LibraryUpdatePosix, FolderWithoutReadPermissionIsPassedOver) {
@@ -82,7 +143,7 @@ TEST(LibraryUpdatePosix, FolderWithoutReadPermissionIsPassedOver) {
     ASSERT_EQ(::chmod((h.music.root / "locked").c_str(), 0), 0);
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     ::chmod((h.music.root / "locked").c_str(), 0700);
-    EXPECT_EQ(Paths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
+    EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
     EXPECT_TRUE(Contains(h.Log(), "Recursing '" + h.music.File("locked") + "'\nFailure of Windows API function "
                                   "FindFirstFile\tError code 5\n"));
 }

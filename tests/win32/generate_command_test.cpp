@@ -333,8 +333,8 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     ASSERT_EQ(boxes->Seen().size(), 1u);
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel Error");
     EXPECT_NE(boxes->Seen()[0].text.find("The operating system returned the following error"), std::string::npos);
-    // The failed tune's line is in before its copy is tried.
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg", "no such tune.mp3"}));
+    // The failed tune is not listed: its line waits for a whole copy.
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg"}));
     EXPECT_TRUE(platform::FileExists(dir.File("ogg_tagged.ogg")));
     EXPECT_FALSE(platform::FileExists(dir.File("no such tune.mp3")));
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser_answer.h"
+#include "library/library_update.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
@@ -106,7 +107,8 @@ TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
     for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
     EXPECT_EQ(state->workerThread.load(), nullptr);
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
-    EXPECT_EQ(StatusText(0), "Done");
+    // The folder holds nothing: the library's tunes stay.
+    EXPECT_EQ(StatusText(0), kNothingFoundStatusText);
 }
 
 TEST_F(MainPanel, LimitUnits) {

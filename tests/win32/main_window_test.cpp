@@ -212,6 +212,14 @@ std::size_t ErrorBoxes(const MessageBoxHook& hook) {
     return n;
 }
 
+// The boxes that tell of the library image file: damaged at start, not saved at exit.
+std::vector<std::string> ImageBoxes(const MessageBoxHook& hook) {
+    std::vector<std::string> texts;
+    for (const SeenBox& box : hook.Seen())
+        if (box.text.rfind("The library image", 0) == 0) texts.push_back(box.text);
+    return texts;
+}
+
 TEST_F(MainWindow, SessionEndSavesLikeExit) {
     CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
     state->settings.MaxTunes = 41;
@@ -250,7 +258,9 @@ TEST_F(MainWindow, AnUnreadableImageFileIsKeptBeforeTheSave) {
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     CreateShell({{"d", "Dee", "Pop", nullptr}});
     CloseHandle(lock);
-    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    ASSERT_EQ(ImageBoxes(*boxes).size(), 1u);
+    EXPECT_EQ(ImageBoxes(*boxes)[0].rfind("The library image '" + ImageFile() + "' could not be read.", 0), 0u)
+        << ImageBoxes(*boxes)[0];
     EXPECT_FALSE(state->imageLoadedWhole);
     EXPECT_EQ(state->image.tunes.size(), 1u);
     SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
@@ -259,7 +269,7 @@ TEST_F(MainWindow, AnUnreadableImageFileIsKeptBeforeTheSave) {
     LibraryImage saved;
     EXPECT_TRUE(LoadLibraryImage(saved, {}));
     EXPECT_EQ(saved.tunes.size(), 1u);
-    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    EXPECT_EQ(ImageBoxes(*boxes).size(), 1u);
     platform::DeleteFileAt(ImageFile() + ".bad");
 }
 
@@ -274,7 +284,10 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndKeepsTheFile) {
     SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
     Pump();
     RemoveDirectoryA((ImageFile() + ".new").c_str());
-    EXPECT_EQ(ErrorBoxes(*boxes), 1u);
+    ASSERT_EQ(ImageBoxes(*boxes).size(), 1u);
+    EXPECT_EQ(ImageBoxes(*boxes)[0].rfind("The library image was not saved: '" + ImageFile() + "' could not be written.", 0),
+              0u)
+        << ImageBoxes(*boxes)[0];
     EXPECT_EQ(ReadFileBytes(ImageFile()), intact);
     EXPECT_FALSE(platform::FileExists(ImageFile() + ".bad"));
     platform::DeleteFileAt(ImageFile());

@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/format_text.h"
 #include "base/status_layouts.h"
 #include "library/aggregation.h"
 #include "library/image_file.h"
+#include "library/library_update.h"
 #include "platform/platform.h"
 #include "browser_answer.h"
 #include "resource.h"
@@ -307,7 +309,7 @@ TEST_F(UpdateWorkerTest, SessionEndCancelsTheUpdateAndSavesTheImageBeforeIt) {
 }
 
 TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
-    CreateShell(kOldImage);
+    CreateShell({});
     state->settings.LogLibrary = 0;
     ScratchDir music;
     BrowserAnswer browser;  // cancels
@@ -318,6 +320,23 @@ TEST_F(UpdateWorkerTest, AnEmptyFolderOffersToBrowse) {
     EXPECT_TRUE(state->image.tunes.empty());
     EXPECT_EQ(StatusText(1), "Total Tunes Found: 0");
     EXPECT_FALSE(Enabled(IDC_GENERATE));
+}
+
+TEST_F(UpdateWorkerTest, AnEmptyFolderKeepsTheLibraryAndSaysSo) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    state->settings.LastUpdated = 1234;
+    ScratchDir music;  // a card not inserted, a drive not mounted
+    BrowserAnswer browser;
+    boxes->SetAnswer(IDNO);
+    RunUpdate(music.Path());
+    ASSERT_EQ(state->image.tunes.size(), 1u);
+    EXPECT_EQ(state->settings.LastUpdated, 1234u);
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 1");
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    EXPECT_EQ(boxes->Seen()[0].text, FormatText(kNothingFoundQuestion, music.Path().c_str()));
+    EXPECT_EQ(browser.opened, 0);
+    EXPECT_EQ(NoAudioQuestions(), 0u);
 }
 
 const std::vector<SampleTune> kTwoGenres = {{"a", "Ann", "Rock", nullptr},

@@ -12,6 +12,7 @@
 #include "app/win32/ui_thread.h"
 #include "base/status_texts.h"
 #include "library/image_file.h"
+#include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -201,8 +202,10 @@ namespace {
 
 // The image file first, then the registry values and the window's layout.
 void SaveEverything(AppState& state, bool withImage) {
-    if (withImage && SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow)))
+    if (withImage && SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow))) {
         state.imageLoadedWhole = true;
+        state.settings.ImageCodePage = platform::AnsiCodePage();  // the file's texts now are in it
+    }
     SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
 }
 

@@ -3,7 +3,9 @@
 // and the registry is an in-process store with the same names, types and
 // byte forms as the real one.
 #include "platform/ansi_conversion.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
+#include "utf8_units.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +46,7 @@ std::uint32_t Win32Code(int err) {
         case EEXIST: return kErrorFileExists;
         case EINVAL: return kErrorInvalidParameter;
         case ENOSPC: return kErrorDiskFull;
+        case EFBIG: return kErrorFileTooLarge;
         case ENAMETOOLONG: return kErrorFilenameTooLong;
         case EIO: return kErrorIoDevice;
         default: return kErrorGenFailure;
@@ -218,9 +221,13 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
     if (!d) return Fail(errno);
     entries->clear();
     while (dirent* e = ::readdir(d)) {
-        // Relative to the open folder: the system need not walk the whole path again.
+        // A link is what it points at, as Windows lists a link to a folder as
+        // a folder; one that points nowhere is listed as itself. Asked by the
+        // folder, so that a name whose full path is too long is still listed.
         struct stat st;
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 &&
+            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
         std::uint32_t attributes = 0;
         if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
         if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
@@ -228,7 +235,7 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
         if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) attributes |= kAttrSystem;  // devices, sockets
         if (attributes == 0) attributes = kAttrArchive;
-        entries->push_back({e->d_name, attributes, FileTimeOf(st.st_mtim), static_cast<std::uint64_t>(st.st_size)});
+        entries->push_back({e->d_name, attributes, FileTimeOf(st.st_mtim), false, static_cast<std::uint64_t>(st.st_size)});
     }
     ::closedir(d);
     return true;
@@ -322,6 +329,7 @@ std::uint32_t TickCount() {
 }
 
 std::string WideToAnsi(const char16_t* text, std::size_t count) {
+    if (AnsiCodePage() == kCodePageUtf8) return Utf16ToUtf8(text, count);
     // Windows-1252: Latin-1 except 0x80..0x9F, which hold these characters.
     static const char16_t kHigh[32] = {
         0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -365,7 +373,9 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
         {80, "The file exists.\r\n"},
         {87, "The parameter is incorrect.\r\n"},
         {112, "There is not enough space on the disk.\r\n"},
+        {123, "The filename, directory name, or volume label syntax is incorrect.\r\n"},
         {206, "The filename or extension is too long.\r\n"},
+        {223, "The file size exceeds the limit allowed and cannot be saved.\r\n"},
         {1006, "The volume for a file has been externally altered so that the opened file is no longer valid.\r\n"},
         {1117, "The request could not be performed because of an I/O device error.\r\n"},
     };

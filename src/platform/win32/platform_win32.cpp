@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "wide_path.h"
+
 namespace platform {
 namespace {
 
@@ -15,7 +17,7 @@ bool FailWith(DWORD code) {
 }  // namespace
 
 FileHandle OpenForSharedRead(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
@@ -28,7 +30,7 @@ FileHandle OpenForSharedRead(const std::string& path, std::uint64_t* size) {
 }
 
 FileHandle CreateForWrite(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
@@ -76,45 +78,48 @@ bool WriteAll(FileHandle file, const void* data, std::size_t count) {
 bool FlushFile(FileHandle file) { return ::FlushFileBuffers(file) != 0; }
 
 bool MoveReplace(const std::string& from, const std::string& to) {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool DeleteFileAt(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+bool DeleteFileAt(const std::string& path) { return ::DeleteFileW(WidePath(path).c_str()) != 0; }
 
-bool CreateDirectoryAt(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool CreateDirectoryAt(const std::string& path) { return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0; }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
-    return ::CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
+    return ::CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), failIfExists) != 0;
 }
 
 bool FileExists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool IsDirectory(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW(WidePath(pattern).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return false;
     entries->clear();
     do {
         const std::uint64_t written =
             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        bool lost = false;
+        std::string name = WideToAnsiName(data.cFileName, wcslen(data.cFileName), &lost);
         const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        entries->push_back({data.cFileName, data.dwFileAttributes, written, size});
-    } while (::FindNextFileA(find, &data));
+        entries->push_back({std::move(name), data.dwFileAttributes, written, lost, size});
+    } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return true;
 }
 
 std::string ExecutableDirectory() {
-    char buffer[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string path(buffer, n < MAX_PATH ? n : 0);
+    std::wstring buffer(32768, L'\0');
+    DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), 32768);
+    std::string path = WideToAnsiText(buffer.data(), n < 32768 ? n : 0);
     std::size_t slash = path.find_last_of('\\');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
@@ -188,6 +193,8 @@ namespace {
 std::string WideToCodePage(const char16_t* text, std::size_t count, DWORD flags) {
     if (count == 0) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(text);
+    // UTF-8 holds every character, and takes neither flags nor a default character.
+    if (::GetACP() == CP_UTF8) return WideToAnsiText(wide, count);
     int n = ::WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(count), nullptr, 0, "?", nullptr);
     if (n <= 0) return std::string(count, '?');
     std::string out(static_cast<std::size_t>(n), '\0');
@@ -215,9 +222,5 @@ bool SystemErrorMessage(std::uint32_t code, std::size_t capacity, std::string* t
     text->assign(buffer, n);
     return true;
 }
-
-}  // namespace platform
-
-namespace platform {
 
 }  // namespace platform

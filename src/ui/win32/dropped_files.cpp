@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/win32/error_box.h"
+#include "app/win32/wide_text.h"
 #include "library/image_editing.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
@@ -22,14 +23,16 @@ constexpr UINT kAllDroppedItems = 0xFFFFFFFF;
 
 std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
-    UINT count = DragQueryFileA(drop, kAllDroppedItems, nullptr, 0);
+    UINT count = DragQueryFileW(drop, kAllDroppedItems, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        // A longer path would come back cut short; Corvinel keeps paths of at most 259 characters.
-        UINT needed = DragQueryFileA(drop, i, nullptr, 0);
-        if (needed == 0 || needed >= MAX_PATH) continue;
-        char path[MAX_PATH] = {};
-        UINT length = DragQueryFileA(drop, i, path, sizeof path);
-        if (length > 0) paths.emplace_back(path, length);
+        // Asked wide, so that neither a long path nor the bytes of UTF-8 cut it short.
+        UINT needed = DragQueryFileW(drop, i, nullptr, 0);
+        if (needed == 0) continue;
+        std::wstring path(needed + 1, L'\0');
+        UINT length = DragQueryFileW(drop, i, path.data(), needed + 1);
+        path.resize(length);
+        // A name the ANSI code page cannot hold would not open again.
+        if (std::string ansi; length > 0 && ExactAnsiText(path, &ansi)) paths.push_back(std::move(ansi));
     }
     return paths;
 }

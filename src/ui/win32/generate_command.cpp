@@ -25,7 +25,7 @@ INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                char text[platform::kMaxPathLength + 1] = {};
+                char text[3 * platform::kMaxPathLength + 1] = {};  // in UTF-8 a character may take three bytes
                 int n = GetDlgItemTextA(dialog, IDC_PLAYLIST_NAME, text, sizeof text);
                 auto* name = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
                 name->assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);

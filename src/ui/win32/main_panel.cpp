@@ -11,8 +11,11 @@
 #include <string>
 
 #include "app/win32/error_box.h"
+#include "app/win32/wide_text.h"
 #include "base/status_texts.h"
+#include "library/image_code_page.h"
 #include "library/image_file.h"
+#include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "ui/win32/commands.h"
@@ -28,7 +31,8 @@ constexpr UINT_PTR kElapsedTimer = 1;
 AppState* StateOf(HWND panel) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)); }
 
 std::string ItemText(HWND panel, int id, std::size_t capacity) {
-    std::string text(capacity + 1, '\0');
+    // `capacity` counts characters; in UTF-8 one may take three bytes.
+    std::string text(3 * capacity + 1, '\0');
     int n = GetDlgItemTextA(panel, id, text.data(), static_cast<int>(text.size()));
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return text;
@@ -123,6 +127,8 @@ void OnInitDialog(HWND panel, AppState& state) {
     LoadSettings(state.settings);
     state.imageLoadedWhole = LoadLibraryImage(state.image, WindowPrompts(panel));
     Settings& s = state.settings;
+    // An image written in another code page (an earlier version's) reads as this one's.
+    ConvertImageTexts(state.image, ImageFileCodePage(s.ImageCodePage), platform::AnsiCodePage());
 
     PrepareListViews(state);
     BulkFillLists(state);
@@ -205,16 +211,18 @@ void Browse(AppState& state, int button) {
         if (music) state.panel.browseThenUpdate = 0;
         return;
     }
-    char path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListA(chosen, path)) path[0] = 0;
+    // Asked wide: MAX_PATH characters can take more bytes than the ANSI form holds.
+    wchar_t widePath[MAX_PATH] = {};
+    if (!SHGetPathFromIDListW(chosen, widePath)) widePath[0] = 0;
     CoTaskMemFree(chosen);
-    if (path[0] == 0) {
+    const std::string path = AnsiText(widePath);
+    if (path.empty()) {
         // The setting keeps the path the field still shows.
         if (music) state.panel.browseThenUpdate = 0;
         return;
     }
     (music ? state.settings.MusicDirectory : state.settings.PlaylistDirectory) = path;
-    SetDlgItemTextA(panel, field, path);
+    SetDlgItemTextA(panel, field, path.c_str());
     if (music && state.panel.browseThenUpdate) {
         state.panel.browseThenUpdate = 0;
         PostClick(panel, IDC_UPDATE_LIBRARY);

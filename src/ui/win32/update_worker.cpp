@@ -6,6 +6,7 @@
 
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
+#include "base/format_text.h"
 #include "library/library_update.h"
 #include "readers/reader_dispatch.h"
 #include "resource.h"
@@ -85,6 +86,7 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
         RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
     };
+    callbacks.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
     callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
         return ReadByExtension(file, record, user, options);
     };
@@ -126,13 +128,16 @@ void EndUpdate(AppState& state) {
     });
 }
 
-// Nothing was found: offer to browse for another directory.
-void OfferAnotherDirectory(AppState& state) {
+// Nothing was found: offer to browse for another directory, saying so when
+// the image was kept.
+void OfferAnotherDirectory(AppState& state, UpdateOutcome outcome, const std::string& musicDirectory) {
     RunOnUiThread(state.mainWindow, [&] {
-        if (!state.image.tunes.empty() || state.endingSession) return;
+        const bool kept = outcome == UpdateOutcome::NothingFound;
+        if ((!kept && !state.image.tunes.empty()) || state.endingSession) return;
         char text[1024] = {};
         LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
-        if (MessageBoxA(state.panelWindow, text, kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        const std::string question = kept ? FormatText(kNothingFoundQuestion, musicDirectory.c_str()) : text;
+        if (MessageBoxA(state.panelWindow, question.c_str(), kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
             PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
                          reinterpret_cast<LPARAM>(browse));
@@ -161,13 +166,15 @@ DWORD WINAPI UpdateWorker(void* appState) {
     // The worker reads its own copy: the panel may change the settings meanwhile.
     const Settings settings = BeginUpdate(state);
     UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
+    UpdateOutcome outcome = UpdateOutcome::Finished;
     try {
-        UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks, platform::ExecutableDirectory());
+        outcome = UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks,
+                                     platform::ExecutableDirectory());
     } catch (...) {
         callbacks.stopTimer();
     }
     EndUpdate(state);
-    OfferAnotherDirectory(state);
+    OfferAnotherDirectory(state, outcome, settings.MusicDirectory);
     FlashIfMinimised(state);
     if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
     return 0;
