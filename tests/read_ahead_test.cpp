@@ -1,7 +1,8 @@
 // Reading ahead on helper threads: the update gives byte for byte what it
 // gives on one thread (the log, the status texts and every other callback in
 // their order, the saved image), through a first update, a re-update, a file
-// whose reader fails, a file whose reader shows a box and a cancel.
+// whose reader fails, a file whose reader shows a box and a cancel while the
+// files are read or the folders listed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,8 +79,9 @@ void ExpectSame(const Seen& one, const Seen& many, const std::string& what) {
     EXPECT_TRUE(one.image == many.image) << FirstDifference(one.image, many.image);
 }
 
-// Runs a first update, a re-update with some tunes ticked and a cancelled
-// update over the same tree with `helpers` helper threads.
+// Runs a first update, a re-update with some tunes ticked, an update
+// cancelled while the files are read and one cancelled during the walk,
+// over the same tree with `helpers` helper threads.
 std::vector<Seen> RunAll(UpdateHarness& h, unsigned helpers, int* lateReads) {
     ClearImage(h.image);
     h.cancel = 0;
@@ -101,7 +103,7 @@ std::vector<Seen> RunAll(UpdateHarness& h, unsigned helpers, int* lateReads) {
         return testing_support::RecogniseCraftedTune(file, record);
     };
     const std::string cancelAt = "Processed 350 / " + std::to_string(kFiles);
-    bool cancelling = false;
+    bool cancelling = false, cancellingWalk = false;
     h.onStatus = [&](int part, const std::string& text) {
         // The helpers get well ahead before the worker goes on, so they are
         // seen to read whatever the machine's load.
@@ -111,6 +113,7 @@ std::vector<Seen> RunAll(UpdateHarness& h, unsigned helpers, int* lateReads) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (cancelling && part == 3 && text == cancelAt) h.cancel = 1;
+        if (cancellingWalk && part == 3 && text == "Number of files 150") h.cancel = 1;
     };
     ScratchDir saved;
     std::vector<Seen> seen;
@@ -136,6 +139,10 @@ std::vector<Seen> RunAll(UpdateHarness& h, unsigned helpers, int* lateReads) {
     cancelling = true;
     *lateReads = 0;
     run();
+    cancelling = false;
+    h.cancel = 0;
+    cancellingWalk = true;
+    run();
     if (helpers > 0) {
         EXPECT_GE(aheadReads, 100) << "the helpers did not read ahead";
     }
@@ -157,7 +164,7 @@ TEST(ReadAhead, HelpersChangeNothingTheUpdateShowsOrStores) {
     MakeTree(h.music);
     int lateReads = 0;
     const std::vector<Seen> one = RunAll(h, 0, &lateReads);
-    ASSERT_EQ(one.size(), 3u);
+    ASSERT_EQ(one.size(), 4u);
     // The runs did what they are meant to.
     EXPECT_EQ(one[0].outcome, UpdateOutcome::Finished);
     EXPECT_NE(one[0].log.find("processing the music files\tState 9\n\tGetLastError: 4321\n"), std::string::npos);
@@ -166,13 +173,16 @@ TEST(ReadAhead, HelpersChangeNothingTheUpdateShowsOrStores) {
     EXPECT_NE(one[1].log.find("found in current image"), std::string::npos);
     EXPECT_EQ(one[2].outcome, UpdateOutcome::Cancelled);
     EXPECT_EQ(one[2].image, one[1].image);
+    EXPECT_EQ(one[3].outcome, UpdateOutcome::Cancelled);
+    EXPECT_NE(one[3].log.find("Terminating music directory recursion"), std::string::npos);
     for (unsigned helpers : {1u, 3u, 7u}) {
         SCOPED_TRACE(std::to_string(helpers) + " helpers");
         const std::vector<Seen> many = RunAll(h, helpers, &lateReads);
-        ASSERT_EQ(many.size(), 3u);
+        ASSERT_EQ(many.size(), 4u);
         ExpectSame(one[0], many[0], "first update");
         ExpectSame(one[1], many[1], "re-update");
         ExpectSame(one[2], many[2], "cancelled update");
+        ExpectSame(one[3], many[3], "update cancelled during the walk");
         // Each helper ends after at most the file it was reading.
         EXPECT_LE(lateReads, static_cast<int>(helpers));
     }

@@ -11,6 +11,7 @@
 
 #include "base/title_from_path.h"
 #include "library/diagnostic_log.h"
+#include "library/listing_ahead.h"
 #include "library/read_ahead.h"
 #include "library/status_throttle.h"
 #include "library/walked_folders.h"
@@ -174,16 +175,29 @@ struct UpdateRun {
     }
 };
 
+// The pattern the walk lists a directory with.
+std::string ListingPattern(std::string directory) {
+    if (directory.back() != '\\') directory.push_back('\\');
+    return directory + "*.*";
+}
+
 WalkResult UpdateRun::Walk() {
     queue.push_back(settings.MusicDirectory);
+    // Helpers list the queued directories ahead; `handed` counts those at
+    // the queue's end that they have been given.
+    ListingAhead listing(callbacks.readAheadHelpers.value_or(DefaultReadAheadHelpers()), cancel);
+    std::size_t handed = 0;
     bool root = true;
     while (!queue.empty()) {
+        for (; handed < queue.size(); ++handed)
+            if (!queue[handed].empty()) listing.Queue(ListingPattern(queue[handed]));
         try {
             state = kWalkTakingDirectory;
             // Taken off before anything can fail, so a failing directory is never retried.
             std::string directory = std::move(queue.front());
             state = kWalkDirectoryTaken;
             queue.pop_front();
+            --handed;
             if (directory.empty()) {
                 log.Write("The directory recursion list is empty\n");
                 continue;
@@ -194,11 +208,11 @@ WalkResult UpdateRun::Walk() {
                 continue;
             }
             log.Printf("Recursing '%s'\n", directory.c_str());
+            const std::string pattern = ListingPattern(directory);
             if (directory.back() != '\\') directory.push_back('\\');
-            const std::string pattern = directory + "*.*";
             state = kWalkListing;
             std::vector<platform::DirEntry> entries;
-            const bool listed = platform::ListDirectory(pattern, &entries);
+            const bool listed = listing.List(pattern, &entries);
             const bool isRoot = std::exchange(root, false);
             if (!listed) {
                 const std::uint32_t error = platform::LastError();
