@@ -3,8 +3,8 @@
 // readers recognise the rest, counts genres and artists, then replaces the
 // image's lists and refreshes the views. It runs on the worker thread and
 // reaches the windows only through the callbacks of UpdateCallbacks; helper
-// threads open and read the files ahead of it (library/read_ahead.h) and
-// call only the recogniser.
+// threads list its folders (library/listing_ahead.h) and open and read its
+// files (library/read_ahead.h) ahead of it, and call only the recogniser.
 #pragma once
 
 #include <atomic>
@@ -58,9 +58,9 @@ struct UpdateCallbacks {
     std::function<bool(platform::FileHandle file, TuneRecord& record, const UserPrompts& user)> recognise;
     // Where a reader's error box goes.
     UserPrompts user;
-    // The helper threads that read files ahead of the worker; unset, one per
-    // core beyond the worker's (DefaultReadAheadHelpers). Set by benchmarks
-    // and tests.
+    // The helper threads that list folders and read files ahead of the
+    // worker; unset, one per core beyond the worker's, at most seven
+    // (DefaultReadAheadHelpers). Set by benchmarks and tests.
     std::optional<unsigned> readAheadHelpers;
     // Asked once, after a cancel could last have been seen and before the
     // image's lists are replaced; false ends the update as a cancel does.
