@@ -1,6 +1,7 @@
 // The helper threads that list the walk's queued folders ahead of it.
 #include "library/listing_ahead.h"
 
+#include <new>
 #include <utility>
 
 ListingAhead::ListingAhead(unsigned helpers, const std::atomic<std::uint8_t>& cancel) : cancel_(cancel) {
@@ -22,11 +23,13 @@ ListingAhead::~ListingAhead() {
 
 void ListingAhead::Queue(const std::string& pattern) {
     if (helpers_.empty()) return;
-    {
+    try {
         std::lock_guard<std::mutex> lock(mutex_);
         auto job = std::make_unique<Job>();
         job->pattern = pattern;
         jobs_.push_back(std::move(job));
+    } catch (const std::bad_alloc&) {
+        return;  // not listed ahead: the walk lists the folder itself
     }
     changed_.notify_one();
 }
