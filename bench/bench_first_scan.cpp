@@ -91,8 +91,8 @@ Scan RunUpdate(const std::string& root, const std::string& logs, unsigned helper
     settings.ImageReadModernTags = settings.ReadModernTags;
     const ReaderOptions options = ReaderOptionsOf(settings);
     UpdateCallbacks callbacks;
-    callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
-        return ReadByExtension(file, record, user, options);
+    callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
+        return ReadByExtension(file, record, nullptr, options);
     };
     callbacks.readAheadHelpers = helpers;
     LibraryImage image;

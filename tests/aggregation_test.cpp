@@ -1,17 +1,19 @@
 // Genre aggregation and the image edits: folding, re-folding, relabelling,
-// removing tunes and adding dropped files, against a tunes list stand-in
-// whose genre column must stay in step with the image.
+// removing tunes and adding dropped files, with the rows of the lists, whose
+// genre column must stay in step with the image.
+#include "library/aggregation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "crafted_tunes.h"
-#include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "readers/reader_framework.h"
+#include "settings/options_logic.h"
 #include "test_support.h"
-#include "views/list_logic.h"
+#include "views/image_edits_shown.h"
 
 namespace {
 
@@ -29,15 +31,9 @@ using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 using Strings = std::vector<std::string>;
 
-// The tunes list view: one row per listed tune with its genre column.
-struct TunesList {
-    struct Row {
-        const TuneRecord* tune;
-        std::string genre;
-        bool readable = true;
-    };
-    std::vector<Row> rows;
-    int errorBoxes = 0;
+// What the lists show besides the rows: how often the genres rows were
+// made again, the names the renamed entry's row showed, the status texts.
+struct Shown {
     int genreRefills = 0;
     std::vector<std::string> renamedGenreRows;
     std::vector<std::string> status;
@@ -49,40 +45,27 @@ struct Fixture {
     std::uint32_t& enable = settings.EnableAggregation;
     std::uint32_t& size = settings.AggregateSize;
     std::string& label = settings.DefaultAggregateName;
-    TunesList list;
-    ImageViews views;
+    LibraryRows rows;
+    Shown list;
+    StatusText status = [this](int part, const std::string& text) {
+        list.status.push_back(std::to_string(part) + ":" + text);
+    };
 
-    Fixture() {
-        views.tuneRowCount = [this] { return list.rows.size(); };
-        views.readTuneRow = [this](std::size_t row, std::string* genre, const TuneRecord** tune) {
-            if (!list.rows[row].readable) return false;
-            *genre = list.rows[row].genre;
-            *tune = list.rows[row].tune;
-            return true;
-        };
-        views.setTuneRowGenre = [this](std::size_t row, const std::string& genre) { list.rows[row].genre = genre; };
-        views.refillGenres = [this](const IndexList&) { ++list.genreRefills; };
-        views.genreRowRenamed = [this](const IndexEntry& e) { list.renamedGenreRows.push_back(e.name); };
-        views.listTune = [this](TuneRecord& tune) {
-            if (auto text = ListedGenreText(tune, image, enable, label)) list.rows.push_back({&tune, *text});
-        };
-        views.hideGenreTunes = [this](const std::unordered_set<std::string>& genres) {
-            std::erase_if(list.rows, [&](const TunesList::Row& row) {
-                std::optional<std::string> genre = row.tune->Genre();
-                return genre && genres.count(*genre);
-            });
-        };
-        views.showGenreTunes = [this](const std::unordered_set<std::string>& genres) {
-            for (TuneRecord& tune : image.tunes) {
-                std::optional<std::string> genre = tune.Genre();
-                if (genre && genres.count(*genre)) views.listTune(tune);
-            }
-        };
-        views.showSystemError = [this] { ++list.errorBoxes; };
-        views.setStatusText = [this](int part, const std::string& text) {
-            list.status.push_back(std::to_string(part) + ":" + text);
-        };
+    // An aggregation operation as the options sheet applies it: the image,
+    // the rows, then the settings stored.
+    void Apply(const AggregationChange& change) {
+        RowChanges changes = ApplyAggregationChange(rows, image, change);
+        if (changes.genres.refilled) ++list.genreRefills;
+        if (change.renamed)
+            for (const IndexRow& row : rows.genres)
+                if (row.entry == change.renamed) list.renamedGenreRows.push_back(row.name);
+        StoreAggregation(settings, change);
     }
+    void Aggregate(std::uint32_t on, std::uint32_t newSize, const std::string& newLabel) {
+        Apply(AggregateGenres(image, settings, on, newSize, newLabel));
+    }
+    void ChangeSize(std::uint32_t newSize) { Apply(ChangeAggregateSize(image, settings, newSize)); }
+    void Rename(const std::string& newLabel) { Apply(RenameAggregate(image, settings, newLabel)); }
 
     // Tunes, genres and artists as an update leaves them, with every tune listed.
     void Collection(std::initializer_list<std::pair<const char*, int>> genres) {
@@ -97,7 +80,8 @@ struct Fixture {
             image.genres.push_back({genre, static_cast<std::uint32_t>(count), 1});
             image.artists.push_back({std::string("By ") + genre, static_cast<std::uint32_t>(count), 1});
         }
-        for (TuneRecord& tune : image.tunes) views.listTune(tune);
+        for (TuneRecord& tune : image.tunes) ListTune(rows, image, settings, tune);
+        RefillIndexRows(rows.genres, image.genres);
     }
 
     // The genre column of every row of the genre's tunes; "" when none is
@@ -105,10 +89,11 @@ struct Fixture {
     std::string Column(const std::string& genre) const {
         std::string seen;
         bool any = false;
-        for (const auto& row : list.rows) {
+        for (const TuneRow& row : rows.tunes) {
             if (row.tune->Genre() != genre) continue;
-            if (any && row.genre != seen) return "<mixed>";
-            seen = row.genre;
+            const std::string shown(TuneCellText(row, kTunesColumnGenre));
+            if (any && shown != seen) return "<mixed>";
+            seen = shown;
             any = true;
         }
         return seen;
@@ -117,14 +102,15 @@ struct Fixture {
     // The user unticks a genre entry: its rows leave the list.
     void Untick(const std::string& name) {
         FindEntry(image.genres, name)->ticked = 0;
-        std::erase_if(list.rows, [&](const TunesList::Row& row) { return row.genre == name; });
+        std::erase_if(rows.tunes, [&](const TuneRow& row) { return TuneCellText(row, kTunesColumnGenre) == name; });
     }
 
     // The rows, as (path, genre column), next to the rows the genre rule
     // gives for the image: equal when every tick means what the list shows.
     std::pair<Strings, Strings> RowsAndRule() const {
         Strings shown, rule;
-        for (const auto& row : list.rows) shown.push_back(row.tune->path + "|" + row.genre);
+        for (const TuneRow& row : rows.tunes)
+            shown.push_back(row.tune->path + "|" + std::string(TuneCellText(row, kTunesColumnGenre)));
         for (const TuneRecord& tune : image.tunes)
             if (auto text = ListedGenreText(tune, image, enable, label)) rule.push_back(tune.path + "|" + *text);
         std::sort(shown.begin(), shown.end());
@@ -151,7 +137,7 @@ TEST(Aggregation, FoldRaiseLowerAndUnfold) {
     Fixture f;
     f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}, {"Ska", 2}});
 
-    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    f.Aggregate(1, 2, "Aggregate");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:5"}));
     EXPECT_EQ(f.image.genres.back().ticked, 1);
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:1", "Ska:2"}));
@@ -160,27 +146,26 @@ TEST(Aggregation, FoldRaiseLowerAndUnfold) {
     EXPECT_EQ(f.enable, 1u);
     EXPECT_EQ(f.list.genreRefills, 1);
 
-    ChangeAggregateSize(f.image, f.settings, 10, f.views);
+    f.ChangeSize(10);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Aggregate:15"}));
     EXPECT_EQ(f.image.genres.front().ticked, 1);
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:1", "Ska:2", "Rock:10"}));
     EXPECT_EQ(f.Column("Rock"), "Aggregate");
     EXPECT_EQ(f.size, 10u);
 
-    ChangeAggregateSize(f.image, f.settings, 1, f.views);
+    f.ChangeSize(1);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Aggregate:1"}));
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:1"}));
     for (const char* back : {"Rock", "Jazz", "Ska"}) EXPECT_EQ(f.Column(back), back);
     EXPECT_EQ(f.Column("Polka"), "Aggregate");
     EXPECT_EQ(f.size, 1u);
 
-    f.list.rows.front().genre = "AGGREGATE";  // a label in any letter case is unfolded
-    AggregateGenres(f.image, f.settings, 0, 1, "Aggregate", f.views);
+    SetTuneCellText(f.rows.tunes.front(), kTunesColumnGenre, "AGGREGATE");  // a label in any letter case is unfolded
+    f.Aggregate(0, 1, "Aggregate");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Polka:1"}));
     EXPECT_TRUE(f.image.aggregateMembers.empty());
     for (const char* genre : {"Rock", "Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Column(genre), genre);
     EXPECT_EQ(f.enable, 0u);
-    EXPECT_EQ(f.list.errorBoxes, 0);
 }
 
 TEST(Aggregation, TicksAndRowsAgreeThroughEveryChange) {
@@ -188,29 +173,29 @@ TEST(Aggregation, TicksAndRowsAgreeThroughEveryChange) {
     f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}, {"Ska", 2}});
     f.Untick("Ska");
     // Folded with ticked genres, Ska is governed by a ticked aggregate: listed.
-    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    f.Aggregate(1, 2, "Aggregate");
     EXPECT_EQ(f.Tick("Aggregate"), 1);
     EXPECT_EQ(f.Column("Ska"), "Aggregate");
     EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
 
     // Genres that leave an unticked aggregate stay unticked and unlisted.
     f.Untick("Aggregate");
-    ChangeAggregateSize(f.image, f.settings, 1, f.views);
+    f.ChangeSize(1);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Ska:2", "Aggregate:1"}));
     EXPECT_EQ(f.Tick("Jazz"), 0);
     EXPECT_EQ(f.Tick("Ska"), 0);
     EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
 
     // A ticked genre that joins the unticked aggregate leaves the list.
-    ChangeAggregateSize(f.image, f.settings, 10, f.views);
+    f.ChangeSize(10);
     EXPECT_EQ(f.Tick("Aggregate"), 0);
     EXPECT_EQ(f.Column("Rock"), "");
     EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
 
     // Unfolded, every genre keeps the aggregate's tick.
-    AggregateGenres(f.image, f.settings, 0, 10, "Aggregate", f.views);
+    f.Aggregate(0, 10, "Aggregate");
     for (const char* genre : {"Rock", "Jazz", "Polka", "Ska"}) EXPECT_EQ(f.Tick(genre), 0) << genre;
-    EXPECT_TRUE(f.list.rows.empty());
+    EXPECT_TRUE(f.rows.tunes.empty());
     EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
 }
 
@@ -226,13 +211,13 @@ TEST(Aggregation, ANewAggregateOfUntickedGenresStartsUnticked) {
         for (bool bySize : {false, true}) {
             Fixture f;
             f.Collection({{"Rock", 3}, {"Jazz", 1}, {"Polka", 1}});
-            if (bySize) AggregateGenres(f.image, f.settings, 1, 0, "Aggregate", f.views);
+            if (bySize) f.Aggregate(1, 0, "Aggregate");
             f.Untick("Jazz");
             if (c.untickPolka) f.Untick("Polka");
             if (bySize)
-                ChangeAggregateSize(f.image, f.settings, 1, f.views);
+                f.ChangeSize(1);
             else
-                AggregateGenres(f.image, f.settings, 1, 1, "Aggregate", f.views);
+                f.Aggregate(1, 1, "Aggregate");
             EXPECT_EQ(f.Tick("Aggregate"), c.aggregateTick);
             EXPECT_EQ(f.RowsAndRule().first, f.RowsAndRule().second);
         }
@@ -242,41 +227,39 @@ TEST(Aggregation, ANewAggregateOfUntickedGenresStartsUnticked) {
 TEST(Aggregation, SizeChangesThatMoveNothingOnlyStoreTheSize) {
     Fixture f;
     f.Collection({{"Rock", 10}, {"Jazz", 2}});
-    ChangeAggregateSize(f.image, f.settings, 5, f.views);  // aggregation off
+    f.ChangeSize(5);  // aggregation off
     EXPECT_EQ(f.size, 5u);
-    AggregateGenres(f.image, f.settings, 1, 5, "Aggregate", f.views);
+    f.Aggregate(1, 5, "Aggregate");
     const int refills = f.list.genreRefills;
-    ChangeAggregateSize(f.image, f.settings, 6, f.views);  // nothing more folds
-    ChangeAggregateSize(f.image, f.settings, 3, f.views);  // nothing leaves
+    f.ChangeSize(6);  // nothing more folds
+    f.ChangeSize(3);  // nothing leaves
     EXPECT_EQ(f.size, 3u);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:2"}));
     EXPECT_EQ(f.list.genreRefills, refills);
 }
 
-TEST(Aggregation, UnfoldingRemovesARealGenreNamedLikeTheLabelAndSurvivesUnreadableRows) {
+TEST(Aggregation, UnfoldingRemovesARealGenreNamedLikeTheLabel) {
     Fixture f;
     f.Collection({{"Rock", 3}, {"Aggregate", 3}, {"Jazz", 1}});
-    AggregateGenres(f.image, f.settings, 1, 1, "Aggregate", f.views);
+    f.Aggregate(1, 1, "Aggregate");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Aggregate:3", "Aggregate:1"}));
-    f.list.rows[1].readable = false;
-    AggregateGenres(f.image, f.settings, 0, 1, "Aggregate", f.views);
+    f.Aggregate(0, 1, "Aggregate");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Jazz:1"}));
-    EXPECT_EQ(f.list.errorBoxes, 1);
     EXPECT_EQ(f.Column("Jazz"), "Jazz");
 }
 
 TEST(Aggregation, RenameRelabelsOnlyWhileAggregationIsOn) {
     Fixture f;
     f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}});
-    RenameAggregate(f.image, f.settings, "Misc", f.views);
+    f.Rename("Misc");
     EXPECT_EQ(f.label, "Misc");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:2", "Polka:1"}));
     EXPECT_TRUE(f.list.renamedGenreRows.empty());
 
-    AggregateGenres(f.image, f.settings, 1, 2, "Other", f.views);
+    f.Aggregate(1, 2, "Other");
     const int refills = f.list.genreRefills;
-    f.list.rows.back().genre = "OTHER";
-    RenameAggregate(f.image, f.settings, "Small ones", f.views);
+    SetTuneCellText(f.rows.tunes.back(), kTunesColumnGenre, "OTHER");
+    f.Rename("Small ones");
     EXPECT_EQ(f.label, "Small ones");
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Small ones:3"}));
     EXPECT_EQ(f.list.renamedGenreRows, Strings({"Small ones"}));
@@ -288,7 +271,7 @@ TEST(Aggregation, RenameRelabelsOnlyWhileAggregationIsOn) {
 TEST(ImageEditing, RemovingTheLastTunesOfAGenreAndOfAFoldedGenre) {
     Fixture f;
     f.Collection({{"Rock", 3}, {"Jazz", 1}, {"Polka", 2}});
-    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    f.Aggregate(1, 2, "Aggregate");
     ASSERT_EQ(Entries(f.image.genres), Strings({"Rock:3", "Aggregate:3"}));
     TuneRecord* jazz = f.Tune("Jazz");
     jazz->selected = 1;
@@ -323,13 +306,13 @@ TEST(ImageEditing, DroppedFilesAreCountedAndListed) {
         return testing_support::RecogniseCraftedTune(file, r);
     };
 
-    AddDroppedFiles(f.image, f.settings, {song, dir.File("notes.txt"), dir.File("gone.mp3"), dir.Path(), song},
-                    recognise, f.views);
+    AddDroppedTunes(f.rows, f.image, f.settings, {song, dir.File("notes.txt"), dir.File("gone.mp3"), dir.Path(), song},
+                    recognise, f.status);
     EXPECT_EQ(f.image.tunes.size(), 4u);  // the same file twice makes two tunes
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:2", "Jazz:2"}));
     EXPECT_EQ(Entries(f.image.artists), Strings({"By Rock:2", "Bob:2"}));
     EXPECT_EQ(f.Column("Jazz"), "Jazz");
-    EXPECT_EQ(f.list.rows.size(), 4u);
+    EXPECT_EQ(f.rows.tunes.size(), 4u);
     EXPECT_EQ(f.image.tunes.back().size, CraftedTune("Jazz", "Bob").size());
     EXPECT_EQ(f.list.status, Strings({"0:Adding titles to music image", "3:Song One", "3:notes", "3:gone",
                                       "3:" + TitleFromPath(dir.Path()), "3:Song One",
@@ -340,19 +323,19 @@ TEST(ImageEditing, ADroppedTuneOfAFoldedGenreCanOutgrowTheAggregate) {
     ScratchDir dir;
     Fixture f;
     f.Collection({{"Rock", 10}, {"Jazz", 2}, {"Polka", 1}});
-    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    f.Aggregate(1, 2, "Aggregate");
     auto recognise = [](platform::FileHandle file, TuneRecord& r) {
         return testing_support::RecogniseCraftedTune(file, r);
     };
     WriteFileBytes(dir.File("p.mp3"), CraftedTune("Polka", "Bob"));
     WriteFileBytes(dir.File("j.mp3"), CraftedTune("Jazz", "Bob"));
 
-    ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("p.mp3"), recognise, f.views));
+    ASSERT_TRUE(AddDroppedTune(f.rows, f.image, f.settings, dir.File("p.mp3"), recognise, f.status).tunes.changed);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:4"}));
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Jazz:2", "Polka:2"}));
     EXPECT_EQ(f.Column("Polka"), "Aggregate");
 
-    ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("j.mp3"), recognise, f.views));
+    ASSERT_TRUE(AddDroppedTune(f.rows, f.image, f.settings, dir.File("j.mp3"), recognise, f.status).tunes.changed);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Aggregate:2", "Jazz:3"}));
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:2"}));
     EXPECT_EQ(f.Column("Jazz"), "Jazz");  // the old rows and the new one
@@ -379,10 +362,10 @@ TEST(ImageEditing, ADroppedNewGenreIsListedEvenWithoutAnAggregateEntry) {
         ScratchDir dir;
         Fixture f;
         f.Collection({{"Rock", 10}});
-        AggregateGenres(f.image, f.settings, 1, c.size, "Aggregate", f.views);  // nothing to fold
+        f.Aggregate(1, c.size, "Aggregate");  // nothing to fold
         ASSERT_EQ(Entries(f.image.genres), Strings({"Rock:10"}));
         WriteFileBytes(dir.File("s.mp3"), CraftedTune("Samba", "Bob"));
-        ASSERT_TRUE(AddDroppedFile(f.image, f.settings, dir.File("s.mp3"), recognise, f.views));
+        ASSERT_TRUE(AddDroppedTune(f.rows, f.image, f.settings, dir.File("s.mp3"), recognise, f.status).tunes.changed);
         EXPECT_EQ(Entries(f.image.genres), c.genres) << c.size;
         EXPECT_EQ(Entries(f.image.aggregateMembers), c.members) << c.size;
         EXPECT_EQ(f.Column("Samba"), c.column) << c.size;
@@ -396,7 +379,7 @@ TEST(Aggregation, MembersLeavingWithoutAnAggregateEntryDoNotWrapItsCount) {
     f.enable = 1;
     f.size = 5;
     f.image.aggregateMembers = {{"Jazz", 4, 1}, {"Polka", 1, 1}};  // no entry in genres for them
-    ChangeAggregateSize(f.image, f.settings, 3, f.views);
+    f.ChangeSize(3);
     EXPECT_EQ(Entries(f.image.genres), Strings({"Rock:10", "Jazz:4", "Aggregate:1"}));
     EXPECT_EQ(Entries(f.image.aggregateMembers), Strings({"Polka:1"}));
 }
@@ -404,7 +387,7 @@ TEST(Aggregation, MembersLeavingWithoutAnAggregateEntryDoNotWrapItsCount) {
 TEST(Aggregation, ListingRuleFollowsTheTicks) {
     Fixture f;
     f.Collection({{"Rock", 10}, {"Jazz", 1}});
-    AggregateGenres(f.image, f.settings, 1, 2, "Aggregate", f.views);
+    f.Aggregate(1, 2, "Aggregate");
     TuneRecord untagged;
     EXPECT_EQ(ListedGenreText(untagged, f.image, 1, "Aggregate"), std::nullopt);
     EXPECT_EQ(ListedGenreText(*f.Tune("Jazz"), f.image, 1, "Aggregate"), "Aggregate");

@@ -71,16 +71,15 @@ TEST(LibraryModel, FindEntryIsCaseSensitiveAndFindsTheFirst) {
     EXPECT_EQ(FindEntry(list, "ROCK"), nullptr);
 }
 
-TEST(LibraryModel, SortGenresRefillsAndClearImageEmptiesAll) {
+TEST(LibraryModel, SortGenresSortsAndClearImageEmptiesAll) {
     LibraryImage image;
     image.tunes.push_back(TuneRecord{"C:\\a.mp3", 1, 1, 1, 0, {}});
     image.manualSelections.push_back(&image.tunes.back());
     image.genres = Entries({{"Jazz", 1}, {"Rock", 4}});
     image.artists = Entries({{"X", 1}});
     image.aggregateMembers = Entries({{"Ska", 1}});
-    std::vector<std::string> refilled;
-    SortGenres(image, [&](const IndexList& list) { refilled = Names(list); });
-    EXPECT_EQ(refilled, (std::vector<std::string>{"Rock", "Jazz"}));
+    SortGenres(image);
+    EXPECT_EQ(Names(image.genres), (std::vector<std::string>{"Rock", "Jazz"}));
 
     ClearImage(image);
     EXPECT_EQ(image.tunes.size() + image.manualSelections.size() + image.genres.size() +

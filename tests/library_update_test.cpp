@@ -78,8 +78,7 @@ TEST(LibraryUpdate, TwoFilesOfWhichOneIsRecognised) {
     EXPECT_EQ(h.LastStatus(0), "Done");
     EXPECT_EQ(h.LastStatus(1), "Processed 2 / 2");
     EXPECT_EQ(h.LastStatus(3), "");
-    EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2",
-                                 "hide:settle", "fill:tunes", "fill:genres", "fill:artists",
+    EXPECT_EQ(h.events, Strings({"parts:scan", "timer:start:777", "progress:read:2", "pos:1", "pos:2", "hide:settle",
                                  "store:LastUpdated", "timer:stop"}));
     EXPECT_EQ(h.storedTimes, std::vector<std::uint64_t>({0x01D0000012345678ULL}));
 }
@@ -283,6 +282,44 @@ TEST(LibraryUpdate, CancelKeepsTheImageItsTicksAndLastUpdated) {
     }
 }
 
+// The worker reads with a copy of the tunes; the ticks carried over are the
+// image's when the lists are swapped in, and a cancel that comes before the
+// swap still leaves the image as it was.
+TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
+    UpdateHarness h;
+    h.settings.MaintainSelections = 1;
+    auto paths = MakeChain(h.music, {{"a.mp3", CraftedTune("Rock", "Ann")}, {"b.mp3", CraftedTune("Ska", "Bo")}});
+    h.Run();
+    const TuneList basis = h.image.tunes;
+    UpdateHandover handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
+    Tick(h.image, FindTune(h.image, paths[1]));  // while the worker read
+    h.image.genres.front().ticked = 0;
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+    EXPECT_EQ(h.image.genres.front().ticked, 0);
+
+    // Tunes that no longer stand as the worker's copy has them are found by path.
+    const TuneList second = h.image.tunes;
+    handover = ReadMusicDirectory(h.settings, second, h.cancel, h.callbacks, h.logs.Path());
+    h.image.tunes.pop_front();
+    h.image.manualSelections.clear();
+    Tick(h.image, FindTune(h.image, paths[1]));
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(h.image.tunes.size(), 2u);
+    EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
+
+    h.storedTimes.clear();
+    handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
+    ASSERT_EQ(handover.outcome, UpdateOutcome::Finished);
+    const TuneRecord* before = &h.image.tunes.front();
+    h.cancel = 1;
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Cancelled);
+    EXPECT_EQ(&h.image.tunes.front(), before);
+    EXPECT_TRUE(h.storedTimes.empty());
+    EXPECT_EQ(h.LastStatus(0), "Update cancelled");
+    EXPECT_TRUE(h.Log().ends_with("The update was cancelled; the library image is unchanged\n"));
+}
+
 TEST(LibraryUpdate, FolderWithoutAudioKeepsAnImageOfTunes) {
     // Emptied (a drive not mounted), or holding no audio file.
     for (const bool strayFile : {false, true}) {
@@ -445,10 +482,6 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
         platform::SetLastError(4321);
         throw std::runtime_error("reader");
     };
-    h.callbacks.fillTunesList = [] {
-        platform::SetLastError(55);
-        throw std::runtime_error("fill");
-    };
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     const std::string log = h.Log();
     std::string walkError = "1234";
@@ -480,12 +513,7 @@ TEST(LibraryUpdate, FailuresAreReportedWithTheirStateAndTheUpdateGoesOn) {
                   "\tNumber of items in genre list:\t0\n"
                   "\tNumber of items in artist list:\t0\n"
                   "\tCurrent file:\t" +
-                  a + "\n" +
-                  LogEnd(0, kSplicingLines,
-                         "***EXCEPTION***\n"
-                         "\tAn exception occurred in RepopulateTunesListView\n"
-                         "\tGetLastError: 55\n"
-                         "Sorting genre\n"));
+                  a + "\n" + LogEnd(0, kSplicingLines, "Sorting genre\n"));
     EXPECT_TRUE(h.image.tunes.empty());
     EXPECT_EQ(h.LastStatus(1), "Processed 1 / 1");  // the failed file still counts as processed
 }

@@ -1,18 +1,20 @@
 // The options pages without windows: what a page applies, in which order the
 // aggregation operations run, and when the size unit reaches the panel.
-#include <gtest/gtest.h>
-
 #include "settings/options_logic.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "views/image_edits_shown.h"
+
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Effects that record their calls and store settings as the real operations do.
+// Effects that record their calls and store settings as the real ones do.
 struct Recorder {
     Settings& settings;
     Strings calls;
@@ -131,10 +133,9 @@ TEST(GlobalOptions, AggregationOnWithNewSizeAndLabelFoldsTheImage) {
     Settings settings;
     LibraryImage image;
     image.genres = {{"Rock", 10, 1}, {"Jazz", 3, 1}, {"Polka", 1, 1}, {"Ska", 4, 0}};
-    ImageViews views;
-    int refills = 0;
-    views.refillGenres = [&](const IndexList&) { ++refills; };
-    OptionsEffects effects = AggregationEffects(image, settings, views);
+    LibraryRows rows;
+    RowChanges changes;
+    OptionsEffects effects = AggregationEffects(image, rows, settings, changes);
     OptionsPageFlags flags{true, false};
     GlobalOptionsValues v = GlobalOptionsFrom(settings);
     v.EnableAggregation = 1;
@@ -147,7 +148,9 @@ TEST(GlobalOptions, AggregationOnWithNewSizeAndLabelFoldsTheImage) {
     for (const IndexEntry& e : image.aggregateMembers) members.push_back(e.name);
     EXPECT_EQ(genres, (Strings{"Rock 10", "Ska 4", "Few 4"}));
     EXPECT_EQ(members, (Strings{"Jazz", "Polka"}));
-    EXPECT_EQ(refills, 1);
+    EXPECT_TRUE(changes.genres.refilled);
+    ASSERT_EQ(rows.genres.size(), 3u);
+    EXPECT_EQ(rows.genres.back().name, "Few");
     EXPECT_EQ(settings.EnableAggregation, 1u);
     EXPECT_EQ(settings.AggregateSize, 3u);
     EXPECT_EQ(settings.DefaultAggregateName, "Few");

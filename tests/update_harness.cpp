@@ -40,9 +40,6 @@ UpdateHarness::UpdateHarness() {
     callbacks.hideProgressBar = [this](UpdateLayout l) { events.push_back(std::string("hide:") + LayoutName(l)); };
     callbacks.startTimer = [this](std::uint32_t tick) { events.push_back("timer:start:" + std::to_string(tick)); };
     callbacks.stopTimer = [this] { events.push_back("timer:stop"); };
-    callbacks.fillTunesList = [this] { events.push_back("fill:tunes"); };
-    callbacks.views.refillGenres = [this](const IndexList&) { events.push_back("fill:genres"); };
-    callbacks.views.refillArtists = [this](const IndexList&) { events.push_back("fill:artists"); };
     callbacks.showSystemError = [this] { events.push_back("error:" + std::to_string(platform::LastError())); };
     callbacks.writeSettingTime = [this](const std::string& name, std::uint64_t time) {
         events.push_back("store:" + name);

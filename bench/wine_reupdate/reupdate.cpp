@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         ++statusMessages;
         SendMessageA(bar.progress, PBM_SETPOS, position, 0);
     };
-    callbacks.recognise = [real](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
-        return real ? ReadByExtension(file, record, user, ReaderOptions{true}) : RecogniseStandIn(file, record);
+    callbacks.recognise = [real](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
+        return real ? ReadByExtension(file, record, nullptr, ReaderOptions{true}) : RecogniseStandIn(file, record);
     };
     Settings settings;
     settings.MusicDirectory = argv[1];

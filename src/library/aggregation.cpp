@@ -1,7 +1,6 @@
 // Genre aggregation: fold, re-fold and relabel.
 #include "library/aggregation.h"
 
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,10 +8,10 @@
 
 namespace {
 
-// Names of a list for the relabelling passes, so each row costs one lookup
-// however many genres are folded.
-std::unordered_set<std::string_view> NamesOf(const IndexList& list) {
-    std::unordered_set<std::string_view> names;
+// Names of a list for the relabelling rules, so each row costs one lookup
+// however many genres are folded. Copies: the rule outlives the list's order.
+std::unordered_set<std::string> NamesOf(const IndexList& list) {
+    std::unordered_set<std::string> names;
     for (const IndexEntry& entry : list) names.insert(entry.name);
     return names;
 }
@@ -38,16 +37,13 @@ GenreTicks GoverningTicks(const LibraryImage& image, std::uint32_t on, const std
     return ticks;
 }
 
-// Lists or unlists the tunes of the genres whose governing tick changed.
-void FollowTicks(const GenreTicks& before, const GenreTicks& after, const ImageViews& views) {
-    std::unordered_set<std::string> hide, show;
+// The genres whose governing tick changed: their tunes are listed or unlisted.
+void FollowTicks(const GenreTicks& before, const GenreTicks& after, AggregationChange& change) {
     for (const auto& [name, tick] : after) {
         auto old = before.find(name);
         if (old == before.end() || (old->second == 1) == (tick == 1)) continue;
-        (tick == 1 ? show : hide).insert(name);
+        (tick == 1 ? change.show : change.hide).insert(name);
     }
-    if (!hide.empty() && views.hideGenreTunes) views.hideGenreTunes(hide);
-    if (!show.empty() && views.showGenreTunes) views.showGenreTunes(show);
 }
 
 // A new aggregate entry's tick: unticked only when every genre folded into
@@ -58,6 +54,23 @@ std::int32_t NewAggregateTick(const IndexList& folded) {
     return folded.empty() ? 1 : 0;
 }
 
+AggregationChange Unchanged(const Settings& settings) {
+    AggregationChange change;
+    change.enableAggregation = settings.EnableAggregation;
+    change.aggregateSize = settings.AggregateSize;
+    change.aggregateName = settings.DefaultAggregateName;
+    return change;
+}
+
+// The rows of the named genres show `label`.
+RowRelabel LabelRowsOf(std::unordered_set<std::string> names, std::string label) {
+    return [names = std::move(names), label = std::move(label)](const std::string& text,
+                                                                const TuneRecord*) -> std::optional<std::string> {
+        if (names.count(text)) return label;
+        return std::nullopt;
+    };
+}
+
 }  // namespace
 
 IndexList::iterator FindEntryAt(IndexList& list, const std::string& name) {
@@ -66,24 +79,13 @@ IndexList::iterator FindEntryAt(IndexList& list, const std::string& name) {
     return list.end();
 }
 
-void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel) {
-    if (!views.tuneRowCount || !views.readTuneRow) return;
-    const std::size_t rows = views.tuneRowCount();
-    for (std::size_t row = 0; row < rows; ++row) {
-        std::string text;
-        const TuneRecord* tune = nullptr;
-        if (!views.readTuneRow(row, &text, &tune)) {
-            if (views.showSystemError) views.showSystemError();
-            continue;
-        }
-        std::optional<std::string> replacement = relabel(text, tune);
-        if (replacement && views.setTuneRowGenre) views.setTuneRowGenre(row, *replacement);
-    }
-}
-
-void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, std::uint32_t size, std::string label,
-                     const ImageViews& views) {
+AggregationChange AggregateGenres(LibraryImage& image, const Settings& settings, std::uint32_t on, std::uint32_t size,
+                                  std::string label) {
     const GenreTicks before = GoverningTicks(image, settings.EnableAggregation, settings.DefaultAggregateName);
+    AggregationChange change;
+    change.enableAggregation = on;
+    change.aggregateSize = size;
+    change.genresSorted = true;
     if (on == 1) {
         image.aggregateMembers.clear();
         std::uint32_t sum = 0;
@@ -98,12 +100,8 @@ void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, 
             }
         }
         if (sum != 0) image.genres.push_back({label, sum, NewAggregateTick(image.aggregateMembers)});
-        SortGenres(image, views.refillGenres);
-        const auto members = NamesOf(image.aggregateMembers);
-        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
-            if (members.count(text)) return label;
-            return std::nullopt;
-        });
+        SortGenres(image);
+        change.relabel = LabelRowsOf(NamesOf(image.aggregateMembers), label);
     } else {
         const std::string current = settings.DefaultAggregateName;
         const IndexEntry* aggregate = FindEntry(image.genres, current);
@@ -111,23 +109,21 @@ void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, 
         for (IndexEntry& member : image.aggregateMembers) member.ticked = governing;
         image.genres.remove_if([&](const IndexEntry& entry) { return entry.name == current; });
         image.genres.splice(image.genres.end(), image.aggregateMembers);
-        SortGenres(image, views.refillGenres);
-        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
+        SortGenres(image);
+        change.relabel = [current](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
             if (tune && EqualIgnoringAsciiCase(text, current)) return tune->Genre().value_or(std::string());
             return std::nullopt;
-        });
+        };
     }
-    settings.EnableAggregation = on;
-    settings.AggregateSize = size;
-    settings.DefaultAggregateName = std::move(label);
-    FollowTicks(before, GoverningTicks(image, on, settings.DefaultAggregateName), views);
+    change.aggregateName = std::move(label);
+    FollowTicks(before, GoverningTicks(image, on, change.aggregateName), change);
+    return change;
 }
 
-void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t size, const ImageViews& views) {
-    if (settings.EnableAggregation != 1) {
-        settings.AggregateSize = size;
-        return;
-    }
+AggregationChange ChangeAggregateSize(LibraryImage& image, const Settings& settings, std::uint32_t size) {
+    AggregationChange change = Unchanged(settings);
+    change.aggregateSize = size;
+    if (settings.EnableAggregation != 1) return change;
     const std::string label = settings.DefaultAggregateName;
     auto present = FindEntryAt(image.genres, label);
     // Without an entry to carry over, start from what the members already
@@ -149,23 +145,16 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
             }
             it = next;
         }
-        if (joining.empty()) {
-            settings.AggregateSize = size;
-            return;
-        }
+        if (joining.empty()) return change;
         if (present == image.genres.end()) replacement.ticked = NewAggregateTick(joining);
         if (present != image.genres.end()) image.genres.erase(present);
         if (replacement.count != 0) image.genres.push_back(replacement);
-        SortGenres(image, views.refillGenres);
-        const auto names = NamesOf(joining);
-        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
-            if (names.count(text)) return label;
-            return std::nullopt;
-        });
+        SortGenres(image);
+        change.genresSorted = true;
+        change.relabel = LabelRowsOf(NamesOf(joining), label);
         image.aggregateMembers.splice(image.aggregateMembers.end(), joining);
-        settings.AggregateSize = size;
-        FollowTicks(before, GoverningTicks(image, 1, label), views);
-        return;
+        FollowTicks(before, GoverningTicks(image, 1, label), change);
+        return change;
     }
 
     IndexList leaving;
@@ -180,34 +169,34 @@ void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t 
         }
         it = next;
     }
-    if (leaving.empty()) {
-        settings.AggregateSize = size;
-        return;
-    }
+    if (leaving.empty()) return change;
     if (present != image.genres.end()) image.genres.erase(present);
     if (replacement.count != 0) image.genres.push_back(replacement);
-    SortGenres(image, views.refillGenres);
-    const auto names = NamesOf(leaving);
-    RelabelTuneRows(views, [&](const std::string&, const TuneRecord* tune) -> std::optional<std::string> {
+    SortGenres(image);
+    change.genresSorted = true;
+    change.relabel = [names = NamesOf(leaving)](const std::string&,
+                                                const TuneRecord* tune) -> std::optional<std::string> {
         if (!tune) return std::nullopt;
         std::optional<std::string> genre = tune->Genre();
         if (genre && names.count(*genre)) return genre;
         return std::nullopt;
-    });
-    settings.AggregateSize = size;
+    };
+    return change;
 }
 
-void RenameAggregate(LibraryImage& image, Settings& settings, std::string label, const ImageViews& views) {
+AggregationChange RenameAggregate(LibraryImage& image, const Settings& settings, std::string label) {
+    AggregationChange change = Unchanged(settings);
     if (settings.EnableAggregation == 1) {
         const std::string current = settings.DefaultAggregateName;
         if (IndexEntry* entry = FindEntry(image.genres, current)) {
             entry->name = label;
-            if (views.genreRowRenamed) views.genreRowRenamed(*entry);
+            change.renamed = entry;
         }
-        RelabelTuneRows(views, [&](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
+        change.relabel = [current, label](const std::string& text, const TuneRecord*) -> std::optional<std::string> {
             if (EqualIgnoringAsciiCase(text, current)) return label;
             return std::nullopt;
-        });
+        };
     }
-    settings.DefaultAggregateName = std::move(label);
+    change.aggregateName = std::move(label);
+    return change;
 }

@@ -1,10 +1,12 @@
 // Genre aggregation: folding the genres with few tunes into one aggregate
 // entry, re-folding when the size changes, relabelling it, and the rule by
-// which a tune's genre decides its row in the tunes list. The list views are
-// reached only through the callbacks of ImageViews.
+// which a tune's genre decides its row in the tunes list. The operations
+// change the image only; what the change means for the rows of the lists is
+// returned as an AggregationChange, which the views apply
+// (views/image_edits_shown.h), and the settings it leaves are the caller's
+// to store.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,40 +16,28 @@
 #include "library/library_model.h"
 #include "settings/settings.h"
 
-// What the image edits need of the windows; the shell fills them with list
-// view and status bar calls, tests with recorders. Any may be left empty.
-struct ImageViews {
-    // Rows of the tunes list view, in row order.
-    std::function<std::size_t()> tuneRowCount;
-    // Reads one row: its genre column (column 6) and its tune, nullptr when
-    // the row has none. False when the row cannot be read (last error set).
-    std::function<bool(std::size_t row, std::string* genreText, const TuneRecord** tune)> readTuneRow;
-    std::function<void(std::size_t row, const std::string& genreText)> setTuneRowGenre;
-    // The refills SortGenres and SortArtists end with (FillIndexList).
-    RefillIndexList refillGenres;
-    RefillIndexList refillArtists;
-    // The genres list row whose item data is `entry` shows its new name.
-    std::function<void(const IndexEntry& entry)> genreRowRenamed;
-    // ListTune: gives a tune a row when the genre rule lists it.
-    std::function<void(TuneRecord& tune)> listTune;
-    // When an aggregation change turns the tick that governs genres on or
-    // off: removes every row of their tunes (which become unselected), or
-    // appends an unticked row for each of their tunes as the genre rule shows it.
-    std::function<void(const std::unordered_set<std::string>& genres)> hideGenreTunes;
-    std::function<void(const std::unordered_set<std::string>& genres)> showGenreTunes;
-    std::function<void(int part, const std::string& text)> setStatusText;
-    // The operating-system error box for the panel, for the last error.
-    std::function<void()> showSystemError;
+// One relabelling rule for the tunes list: given a row's genre text and
+// tune, the row's new genre text, or none to leave it.
+using RowRelabel = std::function<std::optional<std::string>(const std::string& genreText, const TuneRecord* tune)>;
+
+// What an aggregation operation did, for the rows that show the image and
+// for the settings.
+struct AggregationChange {
+    // EnableAggregation, AggregateSize and DefaultAggregateName after the change.
+    std::uint32_t enableAggregation = 0;
+    std::uint32_t aggregateSize = 0;
+    std::string aggregateName;
+    bool genresSorted = false;            // the genres were sorted: their rows are made again
+    const IndexEntry* renamed = nullptr;  // the genres row of this entry shows its new name
+    RowRelabel relabel;                   // for the tunes list's genre column; empty: no row changes
+    // Genres whose governing tick the change turned off or on: their tunes
+    // leave the tunes list, or join it as the genre rule shows them.
+    std::unordered_set<std::string> hide;
+    std::unordered_set<std::string> show;
 };
 
 // The first entry named `name` byte for byte, or the list's end.
 IndexList::iterator FindEntryAt(IndexList& list, const std::string& name);
-
-// One relabelling pass over the tunes list, in row order: `relabel` gets a
-// row's genre text and tune and gives the row's new genre text, or none to
-// leave it. A row that cannot be read shows the error box and is passed over.
-using RowRelabel = std::function<std::optional<std::string>(const std::string& genreText, const TuneRecord* tune)>;
-void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel);
 
 // The aggregate entry governs the tick of every genre folded into it. So
 // that a genre's tick always says whether its tunes are listed, a genre that
@@ -55,14 +45,13 @@ void RelabelTuneRows(const ImageViews& views, const RowRelabel& relabel);
 // ticked unless every genre folded into it was unticked; and the tunes whose
 // governing tick a change turns on or off are listed or unlisted.
 
-// Folds (on 1) or unfolds (any other value) the small genres, sorts the
-// genres, relabels the tunes list's genre column and stores EnableAggregation,
-// AggregateSize and DefaultAggregateName in `settings`.
-void AggregateGenres(LibraryImage& image, Settings& settings, std::uint32_t on, std::uint32_t size, std::string label,
-                     const ImageViews& views);
+// Folds (on 1) or unfolds (any other value) the small genres and sorts the
+// genres. `settings` holds the aggregation as it was.
+AggregationChange AggregateGenres(LibraryImage& image, const Settings& settings, std::uint32_t on, std::uint32_t size,
+                                  std::string label);
 
 // Folds more genres or lets members leave when the size changes.
-void ChangeAggregateSize(LibraryImage& image, Settings& settings, std::uint32_t size, const ImageViews& views);
+AggregationChange ChangeAggregateSize(LibraryImage& image, const Settings& settings, std::uint32_t size);
 
-// Relabels the aggregate entry and the rows showing it; the genres keep their order.
-void RenameAggregate(LibraryImage& image, Settings& settings, std::string label, const ImageViews& views);
+// Relabels the aggregate entry (and the rows showing it); the genres keep their order.
+AggregationChange RenameAggregate(LibraryImage& image, const Settings& settings, std::string label);

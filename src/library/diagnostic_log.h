@@ -29,7 +29,6 @@ public:
 
     // Creates the file, replacing an earlier one; false leaves the log closed.
     bool Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
 
     // Appends `text` with each "\n" written as "\r\n"; nothing when closed.
     void Write(std::string_view text);

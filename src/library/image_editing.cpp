@@ -35,8 +35,7 @@ void CountIntoAggregate(LibraryImage& image, const std::string& label) {
     }
 }
 
-void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std::string& genre,
-                       const ImageViews& views) {
+void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std::string& genre, DroppedFile& dropped) {
     if (IndexEntry* entry = FindEntry(image.genres, genre)) {
         ++entry->count;
         return;
@@ -71,10 +70,10 @@ void CountDroppedGenre(LibraryImage& image, const Settings& settings, const std:
         aggregate->count -= former;
         if (aggregate->count == 0) image.genres.erase(aggregate);
     }
-    RelabelTuneRows(views, [&](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
+    dropped.outgrown = [label, genre](const std::string& text, const TuneRecord* tune) -> std::optional<std::string> {
         if (tune && text == label && tune->Genre() == genre) return genre;
         return std::nullopt;
-    });
+    };
 }
 
 }  // namespace
@@ -108,37 +107,23 @@ void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList
     image.tunes.erase(at);
 }
 
-bool AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path, const Recogniser& recognise,
-                    const ImageViews& views) {
-    if (views.setStatusText) views.setStatusText(3, TitleFromPath(path));
+DroppedFile AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path,
+                           const Recogniser& recognise, const StatusText& status) {
+    DroppedFile dropped;
+    if (status) status(3, TitleFromPath(path));
     ScopedFile file(path);
-    if (!file.handle) return false;
+    if (!file.handle) return dropped;
     TuneRecord record;
     record.path = path;
     std::uint64_t size = 0;
     platform::GetFileSize64(file.handle, &size);
     record.size = static_cast<std::uint32_t>(size);
-    if (!recognise || !recognise(file.handle, record)) return false;
+    if (!recognise || !recognise(file.handle, record)) return dropped;
 
-    if (std::optional<std::string> genre = record.Genre()) CountDroppedGenre(image, settings, *genre, views);
+    if (std::optional<std::string> genre = record.Genre()) CountDroppedGenre(image, settings, *genre, dropped);
     if (std::optional<std::string> artist = record.Artist()) CountUp(image.artists, *artist);
     record.selected = 0;  // a dropped tune arrives unticked
     AppendTune(image, std::move(record));
-    file.Close();
-    if (views.listTune) views.listTune(image.tunes.back());
-    return true;
-}
-
-void AddDroppedFiles(LibraryImage& image, const Settings& settings, const std::vector<std::string>& paths,
-                     const Recogniser& recognise, const ImageViews& views) {
-    if (views.setStatusText) views.setStatusText(0, kAddingTitlesText);
-    for (const std::string& path : paths)
-        if (!path.empty()) AddDroppedFile(image, settings, path, recognise, views);
-    if (views.setStatusText) {
-        views.setStatusText(0, kSortingGenreText);
-        views.setStatusText(3, "");
-    }
-    SortGenres(image, views.refillGenres);
-    if (views.setStatusText) views.setStatusText(0, kSortingArtistsText);
-    SortArtists(image, views.refillArtists);
+    dropped.added = true;
+    return dropped;
 }

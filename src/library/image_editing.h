@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "library/aggregation.h"
 #include "library/library_model.h"
@@ -25,14 +24,20 @@ void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, const Tu
 // The same for a tune already found in image.tunes: many removals need no search each.
 void RemoveTune(LibraryImage& image, const std::string& aggregateLabel, TuneList::iterator tune);
 
-// Adds the file at `path` when it opens and `recognise` (all readers in the
-// fixed order) takes it, counts its genre and artist, and lists it through
-// views.listTune. False when the file was not added; nothing is reported.
-bool AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path, const Recogniser& recognise,
-                    const ImageViews& views);
+// A status bar text: part and text.
+using StatusText = std::function<void(int part, const std::string& text)>;
 
-// The drop handler's work on the image: the status texts, AddDroppedFile for
-// each path in the drop's order, then the genre and artist sorts. Enabling
-// "Generate", the closing "Done" and releasing the drop are the window's.
-void AddDroppedFiles(LibraryImage& image, const Settings& settings, const std::vector<std::string>& paths,
-                     const Recogniser& recognise, const ImageViews& views);
+// What adding one dropped file did.
+struct DroppedFile {
+    bool added = false;  // the file is the image's last tune now
+    // A genre outgrew the aggregate: the rows that show the label for its
+    // tunes show the genre again.
+    RowRelabel outgrown;
+};
+
+// Adds the file at `path` when it opens and `recognise` (all readers in the
+// fixed order) takes it, and counts its genre and artist; status part 3
+// shows its title. Nothing is reported when the file is not added. Listing
+// the tune is the views' (views/image_edits_shown.h).
+DroppedFile AddDroppedFile(LibraryImage& image, const Settings& settings, const std::string& path,
+                           const Recogniser& recognise, const StatusText& status);

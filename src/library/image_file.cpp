@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/format_text.h"
+#include "base/scoped_file.h"
 #include "base/system_error_text.h"
 #include "library/image_format.h"
 
@@ -17,7 +18,6 @@ namespace {
 class FileStream : public ByteStream {
 public:
     FileStream(platform::FileHandle file, std::uint64_t size) : file_(file), size_(size) {}
-    ~FileStream() override { platform::CloseFile(file_); }
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
@@ -25,21 +25,21 @@ public:
     bool Read(std::uint8_t* data, std::size_t size, std::size_t* got) override {
         std::uint32_t piece = size > (1u << 30) ? (1u << 30) : static_cast<std::uint32_t>(size);
         std::uint32_t read = 0;
-        if (!platform::ReadAt(file_, offset_, data, piece, &read)) return false;
+        if (!platform::ReadAt(file_.handle, offset_, data, piece, &read)) return false;
         offset_ += read;
         *got = read;
         return true;
     }
 
 private:
-    platform::FileHandle file_;
+    ScopedFile file_;
     std::uint64_t size_;
     std::uint64_t offset_ = 0;
 };
 
 FileFetch OpenFile(const std::string& path, std::unique_ptr<ByteStream>& stream) {
-    platform::FileHandle file = platform::OpenForSharedRead(path);
-    if (!file) {
+    ScopedFile file(path);
+    if (!file.handle) {
         // Only a file that is not there counts as none; one that is locked
         // or forbidden must not be taken for an empty image and saved over.
         const std::uint32_t error = platform::LastError();
@@ -47,19 +47,14 @@ FileFetch OpenFile(const std::string& path, std::unique_ptr<ByteStream>& stream)
         return FileFetch::Failed;
     }
     std::uint64_t size = 0;
-    if (!platform::GetFileSize64(file, &size)) {
-        const std::uint32_t error = platform::LastError();
-        platform::CloseFile(file);
-        platform::SetLastError(error);
-        return FileFetch::Failed;
-    }
+    if (!platform::GetFileSize64(file.handle, &size)) return FileFetch::Failed;
     try {
-        stream.reset(new FileStream(file, size));
+        stream.reset(new FileStream(file.handle, size));
     } catch (const std::bad_alloc&) {
-        platform::CloseFile(file);
         platform::SetLastError(platform::kErrorNotEnoughMemory);
         return FileFetch::Failed;
     }
+    file.Release();  // the stream closes it
     return FileFetch::Read;
 }
 
@@ -68,18 +63,18 @@ FileFetch OpenFile(const std::string& path, std::unique_ptr<ByteStream>& stream)
 bool SaveLibraryImage(const LibraryImage& image, const std::string& directory) {
     const std::string target = directory + kImageFileName;
     const std::string temporary = target + ".new";
-    platform::FileHandle file = platform::CreateForWrite(temporary);
-    if (!file) return false;
+    ScopedFile file(platform::CreateForWrite(temporary));
+    if (!file.handle) return false;
     bool written = false;
     try {
-        written = WriteImage(image, [file](const std::uint8_t* data, std::size_t size) {
-            return platform::WriteAll(file, data, size);
+        written = WriteImage(image, [&file](const std::uint8_t* data, std::size_t size) {
+            return platform::WriteAll(file.handle, data, size);
         });
     } catch (const std::bad_alloc&) {
     }
     // The data must be on the disk before the name points at it.
-    written = written && platform::FlushFile(file);
-    platform::CloseFile(file);
+    written = written && platform::FlushFile(file.handle);
+    file.Close();
     if (written && platform::MoveReplace(temporary, target)) return true;
     // The caller reports the failure, not the clean-up's.
     const std::uint32_t error = platform::LastError();

@@ -23,14 +23,12 @@ void SortByCount(IndexList& list) {
     list.sort([](const IndexEntry& a, const IndexEntry& b) { return a.count > b.count; });
 }
 
-void SortGenres(LibraryImage& image, const RefillIndexList& refill) {
+void SortGenres(LibraryImage& image) {
     SortByCount(image.genres);
-    if (refill) refill(image.genres);
 }
 
-void SortArtists(LibraryImage& image, const RefillIndexList& refill) {
+void SortArtists(LibraryImage& image) {
     SortByCount(image.artists);
-    if (refill) refill(image.artists);
 }
 
 void SetTuneSelected(LibraryImage& image, TuneRecord& tune, bool ticked) {

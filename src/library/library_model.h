@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -114,12 +113,9 @@ const IndexEntry* FindEntry(const IndexList& list, const std::string& name);
 // Stable reordering by count, largest first; among equal counts the input order stays.
 void SortByCount(IndexList& list);
 
-// The list views' refill, provided by the shell (tests pass a recorder).
-using RefillIndexList = std::function<void(const IndexList&)>;
-
-// SortByCount, then refill the genres (artists) list view through `refill`.
-void SortGenres(LibraryImage& image, const RefillIndexList& refill);
-void SortArtists(LibraryImage& image, const RefillIndexList& refill);
+// SortByCount of the genres (artists); their rows are the views' to make again.
+void SortGenres(LibraryImage& image);
+void SortArtists(LibraryImage& image);
 
 // The selection invariant: a tune's `selected` is 1 exactly when the tune is
 // in manualSelections. These operations keep it; nothing else changes either.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/title_from_path.h"
+#include "library/aggregation.h"
 #include "library/diagnostic_log.h"
 #include "library/listing_ahead.h"
 #include "library/read_ahead.h"
@@ -108,16 +109,18 @@ struct FoundFile {
     std::uint64_t size;           // as the listing gave it
 };
 
+}  // namespace
+
 // One run of the update: the settings, the callbacks and the private lists.
+// The worker fills it; the window's thread swaps its lists into the image.
 struct UpdateRun {
-    const Settings& settings;
-    LibraryImage& image;
+    const Settings settings;  // the worker's copy
     const std::atomic<std::uint8_t>& cancel;
     const UpdateCallbacks& callbacks;
     DiagnosticLog log;
 
-    UpdateRun(const Settings& s, LibraryImage& i, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
-        : settings(s), image(i), cancel(c), callbacks(cb) {}
+    UpdateRun(const Settings& s, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
+        : settings(s), cancel(c), callbacks(cb) {}
 
     std::deque<std::string> queue;
     std::vector<FoundFile> files;
@@ -129,7 +132,17 @@ struct UpdateRun {
     std::string progressText;
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
-    PathIndex current;  // the image's tunes by path, until the merge replaces them
+    PathIndex current;         // the tunes by path: the basis's while reading, the image's while merging
+    // The tunes the merge took out of the image: they go with the run, on
+    // whichever thread lets the handover go.
+    LibraryImage replaced;
+    // For each new tune, the place in the basis of the first tune with its
+    // path (kNoPlace: none), and the basis's length: the image's tunes stand
+    // as the basis's while the worker reads, so the merge finds a tune's tick
+    // by its place instead of by a search.
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> basisPlaces;
+    std::size_t basisLength = 0;
     WalkedFolders walked;
     unsigned long longFiles = 0;    // skipped: their paths are too long for the system
     unsigned long longFolders = 0;
@@ -146,7 +159,7 @@ struct UpdateRun {
 
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
-    void Process();
+    void Process(const TuneList& basis);
     // Opens and sizes the file and, unless the image describes it, runs its
     // reader with `user`; `step` follows it for the failure report. Runs on
     // the worker or on a helper reading ahead, and changes nothing but `into`.
@@ -155,8 +168,10 @@ struct UpdateRun {
     // helper found for the file, or nullptr when the worker examines it.
     void ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead);
     void ShowProgress() const;
-    void Merge();
-    void RefreshViews();
+    void PlaceNewTunes(const TuneList& basis);
+    void CarryTunesTicks(LibraryImage& image);
+    void Merge(LibraryImage& image);
+    void Refresh(LibraryImage& image);
     void Finish();
     void TellSkippedForLength();
     UpdateOutcome NothingFound();
@@ -405,8 +420,8 @@ void UpdateRun::ShowProgress() const {
     if (callbacks.setProgressPos) callbacks.setProgressPos(static_cast<std::uint32_t>(processed));
 }
 
-void UpdateRun::Process() {
-    current = IndexByPath(image.tunes);
+void UpdateRun::Process(const TuneList& basis) {
+    current = IndexByPath(basis);
     const unsigned long found = static_cast<unsigned long>(files.size());
     const FoundFile* last = nullptr;
     // The helpers examine the files ahead; everything the user or the log
@@ -437,15 +452,50 @@ void UpdateRun::Process() {
         Status(0, TitleFromPath(last->path));
         ShowProgress();
     }
+    PlaceNewTunes(basis);
+    current.clear();  // it points into the basis, which is the worker's
     log.Printf("\n\nNumber of music files (%lu)\n", static_cast<unsigned long>(newTunes.size()));
     log.Write("\n\nDestroying progress bar\n");
     if (callbacks.hideProgressBar) callbacks.hideProgressBar(UpdateLayout::Settle);
     Status(3, "");
 }
 
+void UpdateRun::PlaceNewTunes(const TuneList& basis) {
+    std::unordered_map<const TuneRecord*, std::size_t> placeOf;
+    placeOf.reserve(basis.size());
+    for (const TuneRecord& tune : basis) placeOf.emplace(&tune, placeOf.size());
+    basisPlaces.reserve(newTunes.size());
+    for (const TuneRecord& tune : newTunes) {
+        auto found = current.find(tune.path);
+        basisPlaces.push_back(found != current.end() ? placeOf[found->second] : kNoPlace);
+    }
+    basisLength = basis.size();
+}
+
+// The ticks as they are now: the user may have changed them during the walk.
+void UpdateRun::CarryTunesTicks(LibraryImage& image) {
+    std::vector<const TuneRecord*> now;
+    now.reserve(image.tunes.size());
+    for (const TuneRecord& tune : image.tunes) now.push_back(&tune);
+    if (now.size() == basisLength && basisPlaces.size() == newTunes.size()) {
+        auto place = basisPlaces.begin();
+        for (TuneRecord& tune : newTunes) {
+            if (*place != kNoPlace) tune.selected = now[*place]->selected;
+            ++place;
+        }
+        return;
+    }
+    // The image changed its tunes meanwhile: they are found by path.
+    const PathIndex byPath = IndexByPath(image.tunes);
+    for (TuneRecord& tune : newTunes) {
+        auto found = byPath.find(tune.path);
+        if (found != byPath.end()) tune.selected = found->second->selected;
+    }
+}
+
 // Carries the ticks of `old` over to the entries of the same name in
 // `fresh`, then makes `fresh` the list.
-void PreserveIndexListState(IndexList& old, IndexList& fresh) {
+static void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     {
         const auto byName = IndexByName(old);
         for (IndexEntry& entry : fresh) {
@@ -457,18 +507,14 @@ void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     old.splice(old.end(), fresh);
 }
 
-void UpdateRun::Merge() {
+void UpdateRun::Merge(LibraryImage& image) {
     if (settings.MaintainSelections == 1) {
         Status(0, kPreservingText);
         log.Write("Preserving audio list state\n");
         Stage("PreserveAudioListState", [&] {
-            for (TuneRecord& tune : newTunes) {
-                auto found = current.find(tune.path);
-                if (found != current.end()) tune.selected = found->second->selected;
-            }
-            current.clear();  // it points into the tunes destroyed next
+            CarryTunesTicks(image);
             image.manualSelections.clear();
-            image.tunes.clear();
+            replaced.tunes.splice(replaced.tunes.end(), image.tunes);
             image.tunes.splice(image.tunes.end(), newTunes);
             SelectFlaggedTunes(image);
         });
@@ -490,7 +536,11 @@ void UpdateRun::Merge() {
         Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
     } else {
         log.Write("Cleaning up\n");
-        Stage("CleanUp", [&] { ClearImage(image); });
+        Stage("CleanUp", [&] {
+            image.manualSelections.clear();
+            replaced.tunes.splice(replaced.tunes.end(), image.tunes);
+            ClearImage(image);
+        });
         log.Write("Splicing data lists\n");
         log.Write("Splicing audio list\n");
         image.tunes.splice(image.tunes.end(), newTunes);
@@ -501,33 +551,29 @@ void UpdateRun::Merge() {
     }
 }
 
-void UpdateRun::RefreshViews() {
+// The rows of the lists are made again from the final image once the swap
+// is done; the stage's text and log line keep their place.
+void UpdateRun::Refresh(LibraryImage& image) {
     Status(0, kLoadingTunesText);
     log.Write("Loading the tunes listview control\n");
-    Stage("RepopulateTunesListView", [&] {
-        if (callbacks.fillTunesList) callbacks.fillTunesList();
-    });
     if (settings.EnableAggregation == 1) {
         Status(0, kAggregatingText);
         log.Write("Aggregating genre\n");
-        Stage("EnableAggregation", [&] {
-            // AggregateGenres stores the settings it is given; it gets a copy
-            // of the run's settings, and the values it stores do not change.
-            Settings stored = settings;
-            AggregateGenres(image, stored, 1, settings.AggregateSize, settings.DefaultAggregateName, callbacks.views);
-        });
+        // The rows are made afresh, so what the fold means for them is not needed.
+        Stage("EnableAggregation",
+              [&] { AggregateGenres(image, settings, 1, settings.AggregateSize, settings.DefaultAggregateName); });
     } else {
         Status(0, kSortingGenreText);
         log.Write("Sorting genre\n");
-        Stage("SortGenre", [&] { SortGenres(image, callbacks.views.refillGenres); });
+        Stage("SortGenre", [&] { SortGenres(image); });
     }
     Status(0, kSortingArtistsText);
     log.Write("Sorting artists\n");
-    Stage("SortArtist", [&] { SortArtists(image, callbacks.views.refillArtists); });
+    Stage("SortArtist", [&] { SortArtists(image); });
 }
 
 // "2 files and 1 folder": what was skipped for length.
-std::string SkippedCounts(unsigned long files, unsigned long folders) {
+static std::string SkippedCounts(unsigned long files, unsigned long folders) {
     std::string text;
     if (files) text = FormatText("%lu %s", files, files == 1 ? "file" : "files");
     if (files && folders) text += " and ";
@@ -582,19 +628,31 @@ UpdateOutcome UpdateRun::Cancel() {
     return UpdateOutcome::Cancelled;
 }
 
-}  // namespace
+UpdateHandover::UpdateHandover() = default;
+UpdateHandover::UpdateHandover(UpdateHandover&&) noexcept = default;
+UpdateHandover& UpdateHandover::operator=(UpdateHandover&&) noexcept = default;
+UpdateHandover::~UpdateHandover() = default;
 
-UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
-                                 const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
-                                 const std::string& logDirectory) {
-    UpdateRun run(settings, image, cancelRequested, callbacks);
+UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basis,
+                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                  const std::string& logDirectory) {
+    UpdateHandover handover;
+    handover.run = std::make_unique<UpdateRun>(settings, cancelRequested, callbacks);
+    UpdateRun& run = *handover.run;
     run.fileCount.clock = callbacks.statusClock;
     run.fileShown.clock = callbacks.statusClock;
     if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
 
+    // Only lists that were read in full wait to be swapped in.
+    auto ended = [&handover](UpdateOutcome outcome) {
+        handover.run.reset();
+        handover.outcome = outcome;
+        return std::move(handover);
+    };
+
     if (settings.MusicDirectory.empty()) {
         run.log.Write(kNoDirectoryLine);
-        return UpdateOutcome::NoMusicDirectory;
+        return ended(UpdateOutcome::NoMusicDirectory);
     }
 
     run.Status(0, kDeterminingText);
@@ -605,8 +663,8 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
     if (callbacks.startTimer) callbacks.startTimer(start);
     run.Status(1, kElapsedZeroText);
 
-    if (run.Walk() == WalkResult::ListingFailed) return UpdateOutcome::ListingFailed;
-    if (run.Cancelled()) return run.Cancel();
+    if (run.Walk() == WalkResult::ListingFailed) return ended(UpdateOutcome::ListingFailed);
+    if (run.Cancelled()) return ended(run.Cancel());
 
     const unsigned long found = static_cast<unsigned long>(run.files.size());
     run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
@@ -614,13 +672,30 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
     run.Status(0, run.progressText);
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
-    run.Process();
-    if (run.Cancelled()) return run.Cancel();
-    if (run.newTunes.empty() && !image.tunes.empty()) return run.NothingFound();
-    if (callbacks.claimImage && !callbacks.claimImage()) return run.Cancel();
-    run.Merge();
-    run.current.clear();
-    run.RefreshViews();
-    run.Finish();
-    return UpdateOutcome::Finished;
+    run.Process(basis);
+    if (run.Cancelled()) return ended(run.Cancel());
+    handover.outcome = UpdateOutcome::Finished;
+    return handover;
+}
+
+UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
+                           const std::atomic<std::uint8_t>& cancelRequested) {
+    std::unique_ptr<UpdateRun> run = std::move(handover.run);
+    if (!run) return handover.outcome;
+    // A cancel that came while the lists were on their way still counts.
+    if (cancelRequested.load() != 0) return handover.outcome = run->Cancel();
+    if (run->newTunes.empty() && !image.tunes.empty()) return handover.outcome = run->NothingFound();
+    run->Merge(image);
+    run->current.clear();
+    run->Refresh(image);
+    run->Finish();
+    handover.run = std::move(run);
+    return handover.outcome = UpdateOutcome::Finished;
+}
+
+UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
+                                 const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                 const std::string& logDirectory) {
+    UpdateHandover handover = ReadMusicDirectory(settings, image.tunes, cancelRequested, callbacks, logDirectory);
+    return SwapInUpdate(handover, image, cancelRequested);
 }

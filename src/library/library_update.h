@@ -1,21 +1,24 @@
 // The library update: walks the music directory breadth first, reuses the
 // tunes the image already describes (same path and size) and has the
 // readers recognise the rest, counts genres and artists, then replaces the
-// image's lists and refreshes the views. It runs on the worker thread and
-// reaches the windows only through the callbacks of UpdateCallbacks; helper
-// threads list its folders (library/listing_ahead.h) and open and read its
-// files (library/read_ahead.h) ahead of it, and call only the recogniser.
+// image's lists. The walk and the reading run on the worker thread with
+// lists of their own and a copy of the image's tunes; the worker hands what
+// it built to the window's thread once, at its end, and there the image's
+// lists are replaced, folded and sorted. The windows are reached only
+// through the callbacks of UpdateCallbacks. Helper threads list the walk's
+// folders (library/listing_ahead.h) and open and read its files
+// (library/read_ahead.h) ahead of the worker, and call only the recogniser.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/status_texts.h"
 #include "base/user_prompts.h"
-#include "library/aggregation.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
@@ -34,11 +37,6 @@ struct UpdateCallbacks {
     // Stores updateStartTick and starts the panel's elapsed-time timer (one second).
     std::function<void(std::uint32_t startTick)> startTimer;
     std::function<void()> stopTimer;
-    // RepopulateTunesListView.
-    std::function<void()> fillTunesList;
-    // The genre column, index refills and panel error box for AggregateGenres,
-    // SortGenres and SortArtists.
-    ImageViews views;
     // The error box for the main window, when a directory cannot be listed.
     std::function<void()> showSystemError;
     // WriteSettingTime: stores the 8-byte time under `name` ("LastUpdated").
@@ -51,10 +49,11 @@ struct UpdateCallbacks {
     // The clock that spaces out the per-file status texts (milliseconds);
     // the seam's tick count when empty.
     std::function<std::uint32_t()> statusClock;
-    // The extension dispatch (ReadByExtension) in the program. On the worker
-    // `user` is the prompts below; on a helper thread reading ahead it is a
-    // record that only notes a box, and the worker reads that file again in
-    // its turn, so the box shows when the file's turn comes.
+    // The extension dispatch (ReadByExtension) in the program, showing a
+    // reader's error box to `user`. On the worker that is the prompts below;
+    // on a helper thread reading ahead it is a record that only notes a box,
+    // and the worker reads that file again in its turn, so the box shows
+    // when the file's turn comes.
     std::function<bool(platform::FileHandle file, TuneRecord& record, const UserPrompts& user)> recognise;
     // Where a reader's error box goes.
     UserPrompts user;
@@ -62,9 +61,6 @@ struct UpdateCallbacks {
     // worker; unset, one per core beyond the worker's, at most seven
     // (DefaultReadAheadHelpers). Set by benchmarks and tests.
     std::optional<unsigned> readAheadHelpers;
-    // Asked once, after a cancel could last have been seen and before the
-    // image's lists are replaced; false ends the update as a cancel does.
-    std::function<bool()> claimImage;
     // A warning box for the main window: files and folders skipped for
     // the length of their paths.
     std::function<void(const std::string& text)> warn;
@@ -98,7 +94,39 @@ inline constexpr const char* kSkippedForLengthText =
     "%s under '%s' could not be read: their paths are longer than the system can open. "
     "They are not in the library image.";
 
-// The driver. `settings` is the caller's copy, taken when the update starts:
+struct UpdateRun;
+
+// What the worker hands to the window's thread at its end: the outcome, and
+// when the walk and the reading were done, the update's private lists and
+// log, waiting to replace the image's lists.
+struct UpdateHandover {
+    UpdateOutcome outcome = UpdateOutcome::NoMusicDirectory;
+    std::unique_ptr<UpdateRun> run;  // set while the lists wait to be swapped in
+
+    UpdateHandover();
+    UpdateHandover(UpdateHandover&&) noexcept;
+    UpdateHandover& operator=(UpdateHandover&&) noexcept;
+    ~UpdateHandover();
+};
+
+// The worker's part: the walk and the reading. `basis` is the worker's own
+// copy of the image's tunes, whose records are reused; `callbacks` must
+// outlive the handover. Returns the handover to give SwapInUpdate.
+UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basis,
+                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
+                                  const std::string& logDirectory);
+
+// The window's part, on the thread that owns `image`: a cancel seen now
+// leaves the image as it was; otherwise the merge (carrying the ticks the
+// image holds now over when MaintainSelections is 1), the aggregation or the
+// genre sort, the artist sort, LastUpdated and the end of the log. The rows
+// that show the image are the caller's to make again when this returns
+// Finished. The handover then keeps the tunes the image held before, so that
+// the caller may let them go on another thread.
+UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
+                           const std::atomic<std::uint8_t>& cancelRequested);
+
+// Both parts on the calling thread. `settings` is the caller's copy, taken when the update starts:
 // MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and
 // LastUpdated (a file written after it is read again even when its size is
 // the same) are read; when ReadModernTags differs from ImageReadModernTags

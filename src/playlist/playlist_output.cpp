@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/format_text.h"
+#include "base/scoped_file.h"
 #include "base/status_texts.h"
 #include "platform/path_length.h"
 
@@ -205,8 +206,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
                                                  "Please choose a shorter playlist name or playlist directory.");
-    if (platform::FileHandle existing = platform::OpenForSharedRead(path)) {
-        platform::CloseFile(existing);
+    if (ScopedFile(path).handle) {
         if (!AskYesNo(prompts.panel, "The playlist file '" + path +
                                     "' already exists.\n\nWould you like to overwrite this file?"))
             return 0;

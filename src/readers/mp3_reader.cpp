@@ -38,14 +38,14 @@ std::uint64_t AudioStart(const Head& head) {
 }
 
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
-// shows the error box; the tag size is checked against the file before any
-// buffer is made for it.
+// gives its system error; the tag size is checked against the file before
+// any buffer is made for it.
 bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, const Head& head, TuneRecord& record,
-                       const UserPrompts& user, const ReaderOptions& options) {
+                       std::uint32_t* readError, const ReaderOptions& options) {
     std::uint64_t total = AudioStart(head);
     std::vector<std::uint8_t> tag;
     bool read = false;
-    // A size query that failed left its error for the box.
+    // A size query that failed left its error for the report.
     if (fileSize.known) {
         if (total > fileSize.bytes) {
             platform::SetLastError(platform::kErrorHandleEof);
@@ -64,7 +64,7 @@ bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, cons
         }
     }
     if (!read) {
-        ReportLastError(user);
+        if (readError) *readError = platform::LastError();
         return false;
     }
     ReadId3v2Tag(tag, record, options);
@@ -116,7 +116,7 @@ std::uint32_t CountDuration(platform::FileHandle file, const FileSize& fileSize,
     }
 }
 
-bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
+bool ReadMp3(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError, const ReaderOptions& options) {
     Head head;
     if (!ReadExactlyAt(file, 0, head.data(), kId3v2HeaderSize)) return false;
     // Asked once: the tag, the last 128 bytes and the audio all need it.
@@ -124,7 +124,7 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, fileSize, head, record, user, options)) return false;
+        if (!ReadId3v2FromFile(file, fileSize, head, record, readError, options)) return false;
         tagFound = true;
     }
 
@@ -151,9 +151,10 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, const UserPrompts& u
 
 }  // namespace
 
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user, const ReaderOptions& options) {
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,
+                 const ReaderOptions& options) {
     try {
-        return ReadMp3(file, record, user, options);
+        return ReadMp3(file, record, readError, options);
     } catch (...) {
         return false;
     }

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
 #include "readers/mpeg_header.h"
 #include "readers/reader_framework.h"
 
 // True when the file is taken as MP3 and the record filled. An ID3v2 tag that
-// cannot be read in full shows `user` the system error box and declines the
-// file. `options` says which ID3v2 tag forms are read.
-bool ReadMp3File(platform::FileHandle file, TuneRecord& record, const UserPrompts& user = {},
+// cannot be read in full declines the file with the system error that
+// stopped the reading, put in `*readError` for the caller to show. `options`
+// says which ID3v2 tag forms are read.
+bool ReadMp3File(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError = nullptr,
                  const ReaderOptions& options = {});
 
 // The first header with usable fields after any ID3v2 tag, searched up to

@@ -10,19 +10,20 @@
 #include "readers/ogg_reader.h"
 #include "readers/wma_reader.h"
 
-bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
+bool ReadAnyKind(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,
                  const ReaderOptions& options) {
-    return ReadMp3File(file, record, user, options) || ReadMp4File(file, record, options) ||
-           ReadWmaFile(file, record, options) || ReadOggFile(file, record, options) || ReadFlacFile(file, record, options);
+    return ReadMp3File(file, record, readError, options) || ReadMp4File(file, record, options) ||
+           ReadWmaFile(file, record, options) || ReadOggFile(file, record, options) ||
+           ReadFlacFile(file, record, options);
 }
 
-bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
+bool ReadByExtension(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError,
                      const ReaderOptions& options) {
     // The first dot of the whole path, which may lie in a directory name.
     std::size_t dot = record.path.find('.');
     if (dot != std::string::npos) {
         const std::string tail = record.path.substr(dot);
-        if (ContainsIgnoringAsciiCase(tail, ".mp3") && ReadMp3File(file, record, user, options)) return true;
+        if (ContainsIgnoringAsciiCase(tail, ".mp3") && ReadMp3File(file, record, readError, options)) return true;
         if ((ContainsIgnoringAsciiCase(tail, ".mp4") || ContainsIgnoringAsciiCase(tail, ".m4a")) &&
             ReadMp4File(file, record, options))
             return true;
@@ -30,5 +31,5 @@ bool ReadByExtension(platform::FileHandle file, TuneRecord& record, const UserPr
         if (ContainsIgnoringAsciiCase(tail, ".ogg") && ReadOggFile(file, record, options)) return true;
         if (ContainsIgnoringAsciiCase(tail, ".flac") && ReadFlacFile(file, record, options)) return true;
     }
-    return ReadAnyKind(file, record, user, options);
+    return ReadAnyKind(file, record, readError, options);
 }

@@ -239,12 +239,6 @@ void CloseWmaFile(WmaFile& wma) { wma.bytes.Close(); }
 bool WmaHasAudio(const WmaFile& wma) {
     return asf::HasAudio(wma.bytes);
 }
-std::string WmaExtendedValue(const WmaFile& wma, const char* name) {
-    return asf::ExtendedValue(wma.bytes, name);
-}
-std::string WmaContentValue(const WmaFile& wma, const char* name) {
-    return asf::ContentValue(wma.bytes, name);
-}
 std::uint32_t WmaDuration(const WmaFile& wma, const ReaderOptions& options) {
     return asf::Duration(wma.bytes, options);
 }

@@ -28,8 +28,6 @@ void CloseWmaFile(WmaFile& wma);
 // Queries on an open file. They may read the file, so callers run them
 // under QueryOrFallback.
 bool WmaHasAudio(const WmaFile& wma);
-std::string WmaExtendedValue(const WmaFile& wma, const char* name);
-std::string WmaContentValue(const WmaFile& wma, const char* name);
 std::uint32_t WmaDuration(const WmaFile& wma, const ReaderOptions& options = {});
 std::string WmaCodecName(const WmaFile& wma);
 std::string WmaCodecDescription(const WmaFile& wma);

@@ -50,18 +50,10 @@ std::uint32_t SelectedSizeMode(bool bytes, bool kilobytes, bool megabytes) {
     return kSizeModeGigabytes;
 }
 
-OptionsEffects AggregationEffects(LibraryImage& image, Settings& s, const ImageViews& views) {
-    OptionsEffects effects;
-    effects.aggregateGenres = [&image, &s, views](std::uint32_t on, std::uint32_t size, const std::string& label) {
-        AggregateGenres(image, s, on, size, label, views);
-    };
-    effects.changeAggregateSize = [&image, &s, views](std::uint32_t size) {
-        ChangeAggregateSize(image, s, size, views);
-    };
-    effects.renameAggregate = [&image, &s, views](const std::string& label) {
-        RenameAggregate(image, s, label, views);
-    };
-    return effects;
+void StoreAggregation(Settings& s, const AggregationChange& change) {
+    s.EnableAggregation = change.enableAggregation;
+    s.AggregateSize = change.aggregateSize;
+    s.DefaultAggregateName = change.aggregateName;
 }
 
 void ApplyGlobalOptions(Settings& s, OptionsPageFlags& flags, const GlobalOptionsValues& v,

@@ -61,7 +61,7 @@ std::uint32_t ReadOptionNumber(std::string_view text);
 std::uint32_t SelectedSizeMode(bool bytes, bool kilobytes, bool megabytes);
 
 // The calls applying makes besides storing fields. The three aggregation
-// calls store the settings they are given, as the real operations do.
+// calls store the settings they are given (StoreAggregation).
 struct OptionsEffects {
     std::function<void(std::uint32_t on, std::uint32_t size, const std::string& label)> aggregateGenres;
     std::function<void(std::uint32_t size)> changeAggregateSize;
@@ -72,10 +72,9 @@ struct OptionsEffects {
     std::function<void(std::uint32_t unit)> sizeUnitChanged;
 };
 
-// The effects' aggregation calls as the real operations on `image`, with the
-// settings' three aggregation fields; showing the totals and the size unit is
-// left to the caller.
-OptionsEffects AggregationEffects(LibraryImage& image, Settings& settings, const ImageViews& views);
+// Stores EnableAggregation, AggregateSize and DefaultAggregateName as an
+// aggregation operation left them: the image's edits never store settings.
+void StoreAggregation(Settings& settings, const AggregationChange& change);
 
 // Applies the page when its changed flag is set, then clears the flag.
 // Aggregation runs at most one of its three operations for a change of state,

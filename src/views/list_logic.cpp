@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kNoText[] = "";
 
-// Column texts 1 to 7 of a row, in order, each ended by a NUL.
+// Column texts of a row, in order, each ended by a NUL.
 void AppendCell(std::string& cells, std::string_view text) {
     cells.append(text.data(), text.size());
     cells.push_back('\0');
@@ -47,14 +47,6 @@ std::vector<int> RemoveMatchingRows(std::vector<TuneRow>& rows, LibraryImage& im
     rows.resize(kept);
     UnselectTunesAndRows(rows, image, unselected);
     return newIndex;
-}
-
-std::vector<int> RemoveRowsWhere(std::vector<TuneRow>& rows, LibraryImage& image, int column,
-                                 std::string_view name) {
-    std::string_view wanted = ReadBackText(name);
-    return RemoveMatchingRows(rows, image, [&](const TuneRow& row) {
-        return EqualIgnoringAsciiCase(ReadBackText(TuneCellText(row, column)), wanted);
-    });
 }
 
 template <typename Row, typename Less>
@@ -142,18 +134,19 @@ TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked) 
     TuneRow row;
     row.tune = &tune;
     row.checked = checked;
-    AppendCell(row.cells, TagShown(tune, kTagTitle));
-    AppendCell(row.cells, TagShown(tune, kTagArtist));
-    AppendCell(row.cells, TagShown(tune, kTagAlbum));
-    AppendCell(row.cells, TagShown(tune, kTagYear));
-    AppendCell(row.cells, TagShown(tune, kTagTrack));
-    AppendCell(row.cells, ShownText(genreText));
-    AppendCell(row.cells, tune.TypeName());
+    for (const TuneColumn& column : kTuneColumns) {
+        if (column.tag == kTagGenre)
+            AppendCell(row.cells, ShownText(genreText));
+        else if (column.tag == 0)
+            AppendCell(row.cells, tune.TypeName());
+        else
+            AppendCell(row.cells, TagShown(tune, column.tag));
+    }
     return row;
 }
 
 std::string_view TuneCellText(const TuneRow& row, int column) {
-    if (column < 1 || column > 7) return {};
+    if (column < 1 || column > kTunesLastColumn) return {};
     std::string_view cells = row.cells;
     std::size_t start = 0;
     for (int c = 1; c < column; ++c) {
@@ -168,7 +161,7 @@ std::string_view TuneCellText(const TuneRow& row, int column) {
 
 void SetTuneCellText(TuneRow& row, int column, std::string_view text) {
     std::string cells;
-    for (int c = 1; c <= 7; ++c) AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
+    for (int c = 1; c <= kTunesLastColumn; ++c) AppendCell(cells, c == column ? ShownText(text) : TuneCellText(row, c));
     row.cells = std::move(cells);
 }
 
@@ -235,48 +228,78 @@ bool SetTuneRowsChecked(std::vector<TuneRow>& rows, const TuneRecord* tune, bool
 
 std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
                          std::string_view name) {
-    bool byLabel = settings.EnableAggregation == 1 && name == settings.DefaultAggregateName;
-    std::unordered_set<std::string_view> members;
-    if (byLabel)
-        for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
-    std::unordered_set<TuneRecord*> added;
-    std::size_t before = rows.size();
-    for (TuneRecord& tune : image.tunes) {
-        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
-        if (!genre) continue;
-        if (EqualIgnoringAsciiCase(name, *genre)) {
-            rows.push_back(MakeTuneRow(tune, *genre, false));
-        } else if (byLabel && members.count(*genre)) {
-            rows.push_back(MakeTuneRow(tune, settings.DefaultAggregateName, false));
-        } else {
-            continue;
-        }
-        added.insert(&tune);
-    }
-    UnselectTunesAndRows(rows, image, added);
-    return rows.size() - before;
+    return AddRowsOfNames(rows, image, settings, {std::string(name)}, NameColumn::Genre);
 }
 
 std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    std::unordered_set<TuneRecord*> added;
-    std::size_t before = rows.size();
+    return AddRowsOfNames(rows, image, Settings(), {std::string(name)}, NameColumn::Artist);
+}
+
+std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsOfNames(rows, image, {std::string(name)}, NameColumn::Genre);
+}
+
+std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
+    return RemoveRowsOfNames(rows, image, {std::string(name)}, NameColumn::Artist);
+}
+
+std::size_t AddRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                           const std::vector<std::string>& names, NameColumn column) {
+    // Where each name (ignoring case) stands among `names`; a name given twice
+    // adds its rows twice, as ticking it twice would.
+    std::unordered_map<std::string_view, std::vector<std::size_t>, HashIgnoringAsciiCase, EqualIgnoringAsciiCaseTo>
+        places;
+    for (std::size_t i = 0; i < names.size(); ++i) places[names[i]].push_back(i);
+    // Names that are the aggregate label exactly also take the tunes of the folded genres.
+    std::vector<std::size_t> labelPlaces;
+    std::unordered_set<std::string_view> members;
+    const bool genres = column == NameColumn::Genre;
+    if (genres && settings.EnableAggregation == 1) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == settings.DefaultAggregateName) labelPlaces.push_back(i);
+        if (!labelPlaces.empty())
+            for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
+    }
+    struct Listed {
+        TuneRecord* tune;
+        bool byLabel;
+    };
+    std::vector<std::vector<Listed>> byName(names.size());
     for (TuneRecord& tune : image.tunes) {
-        const std::optional<std::string_view> artist = TagValue(tune, kTagArtist);
-        if (!artist || !EqualIgnoringAsciiCase(name, *artist)) continue;
-        const std::optional<std::string_view> genre = TagValue(tune, kTagGenre);
-        rows.push_back(MakeTuneRow(tune, genre.value_or(std::string_view()), false));
-        added.insert(&tune);
+        const std::optional<std::string_view> key = TagValue(tune, genres ? kTagGenre : kTagArtist);
+        if (!key) continue;
+        auto found = places.find(*key);
+        const std::vector<std::size_t>* own = found != places.end() ? &found->second : nullptr;
+        if (own)
+            for (std::size_t at : *own) byName[at].push_back({&tune, false});
+        if (labelPlaces.empty() || !members.count(*key)) continue;
+        for (std::size_t at : labelPlaces)
+            if (!own || std::find(own->begin(), own->end(), at) == own->end()) byName[at].push_back({&tune, true});
+    }
+    // Rows of each name together, names in their order, tunes in list order.
+    std::unordered_set<TuneRecord*> added;
+    const std::size_t before = rows.size();
+    for (const std::vector<Listed>& listed : byName) {
+        for (const Listed& l : listed) {
+            const std::optional<std::string_view> genre = TagValue(*l.tune, kTagGenre);
+            rows.push_back(MakeTuneRow(
+                *l.tune,
+                l.byLabel ? std::string_view(settings.DefaultAggregateName) : genre.value_or(std::string_view()),
+                false));
+            added.insert(l.tune);
+        }
     }
     UnselectTunesAndRows(rows, image, added);
     return rows.size() - before;
 }
 
-std::vector<int> RemoveGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    return RemoveRowsWhere(rows, image, kTunesColumnGenre, name);
-}
-
-std::vector<int> RemoveArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name) {
-    return RemoveRowsWhere(rows, image, kTunesColumnArtist, name);
+std::vector<int> RemoveRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image,
+                                   const std::vector<std::string>& names, NameColumn column) {
+    std::unordered_set<std::string_view, HashIgnoringAsciiCase, EqualIgnoringAsciiCaseTo> wanted;
+    for (const std::string& name : names) wanted.insert(ReadBackText(name));
+    const int cell = column == NameColumn::Genre ? kTunesColumnGenre : kTunesColumnArtist;
+    return RemoveMatchingRows(
+        rows, image, [&](const TuneRow& row) { return wanted.count(ReadBackText(TuneCellText(row, cell))) != 0; });
 }
 
 std::vector<int> RemoveRowsOfGenres(std::vector<TuneRow>& rows, LibraryImage& image,
@@ -312,7 +335,6 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
     bool folding = column == kTunesColumnGenre && settings.EnableAggregation == 1;
     if (folding)
         for (const IndexEntry& e : image.aggregateMembers) members.insert(e.name);
-    static constexpr std::uint32_t kTextKeys[] = {0, kTagTitle, kTagArtist, kTagAlbum, kTagYear, kTagTrack, kTagGenre};
     std::vector<std::string_view> keys(rows.size());
     std::vector<std::string> selectedTexts(column == 0 ? rows.size() : 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -321,12 +343,15 @@ std::vector<int> SortTuneRows(std::vector<TuneRow>& rows, int column, std::uint3
         if (column == 0) {
             selectedTexts[i] = std::to_string(tune->selected);
             keys[i] = selectedTexts[i];
-        } else if (column >= 1 && column <= 6) {
-            const std::optional<std::string_view> value = TagValue(*tune, kTextKeys[column]);
+        } else if (column >= 1 && column <= kTunesLastColumn) {
+            const std::uint32_t tag = kTuneColumns[column - 1].tag;
+            if (tag == 0) {
+                keys[i] = tune->TypeName();
+                continue;
+            }
+            const std::optional<std::string_view> value = TagValue(*tune, tag);
             keys[i] = value.value_or(std::string_view(kNoText));
             if (folding && value && members.count(*value)) keys[i] = settings.DefaultAggregateName;
-        } else if (column == 7) {
-            keys[i] = tune->TypeName();
         }
     }
     return ReorderByKeys(rows, keys, mode == 2);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +18,30 @@
 #include "library/library_model.h"
 #include "settings/settings.h"
 
-// Columns of the tunes list: 0 check box, 1 Title, 2 Artist, 3 Album, 4 Year,
-// 5 Track, 6 Genre, 7 Type. The genres and artists lists: 0, 1 name, 2 Count.
-inline constexpr int kTunesColumnGenre = 6;
-inline constexpr int kTunesColumnArtist = 2;
+// The columns of the tunes list after its check box (column 0), in order:
+// the header, and the tag the column shows and sorts by; the genre column
+// may show the aggregate label instead, and the type column (no tag) shows
+// the type's name. The genres and artists lists: 0, 1 name, 2 Count.
+struct TuneColumn {
+    const char* header;
+    std::uint32_t tag;  // 0: the type
+};
+inline constexpr TuneColumn kTuneColumns[] = {
+    {"Title", kTagTitle}, {"Artist", kTagArtist}, {"Album", kTagAlbum}, {"Year", kTagYear},
+    {"Track", kTagTrack}, {"Genre", kTagGenre},   {"Type", 0},
+};
+// Columns 1 to this one show texts.
+inline constexpr int kTunesLastColumn = static_cast<int>(std::size(kTuneColumns));
+static_assert(kTunesLastColumn + 1 == kTunesColumnCount, "the stored widths are those of every column");
+
+// The column that shows `tag`, or -1.
+constexpr int TunesColumnOf(std::uint32_t tag) {
+    for (int c = 1; c <= kTunesLastColumn; ++c)
+        if (kTuneColumns[c - 1].tag == tag) return c;
+    return -1;
+}
+inline constexpr int kTunesColumnGenre = TunesColumnOf(kTagGenre);
+inline constexpr int kTunesColumnArtist = TunesColumnOf(kTagArtist);
 
 // Texts read back from a list row hold at most this many characters.
 inline constexpr std::size_t kRowTextCapacity = 259;
@@ -29,7 +50,7 @@ inline constexpr std::size_t kRowTextCapacity = 259;
 // texts it shows and its own check box; `tune` is the record it refers to.
 struct TuneRow {
     TuneRecord* tune = nullptr;
-    std::string cells;  // the texts of columns 1 to 7, each ended by a NUL
+    std::string cells;  // the texts of columns 1 to kTunesLastColumn, each ended by a NUL
     bool checked = false;
 };
 
@@ -51,7 +72,7 @@ std::optional<std::string_view> TagValue(const TuneRecord& tune, std::uint32_t k
 
 // A row for `tune` with the column texts of its record and `genreText`.
 TuneRow MakeTuneRow(TuneRecord& tune, std::string_view genreText, bool checked);
-// The text of `column` (1 to 7) of a tune row; column 0 and others are empty.
+// The text of `column` (1 to kTunesLastColumn) of a tune row; column 0 and others are empty.
 std::string_view TuneCellText(const TuneRow& row, int column);
 void SetTuneCellText(TuneRow& row, int column, std::string_view text);
 
@@ -91,6 +112,17 @@ std::size_t AddGenreRows(std::vector<TuneRow>& rows, LibraryImage& image, const 
                          std::string_view name);
 // The same for an artist; the rows show each tune's own genre.
 std::size_t AddArtistRows(std::vector<TuneRow>& rows, LibraryImage& image, std::string_view name);
+
+// Which name a row is added and removed by: its tune's genre (column 6) or artist (column 2).
+enum class NameColumn { Genre, Artist };
+
+// AddGenreRows (AddArtistRows) for several names in one walk of the tunes:
+// the rows come out as if each name were ticked on its own, in turn.
+std::size_t AddRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image, const Settings& settings,
+                           const std::vector<std::string>& names, NameColumn column);
+// RemoveGenreRows (RemoveArtistRows) for several names in one pass over the rows.
+std::vector<int> RemoveRowsOfNames(std::vector<TuneRow>& rows, LibraryImage& image,
+                                   const std::vector<std::string>& names, NameColumn column);
 
 // Removes every row whose genre (artist) column reads `name` ignoring case and
 // unselects their tunes, unticking their other rows. Returns, for every old row, its new index or -1.

@@ -380,8 +380,7 @@ TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
     state->settings.MusicDirectory = "C:\\music";
     RecordLaunches();
     HWND tunes = TunesList(*state);
-    const ListRows* rows = RowsOf(tunes);
-    ASSERT_NE(rows, nullptr);
+    const LibraryRows* rows = &state->rows;
     ASSERT_EQ(rows->tunes.size(), 3u);
     const std::string scratch = platform::ExecutableDirectory() + "\\corvinel.m3u";
 

@@ -282,7 +282,7 @@ TEST_F(ListCommands, DoubleClickShowsTheReportOfOneSelectedRow) {
     TagMap tags = {{kTagTitle, "a" + std::string(300, 'w')}};  // wider than the list box
     for (const auto& [key, value] : tune.tags) FileTag(tags, key, value);
     tune.tags = tags;
-    ASSERT_EQ(RowsOf(tunes)->tunes[0].tune, &tune);
+    ASSERT_EQ(state->rows.tunes[0].tune, &tune);
 
     SelectRows(tunes, {0, 1});
     EXPECT_FALSE(WithDialogDriver([&] { DoubleClickTunes(); }).opened);

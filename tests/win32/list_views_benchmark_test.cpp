@@ -95,7 +95,7 @@ protected:
         }
         SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
                      LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-        ListRows* rows = RowsOf(TunesList(*state));
+        const LibraryRows* rows = &state->rows;
         std::size_t count = std::min<std::size_t>(rows->tunes.size(), kReferenceRows);
         double seconds = Time([&] {
             SendMessageA(list, WM_SETREDRAW, FALSE, 0);

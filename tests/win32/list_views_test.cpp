@@ -144,7 +144,10 @@ TEST_F(ListViews, RowsOfATuneShowOneTick) {
     // earlier rows: the tick the user sees is the one Generate uses.
     SelectRows(tunes, {});
     ClickBox(tunes, 3);  // 'a', then 'Ann' ticked again lists it a second time
-    ShowArtistRows(*state, "Ann");
+    AddArtistRows(state->rows.tunes, state->image, "Ann");
+    RowChanges added;
+    added.tunes.Touched();
+    ShowRowChanges(*state, added);
     ASSERT_EQ(Titles(), (Texts{"c", "d", "f", "a", "b", "b", "e", "a", "c"}));
     for (int row = 0; row < 9; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row == 4 || row == 5) << row;
 }
@@ -213,8 +216,8 @@ TEST_F(ListViews, AggregateLabelRows) {
     image.genres.remove_if([](const IndexEntry& e) { return e.name == "Polka" || e.name == "Samba"; });
     image.aggregateMembers = {{"Polka", 1, 1}, {"Samba", 1, 1}};
     image.genres.push_back({"Aggregate", 2, 1});
-    SortGenres(image, GenresRefill(*state));
-    FillTunesList(*state);
+    SortGenres(image);
+    ShowFilledRows(*state);
     Pump();
     EXPECT_EQ(Column(genres, 1), (Texts{"Jazz", "Aggregate", "Rock", "rock"}));
     EXPECT_EQ(Column(tunes, 6), (Texts{"Rock", "rock", "Jazz", "Jazz", "Aggregate", "Aggregate"}));
@@ -229,22 +232,15 @@ TEST_F(ListViews, AggregateLabelRows) {
     EXPECT_EQ(Column(tunes, 6), (Texts{"Aggregate", "Aggregate", "Jazz", "Jazz", "Rock", "rock"}));
 }
 
-DWORD WINAPI FillFromWorker(void* appState) {
-    FillTunesList(*static_cast<AppState*>(appState));
-    return 0;
-}
-
-TEST_F(ListViews, TheWorkerRefillsThroughTheWindowThread) {
+TEST_F(ListViews, ARefillListsTheTunesByTheGenreRuleAgain) {
     ClickBox(genres, 0);  // 'c' and 'd' leave with Jazz...
     ClickBox(artists, 0);
     ClickBox(artists, 0);  // ...and Ann's come back at the end
     EXPECT_EQ(Titles(), (Texts{"b", "e", "f", "a", "c"}));
     state->image.genres.front().ticked = 1;
-    HANDLE thread = CreateThread(nullptr, 0, FillFromWorker, state.get(), 0, nullptr);
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
-    CloseHandle(thread);
-    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));  // by the genre rule again
-    EXPECT_EQ(state->panel.fillingLists, 0);
+    FillTunesList(*state);
+    Pump();
+    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e", "f"}));
 }
 
 TEST_F(ListViews, ColumnWidthsKeepTheListFilled) {

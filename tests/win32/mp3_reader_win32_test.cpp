@@ -1,15 +1,17 @@
-// The MP3 reader's one message box, the real one the shell shows under Wine.
-#include <gtest/gtest.h>
+// The MP3 reader's one reported failure, shown by the shell as the real box
+// under Wine: once per file, though the dispatch tries a ".mp3" twice.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "app/win32/error_box.h"
 #include "message_box_hook.h"
-#include "readers/mp3_reader.h"
 #include "test_support.h"
+#include "ui/win32/file_recogniser.h"
 
 namespace {
 
-TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBox) {
+TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBoxOnce) {
     testing_support::ScratchDir dir;
     std::string path = dir.File("big.mp3");
     // Version 3 header whose tag size (0x0FFFFFFF) is far beyond the file.
@@ -20,7 +22,7 @@ TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBox) {
     TuneRecord tune;
     tune.path = path;
     tune.size = 310;
-    EXPECT_FALSE(ReadMp3File(file, tune, WindowPrompts(nullptr)));
+    EXPECT_FALSE(FileRecogniser(nullptr, {})(file, tune));
     platform::CloseFile(file);
     ASSERT_EQ(hook.Seen().size(), 1u);
     EXPECT_EQ(hook.Seen()[0].caption, "Corvinel Error");

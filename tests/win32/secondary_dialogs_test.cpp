@@ -1,17 +1,18 @@
 // The About dialog, "Genre(s) in Aggregate" and "Manually Selected Songs",
 // shown for real and driven from inside their modal loops. In each, Escape
 // and the close box must leave the dialog open; only OK closes it.
-#include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include "dialog_driver.h"
 #include "library/aggregation.h"
 #include "resource.h"
 #include "shell_fixture.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/image_edits_shown.h"
 
 namespace testing_support {
 namespace {
@@ -91,7 +92,9 @@ TEST_F(SecondaryDialogs, AboutShowsTheVersionAndOnlyOkClosesIt) {
 
 TEST_F(SecondaryDialogs, AggregateDialogListsTheMembersSorted) {
     CreateShell(kLibrary);
-    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
+    RowChanges folded;
+    AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
+    ShowRowChanges(*state, folded);
     std::vector<std::string> lines;
     bool survived = false;
     auto look = [&](HWND dialog) {
@@ -156,7 +159,10 @@ TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksTheTunes) {
 TEST_F(SecondaryDialogs, DeleteInManualSelectionsUnticksEveryRowOfTheTune) {
     CreateShell(kLibrary);
     HWND tunes = TunesList(*state);
-    ShowArtistRows(*state, "Bob");  // 'c' and 'd' a second time
+    AddArtistRows(state->rows.tunes, state->image, "Bob");  // 'c' and 'd' a second time
+    RowChanges added;
+    added.tunes.Touched();
+    ShowRowChanges(*state, added);
     ASSERT_EQ(Column(tunes, 1), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "c", "d"}));
     SelectRows(tunes, {});
     ClickBox(tunes, 2);

@@ -1,32 +1,34 @@
 // The library update run from the real window: the worker's thread with the
 // status bar, the controls, the list views and the totals; cancelling, and
-// the session ending while it runs; the offer to browse when nothing is left; the boxes and header clicks that
-// wait for the update; and files dropped on the main window.
-#include <gtest/gtest.h>
+// the session ending while it runs; the offer to browse when nothing is left; the boxes and header clicks
+// that work while it runs, with their ticks carried over; and files dropped on the main window.
 #include <windows.h>
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/format_text.h"
 #include "base/status_layouts.h"
+#include "browser_answer.h"
 #include "library/aggregation.h"
 #include "library/image_file.h"
 #include "library/library_update.h"
 #include "platform/platform.h"
-#include "browser_answer.h"
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
 #include "test_support.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/list_views.h"
+#include "views/image_edits_shown.h"
 
 namespace testing_support {
 namespace {
@@ -67,6 +69,8 @@ struct StatusWatch {
     HWND cancel = nullptr;
     std::string cancelAt;  // a text of any part; empty: never
     std::string endSessionAt;  // a text at which the session ends; empty: never
+    std::string actAt;         // a text at which `act` runs, while the worker waits; empty: never
+    std::function<void()> act;
     LRESULT queryEndSession = -1;  // what the main window answered
     Texts texts;
     bool cancelEnabledAtStart = false;
@@ -102,6 +106,11 @@ private:
                 watch.queryEndSession = SendMessageA(watch.mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
                 SendMessageA(watch.mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
                 return 0;
+            }
+            if (!watch.actAt.empty() && text == watch.actAt && watch.act) {
+                LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+                watch.act();
+                return result;
             }
             if (!watch.cancelAt.empty() && text == watch.cancelAt) {
                 LRESULT result = DefSubclassProc(window, message, wParam, lParam);
@@ -345,38 +354,66 @@ const std::vector<SampleTune> kTwoGenres = {{"a", "Ann", "Rock", nullptr},
                                           {"d", "Cid", "Jazz", nullptr},
                                           {"e", "Cid", "Jazz", nullptr}};
 
-TEST_F(UpdateWorkerTest, BoxesHeadersAndDropsWaitWhileAnUpdateRuns) {
+// Ticks changed while the worker reads are the ones its lists carry over.
+TEST_F(UpdateWorkerTest, TicksChangedWhileAnUpdateRunsAreCarriedOver) {
+    CreateShell();
+    state->settings.LogLibrary = 0;
+    state->settings.MaintainSelections = 1;
+    ScratchDir music;
+    MakeCollection(music);
+    RunUpdate(music.Path());
+    ASSERT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Unknown", "Rock"}));
+
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    watch.actAt = "Processed 1 / 5";
+    watch.act = [&] {
+        ClickBox(Tunes(), RowOf(Tunes(), 2, "Gamma"));  // the Rock tune
+        ClickBox(Genres(), RowOf(Genres(), 1, "Jazz"));
+    };
+    Click(IDC_UPDATE_LIBRARY);
+    WaitForWorker();
+    ASSERT_TRUE(watch.Saw("Done"));
+
+    ASSERT_EQ(state->image.manualSelections.size(), 1u);
+    EXPECT_EQ(state->image.manualSelections.front()->Artist(), "Gamma");
+    EXPECT_EQ(FindEntry(state->image.genres, "Jazz")->ticked, 0);
+    EXPECT_FALSE(RowBoxTicked(Genres(), RowOf(Genres(), 1, "Jazz")));
+    EXPECT_EQ(Column(Tunes(), 6), (Texts{"Unknown", "Rock"}));
+    EXPECT_TRUE(RowBoxTicked(Tunes(), RowOf(Tunes(), 2, "Gamma")));
+}
+
+// The worker reads lists of its own, so the boxes and the headers keep
+// working while it runs; a drop waits, as the update's lists would replace it.
+TEST_F(UpdateWorkerTest, BoxesAndHeadersWorkWhileAnUpdateRunsAndDropsWait) {
     CreateShell(kTwoGenres);
     {
         StandInWorker worker;
         state->workerThread = worker.Handle();
         ClickBox(Tunes(), 0);
-        EXPECT_FALSE(RowBoxTicked(Tunes(), 0));
-        EXPECT_TRUE(state->image.manualSelections.empty());
-        ClickBox(Genres(), 0);
-        EXPECT_TRUE(RowBoxTicked(Genres(), 0));
-        EXPECT_EQ(state->image.genres.front().ticked, 1);
-        EXPECT_EQ(RowCount(Tunes()), 5);
-        int arrows = HeaderFormat(Tunes(), 2);
-        Texts titles = Column(Tunes(), 1);
-        ClickHeader(Tunes(), 2);
-        EXPECT_EQ(HeaderFormat(Tunes(), 2), arrows);
-        EXPECT_EQ(Column(Tunes(), 1), titles);
+        EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+        EXPECT_EQ(state->image.manualSelections.size(), 1u);
+        ClickBox(Genres(), RowOf(Genres(), 1, "Rock"));
+        EXPECT_EQ(FindEntry(state->image.genres, "Rock")->ticked, 0);
+        EXPECT_EQ(RowCount(Tunes()), 3);
+        ClickHeader(Tunes(), 1);
+        ClickHeader(Tunes(), 1);  // title ascending
+        EXPECT_EQ(Column(Tunes(), 1), (Texts{"c", "d", "e"}));
         Drop({Data("mp3_id3v1.mp3")});
         EXPECT_EQ(state->image.tunes.size(), 5u);
-        EXPECT_EQ(RowCount(Tunes()), 5);
+        EXPECT_EQ(RowCount(Tunes()), 3);
         worker.Finish();
         state->workerThread = nullptr;
     }
-    ClickBox(Tunes(), 0);
-    EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
-    EXPECT_EQ(state->image.manualSelections.size(), 1u);
+    Drop({Data("mp3_id3v1.mp3")});
+    EXPECT_EQ(state->image.tunes.size(), 6u);
 }
 
 TEST_F(UpdateWorkerTest, ADropAddsTunesAndKeepsTheGenreColumnInStep) {
     CreateShell(kTwoGenres);
     // Rock's two tunes fold into the aggregate.
-    AggregateGenres(state->image, state->settings, 1, 2, "Aggregate", AggregationViews(*state));
+    RowChanges folded;
+    AggregationEffects(state->image, state->rows, state->settings, folded).aggregateGenres(1, 2, "Aggregate");
+    ShowRowChanges(*state, folded);
     Pump();
     ASSERT_EQ(Column(Genres(), 1), (Texts{"Jazz", "Aggregate"}));
     ASSERT_EQ(CellText(Tunes(), RowOf(Tunes(), 1, "a"), 6), "Aggregate");

@@ -1,7 +1,9 @@
 // AppState: the one application object, alive for the whole run. It holds
 // the window handles, the status bar, the panel's state, the settings, the
-// library image and the update worker's handle and flags; every window
-// reaches it through the pointer handed over at creation.
+// library image with the rows of the three lists that show it, and the
+// update worker's handle and flags; every window reaches it through the
+// pointer handed over at creation. The image and the rows belong to the
+// window's thread: the worker builds its lists apart and hands them over.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include "library/library_model.h"
 #include "settings/settings.h"
 #include "ui/win32/panel_state.h"
+#include "views/list_rows.h"
 
 struct AppState {
     HINSTANCE instance = nullptr;
@@ -24,6 +27,7 @@ struct AppState {
     char windowClassName[260] = {};
     Settings settings;
     LibraryImage image;  // tunes, manualSelections, genres, aggregateMembers, artists
+    LibraryRows rows;    // what the tunes, genres and artists lists show
     // False while "Corvinel.dat" holds more than the image read from it: the
     // save keeps that file aside before replacing it.
     bool imageLoadedWhole = true;
@@ -31,9 +35,6 @@ struct AppState {
     std::atomic<HANDLE> workerThread{nullptr};
     std::atomic<std::uint8_t> cancelRequested{0};
     std::atomic<std::uint32_t> updateStartTick{0};
-    // Set by the worker before it replaces the image's lists, so that the
-    // session's end knows whether the image it saves is whole.
-    std::atomic<std::uint8_t> imageClaimed{0};
     bool endingSession = false;  // the session ends: no more questions
 };
 

@@ -201,8 +201,8 @@ HWND CreateMainWindow(AppState& state) {
 namespace {
 
 // The image file first, then the registry values and the window's layout.
-void SaveEverything(AppState& state, bool withImage) {
-    if (withImage && SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow))) {
+void SaveEverything(AppState& state) {
+    if (SaveLibraryImageAtExit(state.image, state.imageLoadedWhole, WindowPrompts(state.mainWindow))) {
         state.imageLoadedWhole = true;
         state.settings.ImageCodePage = platform::AnsiCodePage();  // the file's texts now are in it
     }
@@ -210,7 +210,7 @@ void SaveEverything(AppState& state, bool withImage) {
 }
 
 // Waits for the worker to end, serving the messages it sends meanwhile (it
-// waits for this thread to show its texts and refill the lists).
+// waits for this thread to show its texts and to take its lists).
 void WaitForWorker(AppState& state, DWORD timeout) {
     HANDLE worker = nullptr;
     HANDLE shared = state.workerThread.load();
@@ -234,16 +234,14 @@ void WaitForWorker(AppState& state, DWORD timeout) {
 
 void EndSession(AppState& state) {
     state.endingSession = true;
-    bool imageWhole = true;
     if (UpdateRunning(state)) {
+        // The worker's lists replace the image only on this thread, and a
+        // cancel seen there leaves the image as it is: whatever the worker
+        // does meanwhile, the image saved is whole.
         state.cancelRequested = 1;
         WaitForWorker(state, kSessionEndWait);
-        // A worker that has not ended may be replacing the lists: the image is
-        // then not saved, and the file keeps the one of the last Exit. One
-        // that has not claimed them never will, as it has seen the cancel.
-        imageWhole = !UpdateRunning(state) || state.imageClaimed.load() == 0;
     }
-    SaveEverything(state, imageWhole);
+    SaveEverything(state);
 }
 
 bool ExitCommand(AppState& state) {
@@ -252,7 +250,7 @@ bool ExitCommand(AppState& state) {
         return false;
     }
     ShowWindow(state.mainWindow, SW_HIDE);
-    SaveEverything(state, true);
+    SaveEverything(state);
     if (state.panelWindow) DestroyWindow(state.panelWindow);
     state.panelWindow = nullptr;
     DestroyWindow(state.mainWindow);

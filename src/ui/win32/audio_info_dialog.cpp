@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "base/format_text.h"
 #include "audio_info_resource.h"
+#include "base/format_text.h"
 #include "readers/audio_report.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/scoped_gdi.h"
 
 namespace {
 
@@ -21,11 +22,12 @@ void SetHorizontalExtent(HWND list, const ReportLines& lines) {
     std::size_t longest = 0;
     for (std::size_t i = 1; i < lines.size(); ++i)
         if (lines[i].size() > lines[longest].size()) longest = i;
-    HDC dc = GetDC(list);
-    if (!dc) return;
     SIZE size{};
-    GetTextExtentPoint32A(dc, lines[longest].data(), static_cast<int>(lines[longest].size()), &size);
-    ReleaseDC(list, dc);
+    {
+        ScopedWindowDC window(list);
+        if (!window.dc) return;
+        GetTextExtentPoint32A(window.dc, lines[longest].data(), static_cast<int>(lines[longest].size()), &size);
+    }
     RECT item{};
     if (SendMessageA(list, LB_GETITEMRECT, longest, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
     if (size.cx > item.right) SendMessageA(list, LB_SETHORIZONTALEXTENT, size.cx, 0);

@@ -1,8 +1,9 @@
 // Files dropped on the main window: each is offered to the readers and added
 // to the image, with the genre and artist lists, the tunes list and the
-// totals kept in step. Ignored while an update runs: the worker replaces the
-// image's lists meanwhile and nothing else may change them.
+// totals kept in step. Ignored while an update runs: the update's lists
+// replace the image's at its end.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <string>
@@ -10,12 +11,12 @@
 
 #include "app/win32/error_box.h"
 #include "app/win32/wide_text.h"
-#include "library/image_editing.h"
 #include "library/library_update.h"
-#include "readers/reader_dispatch.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/file_recogniser.h"
+#include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "views/image_edits_shown.h"
 
 namespace {
 
@@ -40,14 +41,13 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 }  // namespace
 
 void AcceptDroppedFiles(AppState& state, HDROP drop) {
+    // The update's lists replace the image's at its end: a tune added now would vanish.
     if (UpdateRunning(state)) return;
-    ImageViews views = AggregationViews(state);
-    HWND owner = state.mainWindow;
-    const ReaderOptions options = ReaderOptionsOf(state.settings);
-    Recogniser recognise = [owner, options](platform::FileHandle file, TuneRecord& record) {
-        return ReadByExtension(file, record, WindowPrompts(owner), options);
-    };
-    AddDroppedFiles(state.image, state.settings, DroppedPaths(drop), recognise, views);
+    const Recogniser recognise = FileRecogniser(state.mainWindow, ReaderOptionsOf(state.settings));
+    StatusBar& bar = state.statusBar;
+    StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
+    ShowRowChanges(state,
+                   AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));
     UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kDoneText);
     ShowTotals(state);

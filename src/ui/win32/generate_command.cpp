@@ -12,7 +12,7 @@
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "ui/win32/commands.h"
-#include "ui/win32/list_views.h"
+#include "ui/win32/panel_messages.h"
 
 namespace {
 
@@ -44,11 +44,9 @@ INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 // The candidate rows in the order the tunes list shows them.
 std::vector<const TuneRecord*> CandidateRows(const AppState& state) {
     std::vector<const TuneRecord*> rows;
-    if (const ListRows* listed = RowsOf(TunesList(state))) {
-        rows.reserve(listed->tunes.size());
-        for (const TuneRow& row : listed->tunes)
-            if (row.tune) rows.push_back(row.tune);
-    }
+    rows.reserve(state.rows.tunes.size());
+    for (const TuneRow& row : state.rows.tunes)
+        if (row.tune) rows.push_back(row.tune);
     return rows;
 }
 

@@ -64,53 +64,40 @@ void SetSelection(HWND list, UINT selected) {
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
 }
 
-// Every selected row, from the first, gets the box `ticked`; each change is
-// the user's (Ticking), the first on several rows also posting UM_APPLY_CHECK.
-void TickSelected(AppState& state, HWND list, bool ticked) {
-    for (int row : SelectedRows(list)) SetRowCheck(state, list, row, ticked);
+// Every selected row, from the first, gets the box `ticked`, in one pass (Ticking).
+void TickSelected(AppState& state, ListKind kind, bool ticked) {
+    TickRows(state, kind, SelectedRows(ListOf(state, kind)), ticked);
 }
 
 void ShowInfoOfFirstSelected(AppState& state) {
-    HWND list = TunesList(state);
-    ListRows* rows = RowsOf(list);
-    std::vector<int> selected = SelectedRows(list);
-    if (!rows || selected.empty() || static_cast<std::size_t>(selected.front()) >= rows->tunes.size()) return;
-    if (const TuneRecord* tune = rows->tunes[static_cast<std::size_t>(selected.front())].tune)
+    const std::vector<TuneRow>& rows = state.rows.tunes;
+    std::vector<int> selected = SelectedRows(TunesList(state));
+    if (selected.empty() || static_cast<std::size_t>(selected.front()) >= rows.size()) return;
+    if (const TuneRecord* tune = rows[static_cast<std::size_t>(selected.front())].tune)
         ShowAudioInfoDialog(state, state.panelWindow, *tune);
-}
-
-void ClearIndexList(HWND list) {
-    if (ListRows* rows = RowsOf(list)) rows->entries.clear();
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
 }
 
 void DeleteTitles(AppState& state) {
     HWND tunes = TunesList(state);
-    ListRows* rows = RowsOf(tunes);
-    if (!rows) return;
-    const HWND lists[] = {tunes, GenresList(state), ArtistsList(state)};
-    for (HWND list : lists) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-
+    LibraryRows& rows = state.rows;
     std::vector<int> selected = SelectedRows(tunes);
-    bool emptied = DeleteSelectedTitles(rows->tunes, selected, state.image, state.settings.DefaultAggregateName);
+    bool emptied = DeleteSelectedTitles(rows.tunes, selected, state.image, state.settings.DefaultAggregateName);
     // Every selected row is gone; the rows left were not selected.
     LVITEMA none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(tunes, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    SendMessageA(tunes, LVM_SETITEMCOUNT, rows->tunes.size(), LVSICF_NOSCROLL);
+    SendMessageA(tunes, LVM_SETITEMCOUNT, rows.tunes.size(), LVSICF_NOSCROLL);
     SendMessageA(tunes, LVM_SETSELECTIONMARK, 0, -1);
     if (emptied) {
-        ClearIndexList(lists[1]);
-        ClearIndexList(lists[2]);
+        rows.genres.clear();
+        rows.artists.clear();
     } else {
-        SortGenres(state.image, GenresRefill(state));
-        SortArtists(state.image, ArtistsRefill(state));
+        SortGenres(state.image);
+        SortArtists(state.image);
     }
-
-    for (HWND list : lists) {
-        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-    }
+    RowChanges changes = RefillIndexLists(rows, state.image);
+    changes.tunes.Touched();
+    ShowRowChanges(state, changes);
     UpdateGenerateButton(state);
     ShowTotals(state);
     WidenLastColumn(tunes);
@@ -143,11 +130,11 @@ void ListCommand(AppState& state, int command) {
         case IDM_DELETE_TITLES: DeleteTitles(state); return;
         case IDM_VIEW_PLAYLIST: ViewPlaylist(state); return;
         case IDM_CHECK_TUNES:
-        case IDM_UNCHECK_TUNES: TickSelected(state, TunesList(state), command == IDM_CHECK_TUNES); return;
+        case IDM_UNCHECK_TUNES: TickSelected(state, ListKind::Tunes, command == IDM_CHECK_TUNES); return;
         case IDM_CHECK_GENRES:
-        case IDM_UNCHECK_GENRES: TickSelected(state, GenresList(state), command == IDM_CHECK_GENRES); return;
+        case IDM_UNCHECK_GENRES: TickSelected(state, ListKind::Genres, command == IDM_CHECK_GENRES); return;
         case IDM_CHECK_ARTISTS:
-        case IDM_UNCHECK_ARTISTS: TickSelected(state, ArtistsList(state), command == IDM_CHECK_ARTISTS); return;
+        case IDM_UNCHECK_ARTISTS: TickSelected(state, ListKind::Artists, command == IDM_CHECK_ARTISTS); return;
         case IDM_SELECT_ALL_TUNES: SetSelection(TunesList(state), LVIS_SELECTED); return;
         case IDM_SELECT_ALL_GENRES: SetSelection(GenresList(state), LVIS_SELECTED); return;
         case IDM_SELECT_ALL_ARTISTS: SetSelection(ArtistsList(state), LVIS_SELECTED); return;

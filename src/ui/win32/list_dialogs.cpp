@@ -57,30 +57,19 @@ int FirstSelectedLine(HWND list) {
     return line;
 }
 
-int FirstTunesRowOf(AppState& state, const TuneRecord* tune) {
-    ListRows* rows = RowsOf(TunesList(state));
-    if (!rows) return -1;
-    auto found = std::find_if(rows->tunes.begin(), rows->tunes.end(), [&](const TuneRow& r) { return r.tune == tune; });
-    return found == rows->tunes.end() ? -1 : static_cast<int>(found - rows->tunes.begin());
-}
-
 // Delete: every selected line's tune stops being a manual selection, its line
-// goes and the first tunes list row of the tune gets an unticked box, which
-// unticks the tune's other rows with it.
+// goes and every tunes list row of the tune shows an unticked box. The rows
+// highlighted in the tunes list are no part of it.
 void DeleteSelectedLines(AppState& state, HWND list) {
+    RowChanges changes;
     for (int line = FirstSelectedLine(list); line >= 0; line = FirstSelectedLine(list)) {
         auto* tune = reinterpret_cast<TuneRecord*>(SendMessageA(list, LB_GETITEMDATA, line, 0));
-        if (tune && tune != reinterpret_cast<TuneRecord*>(LB_ERR)) SetTuneSelected(state.image, *tune, false);
-        if (SendMessageA(list, LB_DELETESTRING, line, 0) == LB_ERR) return;
-        int row = tune ? FirstTunesRowOf(state, tune) : -1;
-        if (row < 0) continue;
-        // The untick concerns this row alone: the rows highlighted in the
-        // tunes list are no part of it, so it is not spread over them.
-        std::uint8_t propagating = state.panel.propagatingCheck;
-        state.panel.propagatingCheck = 1;
-        SetRowCheck(state, TunesList(state), row, false);
-        state.panel.propagatingCheck = propagating;
+        const bool deleted = SendMessageA(list, LB_DELETESTRING, line, 0) != LB_ERR;
+        if (tune && tune != reinterpret_cast<TuneRecord*>(LB_ERR))
+            changes.Then(UntickTune(state.rows, state.image, *tune));
+        if (!deleted) break;
     }
+    ShowRowChanges(state, changes);
 }
 
 INT_PTR CALLBACK SelectionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

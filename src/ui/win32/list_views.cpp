@@ -1,4 +1,4 @@
-// The three list views: virtual lists whose rows live beside the control.
+// The three list views: virtual lists that paint the rows AppState holds.
 // The control asks for texts and check boxes as it paints; clicks on a box and
 // the space bar are handled here, since a virtual list reports no check change.
 #include "ui/win32/list_views.h"
@@ -6,14 +6,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "app/win32/error_box.h"
-#include "app/win32/ui_thread.h"
 #include "resource.h"
+#include "ui/win32/scoped_gdi.h"
 
 namespace {
 
-constexpr char kRowsProperty[] = "Corvinel.ListRows";
 constexpr UINT kWidenLastColumnMessage = WM_APP + 10;
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kCheckColumnWidth = 28;
@@ -26,19 +26,17 @@ struct ListLayout {
     std::vector<const char*> headers;  // columns 1 and up
 };
 
+std::vector<const char*> TunesHeaders() {
+    std::vector<const char*> headers;
+    for (const TuneColumn& column : kTuneColumns) headers.push_back(column.header);
+    return headers;
+}
+
 const ListLayout kLists[] = {
-    {IDC_TUNES_LIST, ListKind::Tunes, {"Title", "Artist", "Album", "Year", "Track", "Genre", "Type"}},
+    {IDC_TUNES_LIST, ListKind::Tunes, TunesHeaders()},
     {IDC_GENRES_LIST, ListKind::Genres, {"Genre", "Count"}},
     {IDC_ARTISTS_LIST, ListKind::Artists, {"Artist", "Count"}},
 };
-
-// The rows of a list and the glyph image list of its header.
-struct ListData {
-    ListRows rows;
-    HIMAGELIST headerGlyph = nullptr;
-};
-
-ListData* DataOf(HWND list) { return list ? static_cast<ListData*>(GetPropA(list, kRowsProperty)) : nullptr; }
 
 struct SortState {
     std::uint32_t* mode;
@@ -72,45 +70,78 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-int RowCountOf(const ListRows& rows) {
-    return static_cast<int>(rows.kind == ListKind::Tunes ? rows.tunes.size() : rows.entries.size());
+std::size_t RowsIn(const LibraryRows& rows, ListKind kind) {
+    switch (kind) {
+        case ListKind::Genres: return rows.genres.size();
+        case ListKind::Artists: return rows.artists.size();
+        case ListKind::Tunes: break;
+    }
+    return rows.tunes.size();
+}
+
+bool RowChecked(const LibraryRows& rows, ListKind kind, int row) {
+    switch (kind) {
+        case ListKind::Genres: return rows.genres[row].checked;
+        case ListKind::Artists: return rows.artists[row].checked;
+        case ListKind::Tunes: break;
+    }
+    return rows.tunes[row].checked;
 }
 
 // Tells the control how many rows there are, keeping the selection of the
 // rows that stay where they were.
-void SetControlRowCount(HWND list, const ListRows& rows) {
-    SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(RowCountOf(rows)),
-                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    InvalidateRect(list, nullptr, TRUE);
+void SetControlRowCount(HWND list, std::size_t count) {
+    SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
 // After rows moved or went away: every selected row, the focus and the
 // selection mark follow their row to its new index (-1: the row is gone).
-void RemapSelection(HWND list, const ListRows& rows, const std::vector<int>& newIndexOfOld) {
+void RemapSelection(HWND list, std::size_t count, const std::vector<int>& newIndexOfOld) {
     int oldCount = static_cast<int>(newIndexOfOld.size());
     std::vector<int> selected = SelectedRows(list);
     int focus = FocusedRow(list);
     int mark = static_cast<int>(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0));
     auto mapped = [&](int old) { return old >= 0 && old < oldCount ? newIndexOfOld[old] : -1; };
-    bool unmoved = true;
-    for (int i = 0; i < oldCount && unmoved; ++i) unmoved = newIndexOfOld[i] == i;
-    if (unmoved && RowCountOf(rows) == oldCount) {
-        InvalidateRect(list, nullptr, TRUE);
-        return;
-    }
     if (!selected.empty() || focus >= 0) SetRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    SetControlRowCount(list, rows);
-    for (int old : selected)
-        if (int now = mapped(old); now >= 0) SetRowState(list, now, LVIS_SELECTED, LVIS_SELECTED);
+    SetControlRowCount(list, count);
+    // A message a row: when most rows stay selected, every row is selected
+    // and the few others are deselected.
+    std::vector<bool> chosen(count, false);
+    std::size_t kept = 0;
+    for (int old : selected) {
+        const int at = mapped(old);
+        if (at < 0 || static_cast<std::size_t>(at) >= count || chosen[at]) continue;
+        chosen[at] = true;
+        ++kept;
+    }
+    const bool most = kept > count / 2;
+    if (most) SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (std::size_t row = 0; row < count; ++row)
+        if (chosen[row] != most) SetRowState(list, static_cast<int>(row), most ? 0 : LVIS_SELECTED, LVIS_SELECTED);
     if (int now = mapped(focus); now >= 0) SetRowState(list, now, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageA(list, LVM_SETSELECTIONMARK, 0, mapped(mark));
 }
 
-// Clears the rows and the control, as deleting every item would.
-void ClearControl(HWND list, ListRows& rows) {
-    rows.tunes.clear();
-    rows.entries.clear();
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+bool Unmoved(const std::vector<int>& moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i] != static_cast<int>(i)) return false;
+    return true;
+}
+
+// Shows one list's changed rows: its row count, its selection following the
+// rows, one repaint.
+void ShowRowChange(HWND list, std::size_t count, const RowChange& change) {
+    if (!list || !change.changed) return;
+    if (change.refilled) {
+        // Every row is new: no selection, no scrolling carries over.
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+    } else if (!change.moves.empty() && !Unmoved(change.moves)) {
+        RemapSelection(list, count, change.moves);
+    } else if (static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) != static_cast<int>(count)) {
+        SetControlRowCount(list, count);
+    }
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 void SetHeaderArrow(HWND list, int column, std::uint32_t mode) {
@@ -125,14 +156,17 @@ void SetHeaderArrow(HWND list, int column, std::uint32_t mode) {
     SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
 }
 
-void SortRows(AppState& state, HWND list, int column, std::uint32_t mode) {
-    ListData* data = DataOf(list);
-    if (!data) return;
-    ListRows& rows = data->rows;
-    std::vector<int> moved = rows.kind == ListKind::Tunes
-                                 ? SortTuneRows(rows.tunes, column, mode, state.image, state.settings)
-                                 : SortIndexRows(rows.entries, column, mode);
-    RemapSelection(list, rows, moved);
+void SortRows(AppState& state, ListKind kind, int column, std::uint32_t mode) {
+    LibraryRows& rows = state.rows;
+    RowChanges changes;
+    switch (kind) {
+        case ListKind::Tunes:
+            changes.tunes.Moved(SortTuneRows(rows.tunes, column, mode, state.image, state.settings));
+            break;
+        case ListKind::Genres: changes.genres.Moved(SortIndexRows(rows.genres, column, mode)); break;
+        case ListKind::Artists: changes.artists.Moved(SortIndexRows(rows.artists, column, mode)); break;
+    }
+    ShowRowChanges(state, changes);
 }
 
 int TextWidth(HDC dc, std::string_view text) {
@@ -141,58 +175,28 @@ int TextWidth(HDC dc, std::string_view text) {
     return size.cx;
 }
 
-// Bulk fill of the genres or artists list: rows, and column widths that fit the texts.
-void FillIndexRowsWithWidths(HWND list, ListRows& rows, IndexList& entries) {
-    for (IndexEntry& entry : entries) rows.entries.push_back(MakeIndexRow(entry));
-    SetControlRowCount(list, rows);
-    HDC dc = GetDC(list);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+// The bulk fill's column widths of the genres or artists list, fitting the texts.
+void FitIndexColumns(HWND list, const std::vector<IndexRow>& rows, const char* nameHeader) {
+    if (!list) return;
     int nameWidth = static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
-    nameWidth = std::max(nameWidth, TextWidth(dc, rows.kind == ListKind::Genres ? "Genre" : "Artist"));
     int countWidth = 0;
-    for (const IndexRow& row : rows.entries) {
-        nameWidth = std::max(nameWidth, TextWidth(dc, row.name));
-        countWidth = std::max(countWidth, TextWidth(dc, IndexCellText(row, 2)));
+    {
+        ScopedWindowDC window(list);
+        ScopedSelection font(window.dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        nameWidth = std::max(nameWidth, TextWidth(window.dc, nameHeader));
+        for (const IndexRow& row : rows) {
+            nameWidth = std::max(nameWidth, TextWidth(window.dc, row.name));
+            countWidth = std::max(countWidth, TextWidth(window.dc, IndexCellText(row, 2)));
+        }
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(list, dc);
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, nameWidth);
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, countWidth);
 }
 
-// Ticking: what a changed box means for the image and the other lists.
-void OnCheckChanged(AppState& state, HWND list, ListRows& rows, int row, bool ticked) {
-    if (state.panel.fillingLists) return;
-    if (rows.kind == ListKind::Tunes) {
-        if (TuneRecord* tune = rows.tunes[row].tune) {
-            SetTuneSelected(state.image, *tune, ticked);
-            // The tune's other rows show the same tick.
-            if (SetTuneRowsChecked(rows.tunes, tune, ticked)) InvalidateRect(list, nullptr, FALSE);
-        }
-    } else {
-        IndexRow& indexRow = rows.entries[row];
-        if (indexRow.entry) indexRow.entry->ticked = ticked ? 1 : 0;
-        std::string name(ReadBackText(indexRow.name));
-        if (rows.kind == ListKind::Genres)
-            ticked ? ShowGenreRows(state, name) : HideGenreRows(state, name);
-        else
-            ticked ? ShowArtistRows(state, name) : HideArtistRows(state, name);
-    }
-    if (!state.panel.propagatingCheck && SelectedCount(list) > 1) {
-        state.panel.propagatingCheck = 1;
-        PostMessageA(state.panelWindow, UM_APPLY_CHECK, ticked ? 1 : 0, reinterpret_cast<LPARAM>(list));
-    }
-    if (rows.kind != ListKind::Tunes) PostMessageA(state.panelWindow, UM_RESORT_TUNES, 0, 0);
-}
-
-bool RowChecked(const ListRows& rows, int row) {
-    return rows.kind == ListKind::Tunes ? rows.tunes[row].checked : rows.entries[row].checked;
-}
-
 void ToggleRow(AppState& state, HWND list, int row) {
-    ListData* data = DataOf(list);
-    if (!data || row < 0 || row >= RowCountOf(data->rows)) return;
-    SetRowCheck(state, list, row, !RowChecked(data->rows, row));
+    std::optional<ListKind> kind = KindOf(state, list);
+    if (!kind || row < 0 || static_cast<std::size_t>(row) >= RowsIn(state.rows, *kind)) return;
+    SetRowCheck(state, list, row, !RowChecked(state.rows, *kind, row));
 }
 
 bool IsLastColumnOrFirst(HWND list, int column) { return column == 0 || column == ColumnCount(list) - 1; }
@@ -255,11 +259,10 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
             WidenLastColumn(list);
             return 0;
         case WM_NCDESTROY: {
-            ListData* data = DataOf(list);
-            RemovePropA(list, kRowsProperty);
             RemoveWindowSubclass(list, ListSubclassProc, kSubclassId);
-            if (data && data->headerGlyph) ImageList_Destroy(data->headerGlyph);
-            delete data;
+            HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+            auto glyph = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+            if (glyph) ImageList_Destroy(glyph);
             break;
         }
     }
@@ -269,16 +272,14 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
 void PrepareListView(AppState& state, const ListLayout& layout) {
     HWND list = GetDlgItem(state.panelWindow, layout.id);
     if (!list) return;
-    auto* data = new ListData;
-    data->rows.kind = layout.kind;
-    SetPropA(list, kRowsProperty, data);
     SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
 
-    // The check-mark glyph on white; white is transparent.
-    data->headerGlyph = ImageList_LoadImageA(state.instance, MAKEINTRESOURCEA(IDB_CHECK), 13, 0, RGB(255, 255, 255),
+    // The check-mark glyph on white; white is transparent. The header keeps
+    // it until the list goes.
+    HIMAGELIST glyphs = ImageList_LoadImageA(state.instance, MAKEINTRESOURCEA(IDB_CHECK), 13, 0, RGB(255, 255, 255),
                                              IMAGE_BITMAP, LR_CREATEDIBSECTION);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(data->headerGlyph));
+    SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(glyphs));
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     // The rows keep the check boxes; the control asks for them.
@@ -330,19 +331,25 @@ void CopyCellText(Char* buffer, int capacity, std::string_view text) {
 }
 
 template <typename DispInfo>
-void OnGetDispInfo(HWND list, DispInfo* info) {
-    ListData* data = DataOf(list);
+void OnGetDispInfo(const LibraryRows& rows, ListKind kind, DispInfo* info) {
     auto& item = info->item;
-    if (!data || item.iItem < 0 || item.iItem >= RowCountOf(data->rows)) return;
-    const ListRows& rows = data->rows;
+    if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= RowsIn(rows, kind)) return;
     if (item.mask & LVIF_TEXT) {
-        if (rows.kind == ListKind::Tunes)
-            CopyCellText(item.pszText, item.cchTextMax, TuneCellText(rows.tunes[item.iItem], item.iSubItem));
-        else
-            CopyCellText(item.pszText, item.cchTextMax, IndexCellText(rows.entries[item.iItem], item.iSubItem));
+        switch (kind) {
+            case ListKind::Tunes:
+                CopyCellText(item.pszText, item.cchTextMax, TuneCellText(rows.tunes[item.iItem], item.iSubItem));
+                break;
+            case ListKind::Genres:
+                CopyCellText(item.pszText, item.cchTextMax, IndexCellText(rows.genres[item.iItem], item.iSubItem));
+                break;
+            case ListKind::Artists:
+                CopyCellText(item.pszText, item.cchTextMax, IndexCellText(rows.artists[item.iItem], item.iSubItem));
+                break;
+        }
     }
     if (item.mask & LVIF_STATE) {
-        item.state = (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(RowChecked(rows, item.iItem) ? 2 : 1);
+        item.state =
+            (item.state & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(RowChecked(rows, kind, item.iItem) ? 2 : 1);
         item.stateMask |= LVIS_STATEIMAGEMASK;
     }
 }
@@ -370,7 +377,7 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         GetWindowRect(headerWindow, &header);
         MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&header), 2);
     }
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    ScopedSelection brush(dc, GetStockObject(DC_BRUSH));
     for (int i = rows; i <= n; ++i) {
         RECT strip = first;
         OffsetRect(&strip, 0, i * h);
@@ -379,7 +386,6 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
         SetDCBrushColor(dc, (i & 1) ? kOddRowColour : kEvenRowColour);
         FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
-    SelectObject(dc, oldBrush);
 }
 
 LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {
@@ -395,14 +401,11 @@ LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {
     return CDRF_DODEFAULT;
 }
 
-void FillTunesRows(AppState& state, HWND list, ListRows& rows) {
-    rows.tunes = ListedTuneRows(state.image, state.settings);
-    SetControlRowCount(list, rows);
-}
-
-void ApplySortStateIfSet(AppState& state, HWND list) {
-    SortState sort = SortStateOf(state, ListKind::Tunes);
-    if (RowCount(list) > 0 && *sort.column != -1 && *sort.mode != 0) ApplySortState(state, list);
+// The tunes list's header shows its sort state whenever rows were sorted by it.
+void ShowTunesSortArrow(AppState& state) {
+    const Settings& s = state.settings;
+    if (!state.rows.tunes.empty() && s.SortColumn != -1 && s.SortMode != 0)
+        SetHeaderArrow(TunesList(state), s.SortColumn, s.SortMode);
 }
 
 }  // namespace
@@ -411,19 +414,37 @@ HWND TunesList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC
 HWND GenresList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC_GENRES_LIST); }
 HWND ArtistsList(const AppState& state) { return GetDlgItem(state.panelWindow, IDC_ARTISTS_LIST); }
 
-ListRows* RowsOf(HWND list) {
-    ListData* data = DataOf(list);
-    return data ? &data->rows : nullptr;
+std::optional<ListKind> KindOf(const AppState& state, HWND list) {
+    if (!list) return std::nullopt;
+    if (list == TunesList(state)) return ListKind::Tunes;
+    if (list == GenresList(state)) return ListKind::Genres;
+    if (list == ArtistsList(state)) return ListKind::Artists;
+    return std::nullopt;
+}
+
+HWND ListOf(const AppState& state, ListKind kind) {
+    switch (kind) {
+        case ListKind::Genres: return GenresList(state);
+        case ListKind::Artists: return ArtistsList(state);
+        case ListKind::Tunes: break;
+    }
+    return TunesList(state);
 }
 
 int RowCount(HWND list) {
-    ListData* data = DataOf(list);
-    return data ? RowCountOf(data->rows) : 0;
+    return list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 std::vector<int> SelectedRows(HWND list) {
     std::vector<int> rows;
     int wanted = SelectedCount(list);
+    // Each question costs a message, which under Wine is dear: a selection
+    // of every row (Select all) is known without asking row by row.
+    if (wanted > 0 && wanted == RowCount(list)) {
+        rows.resize(static_cast<std::size_t>(wanted));
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
     int row = -1;
     while (static_cast<int>(rows.size()) < wanted) {
         row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
@@ -437,174 +458,83 @@ void PrepareListViews(AppState& state) {
     for (const ListLayout& layout : kLists) PrepareListView(state, layout);
 }
 
+void ShowRowChanges(AppState& state, const RowChanges& changes) {
+    for (ListKind kind : {ListKind::Tunes, ListKind::Genres, ListKind::Artists})
+        ShowRowChange(ListOf(state, kind), RowsIn(state.rows, kind), changes.Of(kind));
+}
+
 void BulkFillLists(AppState& state) {
-    state.panel.fillingLists = 1;
-    HWND tunes = TunesList(state);
-    if (ListData* data = DataOf(tunes)) FillTunesRows(state, tunes, data->rows);
-    if (ListData* data = DataOf(GenresList(state))) FillIndexRowsWithWidths(GenresList(state), data->rows, state.image.genres);
-    if (ListData* data = DataOf(ArtistsList(state)))
-        FillIndexRowsWithWidths(ArtistsList(state), data->rows, state.image.artists);
-    state.panel.fillingLists = 0;
-    ApplySortStateIfSet(state, tunes);
+    ShowRowChanges(state, FillRows(state.rows, state.image, state.settings));
+    ShowTunesSortArrow(state);
+    FitIndexColumns(GenresList(state), state.rows.genres, "Genre");
+    FitIndexColumns(ArtistsList(state), state.rows.artists, "Artist");
 }
 
 void FillTunesList(AppState& state) {
-    HWND list = TunesList(state);
-    RunOnUiThread(list, [&] {
-        ListData* data = DataOf(list);
-        if (!data) return;
-        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        state.panel.fillingLists = 1;
-        ClearControl(list, data->rows);
-        FillTunesRows(state, list, data->rows);
-        WidenLastColumn(list);
-        state.panel.fillingLists = 0;
-        ApplySortStateIfSet(state, list);
-        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-    });
+    RowChanges changes;
+    state.rows.tunes = ListedTuneRows(state.image, state.settings);
+    changes.tunes.Refilled();
+    ResortTuneRows(state.rows, state.image, state.settings);
+    ShowRowChanges(state, changes);
+    ShowTunesSortArrow(state);
+    WidenLastColumn(TunesList(state));
 }
 
-void FillIndexList(AppState& state, HWND list, IndexList& entries) {
-    RunOnUiThread(list, [&] {
-        ListData* data = DataOf(list);
-        if (!data) return;
-        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        state.panel.fillingLists = 1;
-        ClearControl(list, data->rows);
-        for (IndexEntry& entry : entries) data->rows.entries.push_back(MakeIndexRow(entry));
-        SetControlRowCount(list, data->rows);
-        WidenLastColumn(list);
-        state.panel.fillingLists = 0;
-        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-    });
+void ShowFilledRows(AppState& state) {
+    ShowRowChanges(state, FillRows(state.rows, state.image, state.settings));
+    ShowTunesSortArrow(state);
+    for (ListKind kind : {ListKind::Tunes, ListKind::Genres, ListKind::Artists}) WidenLastColumn(ListOf(state, kind));
 }
 
-RefillIndexList GenresRefill(AppState& state) {
-    return [&state](const IndexList&) { FillIndexList(state, GenresList(state), state.image.genres); };
-}
-
-RefillIndexList ArtistsRefill(AppState& state) {
-    return [&state](const IndexList&) { FillIndexList(state, ArtistsList(state), state.image.artists); };
-}
-
-bool ListTune(AppState& state, TuneRecord& tune) {
-    HWND list = TunesList(state);
-    ListData* data = DataOf(list);
-    if (!data) return false;
-    GenreRule rule = MakeGenreRule(state.image, state.settings);
-    std::optional<std::string> genre = ListedGenreText(tune, rule);
-    if (!genre) return false;
-    data->rows.tunes.push_back(MakeTuneRow(tune, *genre, tune.selected != 0));
-    SetControlRowCount(list, data->rows);
-    return true;
-}
-
-void ShowGenreRows(AppState& state, const std::string& name) {
-    HWND list = TunesList(state);
-    ListData* data = DataOf(list);
-    if (data && AddGenreRows(data->rows.tunes, state.image, state.settings, name) > 0) {
-        SetControlRowCount(list, data->rows);
-        InvalidateRect(list, nullptr, FALSE);  // earlier rows of the added tunes lost their ticks
-    }
-}
-
-void ShowArtistRows(AppState& state, const std::string& name) {
-    HWND list = TunesList(state);
-    ListData* data = DataOf(list);
-    if (data && AddArtistRows(data->rows.tunes, state.image, name) > 0) {
-        SetControlRowCount(list, data->rows);
-        InvalidateRect(list, nullptr, FALSE);
-    }
-}
-
-namespace {
-
-// Takes rows out of the tunes list with its drawing held, keeping the
-// selection on the rows that stay. `remove` returns each old row's new index.
-template <typename Remove>
-void HideTuneRows(AppState& state, Remove remove) {
-    HWND list = TunesList(state);
-    ListData* data = DataOf(list);
-    if (!data) return;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    RemapSelection(list, data->rows, remove(data->rows.tunes));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-}
-
-}  // namespace
-
-void HideGenreRows(AppState& state, const std::string& name) {
-    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveGenreRows(rows, state.image, name); });
-}
-
-void HideArtistRows(AppState& state, const std::string& name) {
-    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveArtistRows(rows, state.image, name); });
-}
-
-void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
-    HWND list = TunesList(state);
-    ListData* data = DataOf(list);
-    if (data && AddRowsOfGenres(data->rows.tunes, state.image, state.settings, genres) > 0) {
-        SetControlRowCount(list, data->rows);
-        InvalidateRect(list, nullptr, FALSE);
-    }
-}
-
-void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres) {
-    HideTuneRows(state, [&](std::vector<TuneRow>& rows) { return RemoveRowsOfGenres(rows, state.image, genres); });
+void TickRows(AppState& state, ListKind kind, const std::vector<int>& rows, bool ticked) {
+    ShowRowChanges(state, SetRowsTicked(state.rows, state.image, state.settings, kind, rows, ticked));
 }
 
 void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
-    // The update replaces the image's lists without a lock: a box keeps its
-    // state until the update has ended.
-    if (UpdateRunning(state)) return;
-    ListData* data = DataOf(list);
-    if (!data || row < 0 || row >= RowCountOf(data->rows)) return;
-    ListRows& rows = data->rows;
-    bool& box = rows.kind == ListKind::Tunes ? rows.tunes[row].checked : rows.entries[row].checked;
-    if (box == ticked) return;  // no change of the box, nothing to apply
-    box = ticked;
-    SendMessageA(list, LVM_REDRAWITEMS, row, row);
-    OnCheckChanged(state, list, rows, row, ticked);
+    std::optional<ListKind> kind = KindOf(state, list);
+    if (!kind || row < 0 || static_cast<std::size_t>(row) >= RowsIn(state.rows, *kind)) return;
+    if (RowChecked(state.rows, *kind, row) == ticked) return;  // no change of the box, nothing to apply
+    TickRows(state, *kind, {row}, ticked);
+    // The box that the user clicked decides the state of every selected row of the list.
+    if (!state.panel.propagatingCheck && SelectedCount(list) > 1) {
+        state.panel.propagatingCheck = 1;
+        PostMessageA(state.panelWindow, UM_APPLY_CHECK, ticked ? 1 : 0, reinterpret_cast<LPARAM>(list));
+    }
 }
 
 void ApplyCheckToSelected(AppState& state, HWND list, bool ticked) {
-    for (int row : SelectedRows(list)) SetRowCheck(state, list, row, ticked);
+    if (std::optional<ListKind> kind = KindOf(state, list)) TickRows(state, *kind, SelectedRows(list), ticked);
     state.panel.propagatingCheck = 0;
 }
 
 void ResortTunes(AppState& state) {
-    SortState sort = SortStateOf(state, ListKind::Tunes);
-    if (*sort.column != -1 && *sort.mode != 0) ApplySortState(state, TunesList(state));
+    RowChanges changes;
+    changes.tunes = ResortTuneRows(state.rows, state.image, state.settings);
+    ShowRowChanges(state, changes);
+    ShowTunesSortArrow(state);
 }
 
 void ApplySortState(AppState& state, HWND list) {
-    ListData* data = DataOf(list);
-    if (!data) return;
-    SortState sort = SortStateOf(state, data->rows.kind);
+    std::optional<ListKind> kind = KindOf(state, list);
+    if (!kind) return;
+    SortState sort = SortStateOf(state, *kind);
     if (*sort.column < 0) return;
     SetHeaderArrow(list, *sort.column, *sort.mode);
-    SortRows(state, list, *sort.column, *sort.mode);
+    SortRows(state, *kind, *sort.column, *sort.mode);
 }
 
 void SortByColumn(AppState& state, HWND list, int column) {
-    // Sorting reads the records behind the rows, which the update may be
-    // destroying: a header click does nothing until the update has ended.
-    if (UpdateRunning(state)) return;
-    ListData* data = DataOf(list);
-    if (!data || RowCountOf(data->rows) == 0) return;
-    SortState sort = SortStateOf(state, data->rows.kind);
+    std::optional<ListKind> kind = KindOf(state, list);
+    if (!kind || RowsIn(state.rows, *kind) == 0) return;
+    SortState sort = SortStateOf(state, *kind);
     if (column == *sort.column) {
         *sort.mode = *sort.mode == 1 ? 2 : 1;
-        SortRows(state, list, column, *sort.mode);
+        SortRows(state, *kind, column, *sort.mode);
     } else {
         int old = *sort.column;
         *sort.column = column;
         *sort.mode = 1;
-        SortRows(state, list, column, *sort.mode);
+        SortRows(state, *kind, column, *sort.mode);
         if (old != -1) SetHeaderArrow(list, old, 0);
     }
     SetHeaderArrow(list, column, *sort.mode);
@@ -650,15 +580,19 @@ std::vector<int> ColumnWidths(HWND list) {
 
 bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
     HWND list = header->hwndFrom;
-    ListData* data = DataOf(list);
-    if (!data) return false;
+    // By the sender's id: the control asks for every cell it paints.
+    std::optional<ListKind> kind = header->idFrom == IDC_TUNES_LIST     ? std::optional(ListKind::Tunes)
+                                   : header->idFrom == IDC_GENRES_LIST  ? std::optional(ListKind::Genres)
+                                   : header->idFrom == IDC_ARTISTS_LIST ? std::optional(ListKind::Artists)
+                                                                        : std::nullopt;
+    if (!kind) return false;
     switch (header->code) {
         case LVN_GETDISPINFOA:
-            OnGetDispInfo(list, reinterpret_cast<NMLVDISPINFOA*>(header));
+            OnGetDispInfo(state.rows, *kind, reinterpret_cast<NMLVDISPINFOA*>(header));
             *result = 0;
             return true;
         case LVN_GETDISPINFOW:
-            OnGetDispInfo(list, reinterpret_cast<NMLVDISPINFOW*>(header));
+            OnGetDispInfo(state.rows, *kind, reinterpret_cast<NMLVDISPINFOW*>(header));
             *result = 0;
             return true;
         case LVN_ODFINDITEMA:
@@ -673,7 +607,7 @@ bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
             *result = 0;
             return true;
         case NM_KILLFOCUS:
-            if (data->rows.kind == ListKind::Tunes) state.panel.propagatingCheck = 0;
+            if (*kind == ListKind::Tunes) state.panel.propagatingCheck = 0;
             return false;
     }
     return false;

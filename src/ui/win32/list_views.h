@@ -1,67 +1,51 @@
 // The three list views of the panel: tunes (IDC_TUNES_LIST), genres
-// (IDC_GENRES_LIST) and artists (IDC_ARTISTS_LIST). They are virtual lists:
-// each keeps its rows (texts, record and check box) beside the control, which
-// asks for what it paints. Check boxes, ticking with its effects on the other
-// lists, sorting with header arrows, column widths and stripes are handled
-// here.
+// (IDC_GENRES_LIST) and artists (IDC_ARTISTS_LIST). They are virtual lists
+// that paint the rows AppState holds (views/list_rows.h) and ask for what
+// they paint. Check boxes, sorting with header arrows, column widths and
+// stripes are handled here; what a tick means is the rows' logic.
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 
-#include <string>
-#include <unordered_set>
+#include <optional>
 #include <vector>
 
 #include "app/win32/app_state.h"
 #include "ui/win32/panel_messages.h"
-#include "views/list_logic.h"
-
-enum class ListKind { Tunes, Genres, Artists };
-
-// The rows behind one list view; owned by the control, created by the preparation.
-struct ListRows {
-    ListKind kind = ListKind::Tunes;
-    std::vector<TuneRow> tunes;      // the tunes list
-    std::vector<IndexRow> entries;   // the genres or artists list
-};
+#include "views/list_rows.h"
 
 HWND TunesList(const AppState& state);
 HWND GenresList(const AppState& state);
 HWND ArtistsList(const AppState& state);
-// The rows of a prepared list view, or nullptr.
-ListRows* RowsOf(HWND list);
+// Which of the three lists `list` is, or none.
+std::optional<ListKind> KindOf(const AppState& state, HWND list);
+HWND ListOf(const AppState& state, ListKind kind);
+// The rows the control shows.
 int RowCount(HWND list);
 // The selected rows, top to bottom.
 std::vector<int> SelectedRows(HWND list);
 
 // Preparation: header glyph, full-row selection, check boxes, columns.
 void PrepareListViews(AppState& state);
-// The bulk fill at start: tunes by the genre rule, genres, artists, then the
-// tunes list's saved sort state.
+
+// The "rows changed" notice: each changed list gets its row count, its
+// selection following its rows, and one repaint.
+void ShowRowChanges(AppState& state, const RowChanges& changes);
+
+// The bulk fill at start: every list from the image, the tunes in the
+// saved sort state, the genres' and artists' columns fitting their texts.
 void BulkFillLists(AppState& state);
-// After an update: the tunes list again by the genre rule. Any thread.
+// The tunes list again by the genre rule.
 void FillTunesList(AppState& state);
-// After SortGenres or SortArtists: the list view's rows from `entries`. Any thread.
-void FillIndexList(AppState& state, HWND list, IndexList& entries);
-// The refill callbacks that SortGenres and SortArtists take.
-RefillIndexList GenresRefill(AppState& state);
-RefillIndexList ArtistsRefill(AppState& state);
-// Appends a row for `tune` when the genre rule lists it; returns whether it did.
-bool ListTune(AppState& state, TuneRecord& tune);
+// After an update swapped its lists in: every list from the image.
+void ShowFilledRows(AppState& state);
 
-// A genre or artist ticked or unticked: its tunes' rows join or leave the
-// tunes list, through the rules of views/list_logic.h.
-void ShowGenreRows(AppState& state, const std::string& name);
-void HideGenreRows(AppState& state, const std::string& name);
-void ShowArtistRows(AppState& state, const std::string& name);
-void HideArtistRows(AppState& state, const std::string& name);
-// An aggregation change turned the tick governing `genres` on or off.
-void ShowRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres);
-void HideRowsOfGenres(AppState& state, const std::unordered_set<std::string>& genres);
-
-// Gives a row's box the state `ticked` and, when that changes it, applies the
-// change as the user's (Ticking).
+// The rows `rows` of the list `kind` get the box `ticked`, in one pass (Ticking).
+void TickRows(AppState& state, ListKind kind, const std::vector<int>& rows, bool ticked);
+// The user gives a row's box the state `ticked`; with several rows selected
+// the others follow through UM_APPLY_CHECK.
 void SetRowCheck(AppState& state, HWND list, int row, bool ticked);
 // UM_APPLY_CHECK: every selected row of `list` gets `ticked`.
 void ApplyCheckToSelected(AppState& state, HWND list, bool ticked);

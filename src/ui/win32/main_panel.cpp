@@ -558,7 +558,7 @@ void ShowHelpText(AppState& state, int id) {
 void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, kReadyText); }
 
 bool GenerateEnabled(const AppState& state) {
-    if (RowCount(TunesList(state)) == 0) return false;
+    if (state.rows.tunes.empty()) return false;
     switch (TickedMode(state.panelWindow)) {
         case IDC_MODE_SONGS: return state.settings.MaxTunes != 0;
         case IDC_MODE_SIZE: return state.settings.MaxSize != 0;

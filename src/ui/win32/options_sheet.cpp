@@ -3,6 +3,7 @@
 // settings, note the user's changes, and on OK or Apply hand what they read
 // to the applying rules, which run aggregation and tell the panel.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <prsht.h>
 
@@ -11,9 +12,10 @@
 #include "app/win32/app_state.h"
 #include "resource.h"
 #include "settings/options_logic.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/list_views.h"
 #include "ui/win32/panel_messages.h"
+#include "views/image_edits_shown.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ std::uint32_t Number(HWND page, int id) { return ReadOptionNumber(Text(page, id)
 
 void SetNumber(HWND page, int id, std::uint32_t value) { SetDlgItemTextA(page, id, std::to_string(value).c_str()); }
 
-OptionsEffects Effects(AppState& state) {
-    OptionsEffects effects = AggregationEffects(state.image, state.settings, AggregationViews(state));
+OptionsEffects Effects(AppState& state, RowChanges& changes) {
+    OptionsEffects effects = AggregationEffects(state.image, state.rows, state.settings, changes);
     effects.showTotals = [&state] { SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0); };
     effects.sizeUnitChanged = [&state](std::uint32_t unit) {
         SendMessageA(state.panelWindow, UM_SIZE_UNIT_CHANGED, unit, 0);
@@ -131,10 +133,13 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_NOTIFY:
             if (reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
                 AppState& state = *data->state;
+                RowChanges changes;
                 if (IsGlobalPage(page))
-                    ApplyGlobalOptions(state.settings, data->flags, ReadGlobalPage(page), Effects(state));
+                    ApplyGlobalOptions(state.settings, data->flags, ReadGlobalPage(page), Effects(state, changes));
                 else
-                    ApplyPlaylistOptions(state.settings, data->flags, ReadPlaylistPage(page), Effects(state));
+                    ApplyPlaylistOptions(state.settings, data->flags, ReadPlaylistPage(page), Effects(state, changes));
+                // Whatever the aggregation did to the rows is shown once.
+                ShowRowChanges(state, changes);
                 SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
                 return TRUE;
             }

@@ -57,11 +57,10 @@ std::string NotepadCommandLine(const std::string& file) { return "notepad.exe \"
 void PlaySelectedTunes(AppState& state) {
     HWND list = TunesList(state);
     std::vector<const TuneRecord*> highlighted;
-    if (const ListRows* rows = RowsOf(list)) {
-        for (int row : SelectedRows(list))
-            if (row >= 0 && static_cast<std::size_t>(row) < rows->tunes.size())
-                highlighted.push_back(rows->tunes[static_cast<std::size_t>(row)].tune);
-    }
+    const std::vector<TuneRow>& rows = state.rows.tunes;
+    for (int row : SelectedRows(list))
+        if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+            highlighted.push_back(rows[static_cast<std::size_t>(row)].tune);
     std::string path = ScratchPlaylistPath(platform::ExecutableDirectory());
     std::uint32_t lines = 0;
     if (WriteScratchPlaylist(WindowPrompts(state.panelWindow), path, highlighted, &lines) != 0) return;

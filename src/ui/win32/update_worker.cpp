@@ -1,18 +1,22 @@
 // The update's thread: frames the library update with the panel's controls
-// and menus, and gives the update the status bar, the elapsed-time timer, the list views and
+// and menus, and gives the update the status bar, the elapsed-time timer and
 // the settings store. The worker itself never touches a window: everything
-// it asks of one runs on the user-interface thread, which it waits for.
+// it asks of one runs on the user-interface thread, which it waits for. It
+// reads the music directory into lists of its own and hands them to the
+// window's thread in one message at its end, where the image's lists are
+// replaced and the rows of the lists made again.
 #include <windows.h>
+
+#include <utility>
 
 #include "app/win32/error_box.h"
 #include "app/win32/ui_thread.h"
 #include "base/format_text.h"
 #include "library/library_update.h"
-#include "readers/reader_dispatch.h"
 #include "resource.h"
 #include "settings/settings.h"
-#include "ui/win32/aggregation_views.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
 
@@ -26,6 +30,20 @@ constexpr UINT kFileMenuPosition = 0;
 constexpr UINT kOptionsMenuPosition = 1;
 
 void Enable(HWND panel, int id, bool enabled) { EnableWindow(GetDlgItem(panel, id), enabled ? TRUE : FALSE); }
+
+// The panel's controls that an update turns over while it runs: on while it
+// runs (Cancel) or off (the others); afterwards the other way round, except
+// that Generate follows the panel's rule.
+struct UpdateControl {
+    int id;
+    bool onWhileRunning;
+};
+constexpr UpdateControl kUpdateControls[] = {
+    {IDC_CANCEL_UPDATE, true},
+    {IDC_BROWSE_MUSIC, false},
+    {IDC_UPDATE_LIBRARY, false},
+    {IDC_GENERATE, false},
+};
 
 void SetUpdateMenus(HWND mainWindow, UINT state) {
     HMENU menu = GetMenu(mainWindow);
@@ -62,8 +80,6 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
         RunOnUiThread(s->mainWindow, [s] { SetTimer(s->panelWindow, kElapsedTimer, kElapsedPeriod, nullptr); });
     };
     callbacks.stopTimer = [s] { RunOnUiThread(s->mainWindow, [s] { KillTimer(s->panelWindow, kElapsedTimer); }); };
-    callbacks.fillTunesList = [s] { FillTunesList(*s); };
-    callbacks.views = AggregationViews(state);
     callbacks.showSystemError = [s] {
         DWORD error = GetLastError();
         RunOnUiThread(s->mainWindow, [&] {
@@ -71,111 +87,130 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
             ShowSystemError(s->mainWindow);
         });
     };
+    // The swap, which stores these, runs on the window's thread.
     callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
-        RunOnUiThread(s->mainWindow, [&] {
-            s->settings.LastUpdated = time;
-            WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
-        });
-    };
-    // The claim is made before the cancel is read, and the session's end
-    // sets the cancel before it reads the claim: one of them sees the other.
-    callbacks.claimImage = [s] {
-        s->imageClaimed.store(1);
-        return s->cancelRequested.load() == 0;
+        s->settings.LastUpdated = time;
+        WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
     };
     callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
-        RunOnUiThread(s->mainWindow, [&] { s->settings.ImageReadModernTags = readModernTags; });
+        s->settings.ImageReadModernTags = readModernTags;
     };
     callbacks.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
+    // A box for a file is shown on the window's thread while the worker waits;
+    // the helpers reading ahead give theirs to the worker, to show in its turn.
     callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
-        return ReadByExtension(file, record, user, options);
+        return RecogniseFile(file, record, user, options);
     };
-    // A reader reports from the worker thread; the box is shown on the window's.
-    callbacks.user = WindowPrompts(s->mainWindow);
+    callbacks.user = WindowPrompts(state.mainWindow);
     return callbacks;
 }
 
-// Before the walk: the update-bound controls and menus, and the settings the update reads.
-Settings BeginUpdate(AppState& state) {
-    Settings settings;
-    RunOnUiThread(state.mainWindow, [&] {
-        HWND panel = state.panelWindow;
-        Enable(panel, IDC_CANCEL_UPDATE, true);
-        // An update that starts while the session ends is cancelled at once.
-        state.cancelRequested = state.endingSession ? 1 : 0;
-        state.imageClaimed = 0;
-        Enable(panel, IDC_BROWSE_MUSIC, false);
-        Enable(panel, IDC_UPDATE_LIBRARY, false);
-        Enable(panel, IDC_GENERATE, false);
-        SetUpdateMenus(state.mainWindow, MF_GRAYED);
-        settings = state.settings;
-    });
-    return settings;
+void SetUpdateControls(AppState& state, bool running) {
+    for (const UpdateControl& control : kUpdateControls) {
+        bool on = control.onWhileRunning == running;
+        // The thread still runs, so the panel's own rule would keep Generate off.
+        if (!running && control.id == IDC_GENERATE) on = GenerateEnabled(state);
+        Enable(state.panelWindow, control.id, on);
+    }
+    SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
 }
 
-// After the update: the idle layout, the totals, the controls and menus back.
-void EndUpdate(AppState& state) {
+// Before the walk: the update-bound controls and menus, the settings the
+// update reads and its own copy of the image's tunes, whose records it reuses.
+void BeginUpdate(AppState& state, Settings& settings, TuneList& basis) {
     RunOnUiThread(state.mainWindow, [&] {
-        HWND panel = state.panelWindow;
-        ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
-        SendMessageA(panel, UM_SHOW_TOTALS, 0, 0);
-        Enable(panel, IDC_CANCEL_UPDATE, false);
-        Enable(panel, IDC_BROWSE_MUSIC, true);
-        Enable(panel, IDC_UPDATE_LIBRARY, true);
-        SetUpdateMenus(state.mainWindow, MF_ENABLED);
-        // The thread still runs, so the panel's own rule would keep Generate off.
-        Enable(panel, IDC_GENERATE, GenerateEnabled(state));
+        // An update that starts while the session ends is cancelled at once.
+        state.cancelRequested = state.endingSession ? 1 : 0;
+        SetUpdateControls(state, true);
+        settings = state.settings;
+        basis = state.image.tunes;
     });
+}
+
+// After the update, on the window's thread: the idle layout, the totals,
+// the controls and menus back.
+void EndUpdate(AppState& state) {
+    ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
+    SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
+    SetUpdateControls(state, false);
 }
 
 // Nothing was found: offer to browse for another directory, saying so when
 // the image was kept.
 void OfferAnotherDirectory(AppState& state, UpdateOutcome outcome, const std::string& musicDirectory) {
-    RunOnUiThread(state.mainWindow, [&] {
-        const bool kept = outcome == UpdateOutcome::NothingFound;
-        if ((!kept && !state.image.tunes.empty()) || state.endingSession) return;
-        char text[1024] = {};
-        LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
-        const std::string question = kept ? FormatText(kNothingFoundQuestion, musicDirectory.c_str()) : text;
-        if (MessageBoxA(state.panelWindow, question.c_str(), kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
-            PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(browse));
-        }
-    });
+    const bool kept = outcome == UpdateOutcome::NothingFound;
+    if ((!kept && !state.image.tunes.empty()) || state.endingSession) return;
+    char text[1024] = {};
+    LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
+    const std::string question = kept ? FormatText(kNothingFoundQuestion, musicDirectory.c_str()) : text;
+    if (MessageBoxA(state.panelWindow, question.c_str(), kMessageCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        HWND browse = GetDlgItem(state.panelWindow, IDC_BROWSE_MUSIC);
+        PostMessageA(state.panelWindow, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_MUSIC, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(browse));
+    }
 }
 
 // At the very end, a minimised window flashes until it comes to the foreground.
 void FlashIfMinimised(AppState& state) {
-    RunOnUiThread(state.mainWindow, [&] {
-        if (!state.mainWindow || !IsIconic(state.mainWindow)) return;
-        FLASHWINFO flash{};
-        flash.cbSize = sizeof flash;
-        flash.hwnd = state.mainWindow;
-        flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
-        flash.uCount = 0;
-        flash.dwTimeout = 0;
-        FlashWindowEx(&flash);
-    });
+    if (!state.mainWindow || !IsIconic(state.mainWindow)) return;
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = state.mainWindow;
+    flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    flash.uCount = 0;
+    flash.dwTimeout = 0;
+    FlashWindowEx(&flash);
+}
+
+// The handover, on the window's thread: the worker's lists replace the
+// image's unless a cancel came meanwhile, the rows are made again from the
+// image, and the update ends. The rows replaced go to `replacedRows`, and
+// the tunes replaced stay with the handover: the worker lets them go.
+void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks,
+              const std::string& musicDirectory, LibraryRows& replacedRows) {
+    // The rows point into the image's lists: once the swap has begun they are
+    // made again, however far it got.
+    bool swapped = handover.run != nullptr;
+    UpdateOutcome outcome = UpdateOutcome::Finished;
+    try {
+        outcome = SwapInUpdate(handover, state.image, state.cancelRequested);
+        if (outcome != UpdateOutcome::Finished) swapped = false;
+    } catch (...) {
+        callbacks.stopTimer();
+    }
+    if (swapped) {
+        std::swap(replacedRows, state.rows);
+        ShowFilledRows(state);
+    }
+    EndUpdate(state);
+    OfferAnotherDirectory(state, outcome, musicDirectory);
+    FlashIfMinimised(state);
 }
 
 }  // namespace
 
 DWORD WINAPI UpdateWorker(void* appState) {
     AppState& state = *static_cast<AppState*>(appState);
-    // The worker reads its own copy: the panel may change the settings meanwhile.
-    const Settings settings = BeginUpdate(state);
+    // The worker reads its own copies: the panel may change the settings and
+    // the ticks meanwhile.
+    Settings settings;
+    TuneList basis;
+    BeginUpdate(state, settings, basis);
     UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
-    UpdateOutcome outcome = UpdateOutcome::Finished;
+    UpdateHandover handover;
     try {
-        outcome = UpdateLibraryImage(settings, state.image, state.cancelRequested, callbacks,
-                                     platform::ExecutableDirectory());
+        handover =
+            ReadMusicDirectory(settings, basis, state.cancelRequested, callbacks, platform::ExecutableDirectory());
     } catch (...) {
         callbacks.stopTimer();
     }
-    EndUpdate(state);
-    OfferAnotherDirectory(state, outcome, settings.MusicDirectory);
-    FlashIfMinimised(state);
+    basis.clear();
+    LibraryRows replacedRows;
+    RunOnUiThread(state.mainWindow,
+                  [&] { TakeOver(state, handover, callbacks, settings.MusicDirectory, replacedRows); });
+    // What the image and the lists held before goes here, not on the window's thread.
+    handover = UpdateHandover();
+    replacedRows = LibraryRows();
     if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
     return 0;
 }
