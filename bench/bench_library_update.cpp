@@ -84,7 +84,9 @@ UpdateOutcome RunUpdate(const Collection& c, LibraryImage& image) {
     settings.EnableAggregation = 1;
     settings.AggregateSize = 2;
     UpdateCallbacks callbacks;
-    callbacks.recognise = RecogniseStandIn;
+    callbacks.recognise = [](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
+        return RecogniseStandIn(file, record);
+    };
     return UpdateLibraryImage(settings, image, cancel, callbacks, c.logs);
 }
 

@@ -46,17 +46,22 @@ if(benchmark_FOUND)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE corvinel_logic benchmark::benchmark)
   endforeach()
-  # The reader benchmark compares against TagLib when it is there; only this
-  # program links it.
+  # The reader and first-scan benchmarks compare against TagLib when it is
+  # there; only these programs link it.
   target_compile_definitions(bench_readers PRIVATE READER_COLLECTION_DIR="${CMAKE_BINARY_DIR}/reader_collection"
+    READER_COLLECTION_SCRIPT="${CMAKE_SOURCE_DIR}/bench/make_reader_collection.sh")
+  target_compile_definitions(bench_first_scan PRIVATE BENCH_TREES_DIR="${CMAKE_BINARY_DIR}"
+    SMALL_COLLECTION_SCRIPT="${CMAKE_SOURCE_DIR}/bench/make_small_collection.sh"
     READER_COLLECTION_SCRIPT="${CMAKE_SOURCE_DIR}/bench/make_reader_collection.sh")
   find_package(PkgConfig QUIET)
   if(PkgConfig_FOUND)
     pkg_check_modules(TAGLIB QUIET IMPORTED_TARGET taglib)
   endif()
   if(TAGLIB_FOUND)
-    target_link_libraries(bench_readers PRIVATE PkgConfig::TAGLIB)
-    target_compile_definitions(bench_readers PRIVATE CORVINEL_WITH_TAGLIB=1)
+    foreach(name bench_readers bench_first_scan)
+      target_link_libraries(${name} PRIVATE PkgConfig::TAGLIB)
+      target_compile_definitions(${name} PRIVATE CORVINEL_WITH_TAGLIB=1)
+    endforeach()
   endif()
 endif()
 set_tests_properties(native_tests PROPERTIES FIXTURES_REQUIRED testdata)

@@ -45,11 +45,16 @@ UpdateHarness::UpdateHarness() {
         events.push_back("store:" + name);
         storedTimes.push_back(time);
     };
+    // A reader's error box, in its turn among the other events.
+    callbacks.user.context = this;
+    callbacks.user.showSystemError = [](void* context, std::uint32_t code) {
+        static_cast<UpdateHarness*>(context)->events.push_back("box:" + std::to_string(code));
+    };
     callbacks.tickCount = [] { return 777u; };
     callbacks.systemTime = [] { return 0x01D0000012345678ULL; };
     // Every file's texts are shown, unless a test drives the clock itself.
     callbacks.statusClock = [this] { return statusTick += kStatusPeriod; };
-    callbacks.recognise = [this](platform::FileHandle file, TuneRecord& record) {
+    callbacks.recognise = [this](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
         if (recognise) return recognise(file, record);
         return RecogniseCraftedTune(file, record, &recogniserCalls);
     };

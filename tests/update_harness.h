@@ -23,7 +23,7 @@ struct UpdateHarness {
     std::atomic<int> recogniserCalls{0};
 
     std::vector<std::pair<int, std::string>> statusTexts;
-    std::vector<std::string> events;  // layouts, progress, timer, errors, stored times
+    std::vector<std::string> events;  // layouts, progress, timer, errors, boxes, stored times
     std::vector<std::uint64_t> storedTimes;
     // Called after each status text is recorded; tests use it to act mid-update.
     std::function<void(int part, const std::string& text)> onStatus;

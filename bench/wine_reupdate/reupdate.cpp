@@ -1,20 +1,22 @@
-// A re-update of an unchanged collection under Wine, with the status bar
-// reached as the program's worker reaches it: the texts and the progress
-// position are messages sent to a status bar and a progress bar that a
-// window thread of their own serves.
-//   wine_reupdate <root> <log folder>
-// Runs a first update (tiny files, read by a stand-in reader), then times a
-// re-update with the per-file texts spaced out as the program spaces them,
-// and one with every file's texts shown (the update before the spacing).
+// The first update of a collection and the re-update of its unchanged files
+// under Wine, with the status bar reached as the program's worker reaches
+// it: the texts and the progress position are messages sent to a status bar
+// and a progress bar that a window thread of their own serves.
+//   wine_reupdate <root> <log folder> [stand-in|real] [helper counts]
+// The files are read by the real readers (current tag forms on) or by a
+// stand-in reader of tiny crafted files; each helper count is timed in turn.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "library/library_update.h"
-#include "library/status_throttle.h"
+#include "library/read_ahead.h"
+#include "readers/reader_dispatch.h"
 #include "platform/platform.h"
 #include "stand_in_reader.h"
 
@@ -64,11 +66,21 @@ double Milliseconds(LARGE_INTEGER begin, LARGE_INTEGER end) {
     return (end.QuadPart - begin.QuadPart) * 1000.0 / frequency.QuadPart;
 }
 
+// The helper counts to run, "0,7" style; 0 is one thread.
+std::vector<unsigned> HelperCounts(const char* list) {
+    std::vector<unsigned> counts;
+    for (const char* p = list; *p;) {
+        counts.push_back(static_cast<unsigned>(std::strtoul(p, const_cast<char**>(&p), 10)));
+        if (*p == ',') ++p;
+    }
+    return counts;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: wine_reupdate <root> <log folder>\n");
+        std::fprintf(stderr, "usage: wine_reupdate <root> <log folder> [stand-in|real] [helper counts, e.g. 0,7]\n");
         return 2;
     }
     for (DWORD start = GetTickCount(); GetLogicalDrives() == 0; Sleep(50))
@@ -78,6 +90,9 @@ int main(int argc, char** argv) {
     CreateThread(nullptr, 0, WindowThread, &bar, 0, nullptr);
     WaitForSingleObject(bar.ready, INFINITE);
 
+    const bool real = argc > 3 && std::string(argv[3]) == "real";
+    const std::vector<unsigned> helpers =
+        HelperCounts(argc > 4 ? argv[4] : ("0," + std::to_string(DefaultReadAheadHelpers())).c_str());
     unsigned long statusMessages = 0;
     UpdateCallbacks callbacks;
     callbacks.setStatusText = [&](int part, const std::string& text) {
@@ -88,38 +103,33 @@ int main(int argc, char** argv) {
         ++statusMessages;
         SendMessageA(bar.progress, PBM_SETPOS, position, 0);
     };
-    callbacks.recognise = RecogniseStandIn;
+    callbacks.recognise = [real](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
+        return real ? ReadByExtension(file, record, nullptr, ReaderOptions{true}) : RecogniseStandIn(file, record);
+    };
     Settings settings;
     settings.MusicDirectory = argv[1];
     const std::string logs = argv[2];
     static const std::atomic<std::uint8_t> cancel{0};
 
-    LibraryImage image;
+    // A first update and a re-update of the unchanged files with each
+    // helper count in turn, twice; the texts spaced out as the program spaces them.
     LARGE_INTEGER begin, end;
-    QueryPerformanceCounter(&begin);
-    UpdateLibraryImage(settings, image, cancel, callbacks, logs);
-    QueryPerformanceCounter(&end);
-    std::printf("first update: %zu tunes, %.0f ms, %lu status messages\n", image.tunes.size(),
-                Milliseconds(begin, end), statusMessages);
-
-    // The same re-update with every text shown and with the texts spaced out.
-    std::uint32_t ticks = 0;
-    const struct {
-        const char* name;
-        std::function<std::uint32_t()> clock;
-    } runs[] = {
-        {"re-update, every file's texts", [&] { return ticks += kStatusPeriod; }},
-        {"re-update, texts every 30 ms", {}},
-    };
-    for (const auto& run : runs) {
+    auto timed = [&](const std::string& name, LibraryImage& image, unsigned count) {
         statusMessages = 0;
-        callbacks.statusClock = run.clock;
+        callbacks.readAheadHelpers = count;
         QueryPerformanceCounter(&begin);
         UpdateLibraryImage(settings, image, cancel, callbacks, logs);
         QueryPerformanceCounter(&end);
-        std::printf("%s: %zu tunes, %.0f ms, %lu status messages\n", run.name, image.tunes.size(),
-                    Milliseconds(begin, end), statusMessages);
-    }
+        std::printf("%s, %u helpers: %zu tunes, %.0f ms, %lu status messages\n", name.c_str(), count,
+                    image.tunes.size(), Milliseconds(begin, end), statusMessages);
+        std::fflush(stdout);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (unsigned count : helpers) {
+            LibraryImage image;
+            timed("first update", image, count);
+            timed("re-update", image, count);
+        }
     std::fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 0);
     return 0;

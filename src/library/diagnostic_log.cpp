@@ -1,6 +1,9 @@
 // The diagnostic log: buffered text-mode writes through the platform seam.
 #include "library/diagnostic_log.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace {
 
 constexpr std::size_t kFlushSize = 64 * 1024;
@@ -13,22 +16,36 @@ bool DiagnosticLog::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
-void DiagnosticLog::Write(const std::string& text) {
+void DiagnosticLog::Write(std::string_view text) {
     if (!file_) return;
-    for (char c : text) {
-        if (c == '\n') pending_.push_back('\r');
-        pending_.push_back(c);
+    // A run of text at a time: an update writes a line or two for every file.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            pending_.append(text.substr(start));
+            break;
+        }
+        pending_.append(text.substr(start, end - start));
+        pending_.append("\r\n");
+        start = end + 1;
     }
     if (pending_.size() >= kFlushSize) Flush();
 }
 
 void DiagnosticLog::Printf(const char* format, ...) {
     if (!file_) return;
+    char small[512];
     std::va_list args;
     va_start(args, format);
-    std::string text = FormatTextV(format, args);
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    Write(text);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof small)
+        Write(std::string_view(small, static_cast<std::size_t>(n)));
+    else if (n >= 0)
+        Write(FormatTextV(format, again));
+    va_end(again);
 }
 
 void DiagnosticLog::Flush() {

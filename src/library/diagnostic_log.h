@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/format_text.h"
 
@@ -30,7 +31,7 @@ public:
     bool Open(const std::string& path);
 
     // Appends `text` with each "\n" written as "\r\n"; nothing when closed.
-    void Write(const std::string& text);
+    void Write(std::string_view text);
     void Printf(const char* format, ...) CORVINEL_PRINTF_FORMAT(2, 3);
 
     // Writes what is buffered and closes the file.

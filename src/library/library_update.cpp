@@ -12,6 +12,8 @@
 #include "base/title_from_path.h"
 #include "library/aggregation.h"
 #include "library/diagnostic_log.h"
+#include "library/listing_ahead.h"
+#include "library/read_ahead.h"
 #include "library/status_throttle.h"
 #include "library/walked_folders.h"
 #include "platform/path_length.h"
@@ -61,7 +63,7 @@ struct IndexCounter {
     std::unordered_map<std::string_view, IndexEntry*> byName;  // views into list's names
 
     // Counts one tune under `name`; `state` follows the search and the append.
-    void Count(const std::string& name, unsigned long& state, unsigned long searching, unsigned long appending) {
+    void Count(std::string_view name, unsigned long& state, unsigned long searching, unsigned long appending) {
         state = searching;
         auto found = byName.find(name);
         if (found != byName.end()) {
@@ -69,7 +71,7 @@ struct IndexCounter {
             return;
         }
         state = appending;
-        list.push_back({name, 1, 1});
+        list.push_back({std::string(name), 1, 1});
         byName.emplace(list.back().name, &list.back());
     }
 };
@@ -104,6 +106,7 @@ enum class WalkResult { Done, ListingFailed };
 struct FoundFile {
     std::string path;
     std::uint64_t lastWriteTime;  // FILETIME count
+    std::uint64_t size;           // as the listing gave it
 };
 
 }  // namespace
@@ -157,8 +160,13 @@ struct UpdateRun {
     WalkResult Walk();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process(const TuneList& basis);
-    // `shown`: the file's title goes to the status bar.
-    void ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown);
+    // Opens and sizes the file and, unless the image describes it, runs its
+    // reader with `user`; `step` follows it for the failure report. Runs on
+    // the worker or on a helper reading ahead, and changes nothing but `into`.
+    void Examine(const FoundFile& found, AheadFile& into, const UserPrompts& user, unsigned long& step) const;
+    // `shown`: the file's title goes to the status bar. `ahead`: what a
+    // helper found for the file, or nullptr when the worker examines it.
+    void ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead);
     void ShowProgress() const;
     void PlaceNewTunes(const TuneList& basis);
     void CarryTunesTicks(LibraryImage& image);
@@ -182,16 +190,29 @@ struct UpdateRun {
     }
 };
 
+// The pattern the walk lists a directory with.
+std::string ListingPattern(std::string directory) {
+    if (directory.back() != '\\') directory.push_back('\\');
+    return directory + "*.*";
+}
+
 WalkResult UpdateRun::Walk() {
     queue.push_back(settings.MusicDirectory);
+    // Helpers list the queued directories ahead; `handed` counts those at
+    // the queue's end that they have been given.
+    ListingAhead listing(callbacks.readAheadHelpers.value_or(DefaultReadAheadHelpers()), cancel);
+    std::size_t handed = 0;
     bool root = true;
     while (!queue.empty()) {
+        for (; handed < queue.size(); ++handed)
+            if (!queue[handed].empty()) listing.Queue(ListingPattern(queue[handed]));
         try {
             state = kWalkTakingDirectory;
             // Taken off before anything can fail, so a failing directory is never retried.
             std::string directory = std::move(queue.front());
             state = kWalkDirectoryTaken;
             queue.pop_front();
+            --handed;
             if (directory.empty()) {
                 log.Write("The directory recursion list is empty\n");
                 continue;
@@ -202,11 +223,11 @@ WalkResult UpdateRun::Walk() {
                 continue;
             }
             log.Printf("Recursing '%s'\n", directory.c_str());
+            const std::string pattern = ListingPattern(directory);
             if (directory.back() != '\\') directory.push_back('\\');
-            const std::string pattern = directory + "*.*";
             state = kWalkListing;
             std::vector<platform::DirEntry> entries;
-            const bool listed = platform::ListDirectory(pattern, &entries);
+            const bool listed = listing.List(pattern, &entries);
             const bool isRoot = std::exchange(root, false);
             if (!listed) {
                 const std::uint32_t error = platform::LastError();
@@ -275,7 +296,7 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
             } else {
                 state = kEntryAddingFile;
-                files.push_back({std::move(path), entry.lastWriteTime});
+                files.push_back({std::move(path), entry.lastWriteTime, entry.size});
                 state = kEntryCountingFiles;
                 if (fileCount.Due()) Status(3, FormatText("Number of files %d", static_cast<int>(files.size())));
                 log.Printf("'%s' (0x%.8X)\n", files.back().path.c_str(), attributes);
@@ -285,68 +306,104 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
     }
 }
 
-void UpdateRun::ProcessOne(const std::string& path, std::uint64_t lastWriteTime, bool shown) {
-    platform::FileHandle file = nullptr;
+void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPrompts& user,
+                        unsigned long& step) const {
+    const std::string& path = found.path;
+    // Retagging keeps the size; a write since the last update shows it.
+    const bool rewritten = settings.LastUpdated != 0 && found.lastWriteTime > settings.LastUpdated;
+    // Records read under other tag forms would keep the old values.
+    const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
+    auto known = current.find(path);
+    // A tune the image describes at the size the listing gave needs no size
+    // query: the file is only opened, to see that it still can be.
+    const bool listedAsKnown = reusable && known != current.end() &&
+                               known->second->size == static_cast<std::uint32_t>(found.size);
+    step = kFileOpening;
+    std::uint64_t size = found.size;
+    platform::FileHandle file =
+        listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size);
+    if (!file) {
+        into.tooLong = platform::FailedForLength(platform::LastError(), path);
+        return;
+    }
+    try {
+        step = kFileSizing;  // opened and sized at once
+        into.opened = true;
+        into.size = static_cast<std::uint32_t>(size);
+        step = kFileLookingUp;
+        if (known != current.end() && reusable && known->second->size == into.size) {
+            into.reuse = known->second;
+        } else {
+            step = kFileMakingRecord;
+            into.record.path = path;
+            into.record.size = into.size;
+            step = kFileReading;
+            into.recognised = callbacks.recognise && callbacks.recognise(file, into.record, user);
+        }
+    } catch (...) {
+        const std::uint32_t error = platform::LastError();
+        platform::CloseFile(file);
+        platform::SetLastError(error);
+        throw;
+    }
+    platform::CloseFile(file);
+}
+
+void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead) {
+    const std::string& path = found.path;
     try {
         state = kFileOpening;
         if (shown) Status(0, TitleFromPath(path));
-        file = platform::OpenForSharedRead(path);
-        if (!file && platform::FailedForLength(platform::LastError(), path)) {
+        AheadFile own;
+        if (ahead && !ahead->onWorker) {
+            // As the helper left it, for the failure report below.
+            platform::SetLastError(ahead->lastError);
+        } else {
+            Examine(found, own, callbacks.user, state);
+            ahead = &own;
+        }
+        if (ahead->tooLong) {
             // Listed, but too long for the system to open: counted, not lost without a word.
             ++longFiles;
             log.Printf("Omit '%s' (PATH TOO LONG)\n", path.c_str());
         }
-        if (file) {
-            state = kFileSizing;
-            std::uint64_t size = 0;
-            platform::GetFileSize64(file, &size);
-            state = kFileMakingRecord;
-            TuneRecord record;
-            record.path = path;
-            record.size = static_cast<std::uint32_t>(size);
-            state = kFileLookingUp;
-            auto found = current.find(path);
-            bool recognised = false;
-            // Retagging keeps the size; a write since the last update shows it.
-            const bool rewritten = settings.LastUpdated != 0 && lastWriteTime > settings.LastUpdated;
-            // Records read under other tag forms would keep the old values.
-            const bool reusable = !rewritten && !ImageTagFormsChanged(settings);
-            if (found != current.end() && found->second->size == record.size && reusable) {
-                state = kFileReusing;
-                record = *found->second;
-                // Without preserved selections the manual selections start
-                // empty, so no tune may keep a tick either.
-                if (settings.MaintainSelections != 1) record.selected = 0;
-                log.Printf("'%s' found in current image\n", path.c_str());
-                recognised = true;
-            } else {
-                state = kFileReading;
-                recognised = callbacks.recognise && callbacks.recognise(file, record);
-                if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
-            }
-            if (recognised) {
-                state = kFileRecognised;
-                if (std::optional<std::string> genre = record.Genre()) {
-                    state = kFileGenreFound;
-                    newGenres.Count(*genre, state, kFileGenreSearch, kFileGenreAppend);
-                }
-                state = kFileArtist;
-                if (std::optional<std::string> artist = record.Artist()) {
-                    state = kFileArtistFound;
-                    newArtists.Count(*artist, state, kFileArtistSearch, kFileArtistAppend);
-                    state = kFileArtistCounted;
-                }
-                log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
-                state = kFileAppending;
-                newTunes.push_back(std::move(record));
-            }
-            platform::CloseFile(file);
-            file = nullptr;
-            state = kFileClosed;
+        if (!ahead->opened) return;
+        TuneRecord record;
+        bool recognised = false;
+        if (ahead->reuse) {
+            state = kFileReusing;
+            record = *ahead->reuse;
+            // Without preserved selections the manual selections start
+            // empty, so no tune may keep a tick either.
+            if (settings.MaintainSelections != 1) record.selected = 0;
+            log.Printf("'%s' found in current image\n", path.c_str());
+            recognised = true;
+        } else {
+            state = kFileReading;
+            record = std::move(ahead->record);
+            recognised = ahead->recognised;
+            if (!recognised) log.Printf("Didn't recognize '%s'\n", path.c_str());
         }
+        if (recognised) {
+            state = kFileRecognised;
+            // The values in place: most files count under a name seen before.
+            if (auto genre = record.tags.find(kTagGenre); genre != record.tags.end()) {
+                state = kFileGenreFound;
+                newGenres.Count(genre->second, state, kFileGenreSearch, kFileGenreAppend);
+            }
+            state = kFileArtist;
+            if (auto artist = record.tags.find(kTagArtist); artist != record.tags.end()) {
+                state = kFileArtistFound;
+                newArtists.Count(artist->second, state, kFileArtistSearch, kFileArtistAppend);
+                state = kFileArtistCounted;
+            }
+            log.Printf("'%s' (%s)\n", path.c_str(), record.TypeName());
+            state = kFileAppending;
+            newTunes.push_back(std::move(record));
+        }
+        state = kFileClosed;
     } catch (...) {
         const std::uint32_t error = platform::LastError();
-        if (file) platform::CloseFile(file);
         log.Write(kExceptionLine);
         log.Printf("\tAn exception occurred while processing the music files\tState %lu\n", state);
         log.Printf(kGetLastErrorLine, static_cast<unsigned long>(error));
@@ -367,15 +424,29 @@ void UpdateRun::Process(const TuneList& basis) {
     current = IndexByPath(basis);
     const unsigned long found = static_cast<unsigned long>(files.size());
     const FoundFile* last = nullptr;
-    for (const FoundFile& file : files) {
+    // The helpers examine the files ahead; everything the user or the log
+    // sees happens here, in the files' order.
+    ReadAhead ahead(
+        files.size(), callbacks.readAheadHelpers.value_or(DefaultReadAheadHelpers()),
+        [this](std::size_t index, AheadFile& into, const UserPrompts& user) {
+            unsigned long step = 0;
+            Examine(files[index], into, user, step);
+        },
+        cancel);
+    for (std::size_t index = 0; index < files.size(); ++index) {
         if (Cancelled()) break;
+        const FoundFile& file = files[index];
         const bool shown = fileShown.Due();
-        ProcessOne(file.path, file.lastWriteTime, shown);
+        ProcessOne(file, shown, ahead.Take(index));
         last = &file;
         ++processed;
-        progressText = FormatText("Processed %lu / %lu", processed, found);
-        if (shown) ShowProgress();
+        if (shown) {
+            progressText = FormatText("Processed %lu / %lu", processed, found);
+            ShowProgress();
+        }
     }
+    if (last) progressText = FormatText("Processed %lu / %lu", processed, found);
+    ahead.Stop();
     // The newest title and count are always shown.
     if (last && fileShown.TakePending()) {
         Status(0, TitleFromPath(last->path));

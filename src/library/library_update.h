@@ -5,16 +5,20 @@
 // lists of their own and a copy of the image's tunes; the worker hands what
 // it built to the window's thread once, at its end, and there the image's
 // lists are replaced, folded and sorted. The windows are reached only
-// through the callbacks of UpdateCallbacks.
+// through the callbacks of UpdateCallbacks. Helper threads list the walk's
+// folders (library/listing_ahead.h) and open and read its files
+// (library/read_ahead.h) ahead of the worker, and call only the recogniser.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/status_texts.h"
+#include "base/user_prompts.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
@@ -45,8 +49,18 @@ struct UpdateCallbacks {
     // The clock that spaces out the per-file status texts (milliseconds);
     // the seam's tick count when empty.
     std::function<std::uint32_t()> statusClock;
-    // The extension dispatch (ReadByExtension) in the program.
-    Recogniser recognise;
+    // The extension dispatch (ReadByExtension) in the program, showing a
+    // reader's error box to `user`. On the worker that is the prompts below;
+    // on a helper thread reading ahead it is a record that only notes a box,
+    // and the worker reads that file again in its turn, so the box shows
+    // when the file's turn comes.
+    std::function<bool(platform::FileHandle file, TuneRecord& record, const UserPrompts& user)> recognise;
+    // Where a reader's error box goes.
+    UserPrompts user;
+    // The helper threads that list folders and read files ahead of the
+    // worker; unset, one per core beyond the worker's, at most seven
+    // (DefaultReadAheadHelpers). Set by benchmarks and tests.
+    std::optional<unsigned> readAheadHelpers;
     // A warning box for the main window: files and folders skipped for
     // the length of their paths.
     std::function<void(const std::string& text)> warn;

@@ -24,12 +24,17 @@ using FileHandle = void*;
 
 // Opens an existing file for generic read, sharing read access.
 FileHandle OpenForSharedRead(const std::string& path);
+// The same, and the file's size (as GetFileSize64 gives it) in `*size`, in
+// as few system calls as the system allows; 0 when it cannot be taken.
+FileHandle OpenForSharedRead(const std::string& path, std::uint64_t* size);
 // Creates (or truncates) a file for writing, no sharing.
 FileHandle CreateForWrite(const std::string& path);
 void CloseFile(FileHandle file);
 
 bool GetFileSize64(FileHandle file, std::uint64_t* size);
 // Reads up to `count` bytes at `offset`; `*bytesRead` may be less at the end.
+// It moves the file's position (on Windows), so a handle is read by one
+// thread at a time.
 bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t count,
             std::uint32_t* bytesRead);
 // Writes all `count` bytes at the current position.
@@ -68,6 +73,7 @@ struct DirEntry {
     // The ANSI code page lacks a character of the name, so `name` (with '?'
     // in its place) opens nothing. Never under UTF-8.
     bool nameLost = false;
+    std::uint64_t size = 0;  // a file's size when it was listed
 };
 
 // Lists the entries matching `pattern` (a directory followed by "*.*"), in the

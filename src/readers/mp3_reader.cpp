@@ -20,6 +20,18 @@ namespace {
 
 using Head = std::array<std::uint8_t, kId3v2HeaderSize>;
 
+// The file's size, when the size query gave one.
+struct FileSize {
+    bool known = false;
+    std::uint64_t bytes = 0;
+};
+
+FileSize SizeOf(platform::FileHandle file) {
+    FileSize size;
+    size.known = platform::GetFileSize64(file, &size.bytes);
+    return size;
+}
+
 // Where the audio begins: after the ID3v2 tag if the file starts with one.
 std::uint64_t AudioStart(const Head& head) {
     return HasId3v2Header(head) ? kId3v2HeaderSize + static_cast<std::uint64_t>(Id3v2TagSize(head.data())) : 0;
@@ -28,14 +40,14 @@ std::uint64_t AudioStart(const Head& head) {
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
 // gives its system error; the tag size is checked against the file before
 // any buffer is made for it.
-bool ReadId3v2FromFile(platform::FileHandle file, const Head& head, TuneRecord& record, std::uint32_t* readError,
-                       const ReaderOptions& options) {
-    std::uint64_t fileSize = 0;
+bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, const Head& head, TuneRecord& record,
+                       std::uint32_t* readError, const ReaderOptions& options) {
     std::uint64_t total = AudioStart(head);
     std::vector<std::uint8_t> tag;
     bool read = false;
-    if (platform::GetFileSize64(file, &fileSize)) {
-        if (total > fileSize) {
+    // A size query that failed left its error for the report.
+    if (fileSize.known) {
+        if (total > fileSize.bytes) {
             platform::SetLastError(platform::kErrorHandleEof);
         } else {
             try {
@@ -73,11 +85,10 @@ bool PassesFrameCheck(platform::FileHandle file, std::uint64_t fileSize, const R
 }
 
 // The audio from `start` up to the recorded size, or up to the end of the
-// file if it is shorter now; empty when the file's size cannot be taken.
-std::uint64_t AudioLength(platform::FileHandle file, std::uint32_t size, std::uint64_t start) {
-    std::uint64_t fileSize = 0;
-    if (!platform::GetFileSize64(file, &fileSize)) return 0;
-    const std::uint64_t end = std::min<std::uint64_t>(size, fileSize);
+// file if it is shorter; empty when the file's size cannot be taken.
+std::uint64_t AudioLength(const FileSize& fileSize, std::uint32_t size, std::uint64_t start) {
+    if (!fileSize.known) return 0;
+    const std::uint64_t end = std::min<std::uint64_t>(size, fileSize.bytes);
     return start < end ? end - start : 0;
 }
 
@@ -85,10 +96,10 @@ std::uint64_t AudioLength(platform::FileHandle file, std::uint32_t size, std::ui
 // taken). With current tag forms a frame count stated in the first frame
 // gives it, and only that frame's bytes are read; without one the frames are
 // counted.
-std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const Head& head,
-                            const ReaderOptions& options) {
+std::uint32_t CountDuration(platform::FileHandle file, const FileSize& fileSize, std::uint32_t size,
+                            const Head& head, const ReaderOptions& options) {
     const std::uint64_t start = AudioStart(head);
-    const std::uint64_t length = AudioLength(file, size, start);
+    const std::uint64_t length = AudioLength(fileSize, size, start);
     if (length == 0) return 0;
     try {
         if (options.modernTags) {
@@ -108,18 +119,19 @@ std::uint32_t CountDuration(platform::FileHandle file, std::uint32_t size, const
 bool ReadMp3(platform::FileHandle file, TuneRecord& record, std::uint32_t* readError, const ReaderOptions& options) {
     Head head;
     if (!ReadExactlyAt(file, 0, head.data(), kId3v2HeaderSize)) return false;
+    // Asked once: the tag, the last 128 bytes and the audio all need it.
+    const FileSize fileSize = SizeOf(file);
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, head, record, readError, options)) return false;
+        if (!ReadId3v2FromFile(file, fileSize, head, record, readError, options)) return false;
         tagFound = true;
     }
 
     // A file shorter than 128 bytes is never MP3.
-    std::uint64_t fileSize = 0;
     std::array<std::uint8_t, kId3v1Size> tail;
-    if (!platform::GetFileSize64(file, &fileSize) || fileSize < kId3v1Size ||
-        !ReadExactlyAt(file, fileSize - kId3v1Size, tail.data(), kId3v1Size))
+    if (!fileSize.known || fileSize.bytes < kId3v1Size ||
+        !ReadExactlyAt(file, fileSize.bytes - kId3v1Size, tail.data(), kId3v1Size))
         return false;
 
     if (HasId3v1Tag(tail)) {
@@ -127,13 +139,13 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, std::uint32_t* readE
     } else if (tagFound) {
         FileTag(record.tags, kTagGenre, kUnknownGenre);
     } else {
-        if (!PassesFrameCheck(file, fileSize, options)) return false;
+        if (!PassesFrameCheck(file, fileSize.bytes, options)) return false;
         FileTag(record.tags, kTagTitle, TitleFromPath(record.path));
         record.type = kAudioMp3;
         FileTag(record.tags, kTagGenre, kUnknownGenre);
     }
 
-    record.duration = CountDuration(file, record.size, head, options);
+    record.duration = CountDuration(file, fileSize, record.size, head, options);
     return true;
 }
 
@@ -153,7 +165,7 @@ std::optional<MpegHeader> ReadFirstMpegHeader(platform::FileHandle file, std::ui
     std::uint32_t got = 0;
     if (!platform::ReadAt(file, 0, head.data(), kId3v2HeaderSize, &got)) return std::nullopt;
     const std::uint64_t start = got == kId3v2HeaderSize ? AudioStart(head) : 0;
-    const std::uint64_t length = AudioLength(file, size, start);
+    const std::uint64_t length = AudioLength(SizeOf(file), size, start);
     if (length == 0) return std::nullopt;
     try {
         ByteWindow audio(file, start, length);

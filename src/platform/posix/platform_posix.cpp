@@ -70,19 +70,28 @@ FileHandle Handle(int fd) { return reinterpret_cast<FileHandle>(static_cast<std:
 
 }  // namespace
 
-FileHandle OpenForSharedRead(const std::string& path) {
+FileHandle OpenForSharedRead(const std::string& path, std::uint64_t* size) {
+    *size = 0;
     int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Fail(errno);
         return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // Windows cannot open a directory as a file
-        ::close(fd);
-        Fail(EACCES);
-        return nullptr;
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {  // Windows cannot open a directory as a file
+            ::close(fd);
+            Fail(EACCES);
+            return nullptr;
+        }
+        *size = static_cast<std::uint64_t>(st.st_size);
     }
     return Handle(fd);
+}
+
+FileHandle OpenForSharedRead(const std::string& path) {
+    std::uint64_t size = 0;
+    return OpenForSharedRead(path, &size);
 }
 
 FileHandle CreateForWrite(const std::string& path) {
@@ -226,7 +235,7 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
         if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) attributes |= kAttrSystem;  // devices, sockets
         if (attributes == 0) attributes = kAttrArchive;
-        entries->push_back({e->d_name, attributes, FileTimeOf(st.st_mtim)});
+        entries->push_back({e->d_name, attributes, FileTimeOf(st.st_mtim), false, static_cast<std::uint64_t>(st.st_size)});
     }
     ::closedir(d);
     return true;

@@ -22,6 +22,13 @@ FileHandle OpenForSharedRead(const std::string& path) {
     return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 
+FileHandle OpenForSharedRead(const std::string& path, std::uint64_t* size) {
+    *size = 0;
+    FileHandle file = OpenForSharedRead(path);
+    if (file) GetFileSize64(file, size);
+    return file;
+}
+
 FileHandle CreateForWrite(const std::string& path) {
     HANDLE h = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -39,17 +46,18 @@ bool GetFileSize64(FileHandle file, std::uint64_t* size) {
     return true;
 }
 
+// A seek and a plain read: under Wine a read at an OVERLAPPED offset makes a
+// round trip to the Wine server each time, a seek and a read do not (the
+// size query and three reads of a small file: 192 us against 54 us), and the
+// readers make several reads of every file.
 bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t count,
             std::uint32_t* bytesRead) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    *bytesRead = 0;
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return false;
     DWORD got = 0;
-    if (!::ReadFile(file, buffer, count, &got, &at)) {
-        *bytesRead = 0;
-        if (::GetLastError() == ERROR_HANDLE_EOF) return true;
-        return false;
-    }
+    if (!::ReadFile(file, buffer, count, &got, nullptr)) return false;
     *bytesRead = got;
     return true;
 }
@@ -101,7 +109,8 @@ bool ListDirectory(const std::string& pattern, std::vector<DirEntry>* entries) {
             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
         bool lost = false;
         std::string name = WideToAnsiName(data.cFileName, wcslen(data.cFileName), &lost);
-        entries->push_back({std::move(name), data.dwFileAttributes, written, lost});
+        const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        entries->push_back({std::move(name), data.dwFileAttributes, written, lost, size});
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return true;

@@ -4,14 +4,19 @@
 #include "app/win32/error_box.h"
 #include "readers/reader_dispatch.h"
 
+bool RecogniseFile(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
+                   const ReaderOptions& options) {
+    std::uint32_t readError = 0;
+    const bool recognised = ReadByExtension(file, record, &readError, options);
+    if (readError != 0) {
+        platform::SetLastError(readError);
+        ReportLastError(user);
+    }
+    return recognised;
+}
+
 Recogniser FileRecogniser(HWND owner, const ReaderOptions& options) {
     return [owner, options](platform::FileHandle file, TuneRecord& record) {
-        std::uint32_t readError = 0;
-        const bool recognised = ReadByExtension(file, record, &readError, options);
-        if (readError != 0) {
-            platform::SetLastError(readError);
-            ReportLastError(WindowPrompts(owner));
-        }
-        return recognised;
+        return RecogniseFile(file, record, WindowPrompts(owner), options);
     };
 }

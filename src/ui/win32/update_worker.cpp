@@ -96,8 +96,12 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
         s->settings.ImageReadModernTags = readModernTags;
     };
     callbacks.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
-    // A box for a file is shown on the window's thread while the worker waits.
-    callbacks.recognise = FileRecogniser(state.mainWindow, options);
+    // A box for a file is shown on the window's thread while the worker waits;
+    // the helpers reading ahead give theirs to the worker, to show in its turn.
+    callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
+        return RecogniseFile(file, record, user, options);
+    };
+    callbacks.user = WindowPrompts(state.mainWindow);
     return callbacks;
 }
 
