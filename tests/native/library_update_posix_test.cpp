@@ -114,10 +114,11 @@ TEST(LibraryUpdatePosix, LinksBackToAnAncestorAreNotWalkedAgain) {
         const std::string backPath = h.music.File("d1\\d2\\back");
         EXPECT_TRUE(Contains(log, "Omit '" + backPath + "' (FOLDER WALKED BEFORE AS '" + h.music.Path() + "')\n"))
             << log;
-        if (links == 2)
+        if (links == 2) {
             EXPECT_TRUE(Contains(log, "Omit '" + h.music.File("d1\\d2\\up") + "' (FOLDER WALKED BEFORE AS '" +
                                           h.music.File("d1") + "')\n"))
                 << log;
+        }
     }
 }
 
