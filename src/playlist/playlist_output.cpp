@@ -142,10 +142,13 @@ std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistD
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
                                               "to the playlist.");
+    // Only a file this copy made may be removed: one there before may be an earlier playlist's copy, or the
+    // tune itself under another spelling of its folder, and a copy that fails to start leaves it untouched.
+    const bool existedBefore = platform::FileExists(destination);
     if (!platform::CopyFileTo(path, destination, false)) {
         // A copy cut off half way (a full disk) must not pass for the tune.
         const std::uint32_t error = platform::LastError();
-        platform::DeleteFileAt(destination);
+        if (!existedBefore) platform::DeleteFileAt(destination);
         platform::SetLastError(error);
         return ReportLastError(user);
     }

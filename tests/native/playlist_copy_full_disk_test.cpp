@@ -71,4 +71,27 @@ TEST(PlaylistCopyFullDisk, TheCutCopyIsRemovedAndNotListed) {
     EXPECT_EQ(summary, PlaylistSummary("mix.m3u", 2, 20000, 120));
 }
 
+// A copy that cannot even start (the tune's drive is gone) leaves a file of
+// that name alone: it may be an earlier playlist's copy.
+TEST(PlaylistCopyFullDisk, ACopyThatFailsToStartLeavesTheFileThereBefore) {
+    ScratchDir music, lists;
+    TuneRecord gone;
+    gone.path = music.File("gone.mp3");  // never written
+    gone.size = 1000;
+    gone.duration = 60;
+    WriteFileBytes(lists.File("gone.mp3"), "an earlier copy");
+    std::vector<const TuneRecord*> rows = {&gone};
+    SelectionList manual = {&gone};
+    Settings settings;
+    settings.PlaylistDirectory = lists.Path();
+    settings.MaxTunes = 1;
+    settings.CopyTunes = 1;
+    PlaylistCallbacks callbacks;
+    PromptRecorder boxes;
+    EXPECT_NE(GeneratePlaylist({boxes.Prompts(), boxes.Prompts()}, "mix.m3u", rows, manual, settings, callbacks), 0u);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
+    EXPECT_EQ(ReadFileBytes(lists.File("gone.mp3")), "an earlier copy");
+}
+
 }  // namespace
