@@ -6,6 +6,9 @@
 const std::string* WalkedBefore(WalkedFolders& folders, const std::string& directory) {
     std::uint64_t index = 0;
     if (!platform::FolderIndexOf(directory, &index)) return nullptr;
+    // Some network and user-mode file systems give every folder the same id, 0 or all ones: such an id tells
+    // nothing, and taking it would leave out every folder after the first.
+    if (index == 0 || index == ~std::uint64_t{0}) return nullptr;
     std::optional<std::uint64_t> volume;
     auto [first, last] = folders.byIndex.equal_range(index);
     for (auto it = first; it != last; ++it) {
