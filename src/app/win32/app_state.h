@@ -37,7 +37,13 @@ struct AppState {
     std::atomic<std::uint8_t> cancelRequested{0};
     std::atomic<std::uint32_t> updateStartTick{0};
     bool endingSession = false;  // the session ends: no more questions
+    // The worker has handed its lists over and only lets go of what they
+    // replaced: the update has ended for the user. Window's thread only.
+    bool updateHandedOver = false;
 };
 
-// True from the start of an update until its thread has finished.
+// True from the start of an update until its worker has handed its lists over.
 bool UpdateRunning(const AppState& state);
+// Waits up to `timeout` ms for the update's worker, if any, to end, serving
+// the messages it sends meanwhile.
+void WaitForWorker(AppState& state, unsigned long timeout);

@@ -128,7 +128,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             PostQuitMessage(0);
             return 0;
         case WM_SIZE:
-            OnSize(*state, LOWORD(lParam), HIWORD(lParam));
+            // A minimised window's client area is empty: laid out for it, the
+            // lists would lose their heights for good.
+            if (wParam != SIZE_MINIMIZED) OnSize(*state, LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_CLOSE:
             PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
@@ -194,7 +196,28 @@ WindowSnapshot CollectWindowSnapshot(const AppState& state) {
 
 bool UpdateRunning(const AppState& state) {
     HANDLE worker = state.workerThread.load();
-    return worker && WaitForSingleObject(worker, 0) == WAIT_TIMEOUT;
+    return worker && !state.updateHandedOver && WaitForSingleObject(worker, 0) == WAIT_TIMEOUT;
+}
+
+// Waits for the worker to end, serving the messages it sends meanwhile (it
+// waits for this thread to show its texts and to take its lists).
+void WaitForWorker(AppState& state, DWORD timeout) {
+    HANDLE worker = nullptr;
+    HANDLE shared = state.workerThread.load();
+    // The worker closes its own handle as it ends: wait on a copy.
+    if (!shared || !DuplicateHandle(GetCurrentProcess(), shared, GetCurrentProcess(), &worker, SYNCHRONIZE,
+                                    FALSE, 0))
+        return;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= timeout) break;
+        DWORD woke = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout - spent, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(worker);
 }
 
 void LoadWindowTexts(AppState& state) {
@@ -257,38 +280,16 @@ void SaveEverything(AppState& state) {
     SaveSettings(state.settings, CollectWindowSnapshot(state), WindowPrompts(state.mainWindow));
 }
 
-// Waits for the worker to end, serving the messages it sends meanwhile (it
-// waits for this thread to show its texts and to take its lists).
-void WaitForWorker(AppState& state, DWORD timeout) {
-    HANDLE worker = nullptr;
-    HANDLE shared = state.workerThread.load();
-    // The worker closes its own handle as it ends: wait on a copy.
-    if (!shared || !DuplicateHandle(GetCurrentProcess(), shared, GetCurrentProcess(), &worker, SYNCHRONIZE,
-                                    FALSE, 0))
-        return;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= timeout) break;
-        DWORD woke = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout - spent, QS_SENDMESSAGE);
-        if (woke != WAIT_OBJECT_0 + 1) break;
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    CloseHandle(worker);
-}
 
 }  // namespace
 
 void EndSession(AppState& state) {
     state.endingSession = true;
-    if (UpdateRunning(state)) {
-        // The worker's lists replace the image only on this thread, and a
-        // cancel seen there leaves the image as it is: whatever the worker
-        // does meanwhile, the image saved is whole.
-        state.cancelRequested = 1;
-        WaitForWorker(state, kSessionEndWait);
-    }
+    // The worker's lists replace the image only on this thread, and a cancel
+    // seen there leaves the image as it is: whatever the worker does
+    // meanwhile, the image saved is whole.
+    if (UpdateRunning(state)) state.cancelRequested = 1;
+    WaitForWorker(state, kSessionEndWait);
     SaveEverything(state);
 }
 
@@ -297,6 +298,7 @@ bool ExitCommand(AppState& state) {
         MessageBoxA(state.mainWindow, "Must CANCEL load first", kMessageCaption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    WaitForWorker(state, INFINITE);  // an update handed over still lets go of what it replaced
     ShowWindow(state.mainWindow, SW_HIDE);
     SaveEverything(state);
     if (state.panelWindow) DestroyWindow(state.panelWindow);

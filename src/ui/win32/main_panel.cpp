@@ -183,6 +183,10 @@ void StartUpdate(AppState& state) {
     HWND panel = state.panelWindow;
     if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || UpdateRunning(state)) return;
     state.settings.MusicDirectory = ItemText(panel, IDC_MUSIC_DIRECTORY, kMaxSettingText);
+    // The last update's worker may still be letting go of what it replaced:
+    // it clears workerThread as it ends, so it must end before the next starts.
+    WaitForWorker(state, INFINITE);
+    state.updateHandedOver = false;
     // Started suspended so that workerThread is set before the worker can clear it.
     HANDLE worker = CreateThread(nullptr, 0, UpdateWorker, &state, CREATE_SUSPENDED, nullptr);
     if (!worker) {
@@ -605,7 +609,10 @@ void RescalePanel(AppState& state, int oldDpi, int newDpi) {
     if (!panel || oldDpi <= 0 || newDpi <= 0) return;
     HFONT font = nullptr;
     LOGFONTA face{};
-    auto current = reinterpret_cast<HFONT>(SendMessageA(panel, WM_GETFONT, 0, 0));
+    // The dialog answers WM_GETFONT with its template's font even after its
+    // children were given another, so the font of the last change counts.
+    HFONT current =
+        state.panel.font ? state.panel.font : reinterpret_cast<HFONT>(SendMessageA(panel, WM_GETFONT, 0, 0));
     if (current && GetObjectA(current, sizeof face, &face)) {
         // The template's whole point size at the new DPI, as the dialog made it at the old one.
         int points = MulDiv(face.lfHeight < 0 ? -face.lfHeight : face.lfHeight, 72, oldDpi);

@@ -169,8 +169,11 @@ void FlashIfMinimised(AppState& state) {
 void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks,
               const std::string& musicDirectory, LibraryRows& replacedRows) {
     // The rows point into the image's lists: once the swap has begun they are
-    // made again, however far it got.
+    // made again, however far it got. They are taken out of the lists first:
+    // a box the swap shows runs the panel's messages, and a tick applied then
+    // must not reach the entries the swap lets go.
     bool swapped = handover.run != nullptr;
+    if (swapped) std::swap(replacedRows, state.rows);
     UpdateOutcome outcome = UpdateOutcome::Finished;
     try {
         outcome = SwapInUpdate(handover, state.image, state.cancelRequested);
@@ -179,9 +182,12 @@ void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& 
         callbacks.stopTimer();
     }
     if (swapped) {
-        std::swap(replacedRows, state.rows);
         ShowFilledRows(state);
+    } else if (handover.run) {
+        // Nothing was replaced: the rows taken out still describe the image.
+        std::swap(replacedRows, state.rows);
     }
+    state.updateHandedOver = true;
     EndUpdate(state);
     OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
