@@ -137,6 +137,14 @@ TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
                    now.top + std::min<LONG>(MulDiv(now.bottom - now.top, next, dpi), GetSystemMetrics(SM_CYMAXTRACK))};
     HWND tunes = TunesList(*state);
     int titleWidth = static_cast<int>(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0));
+    // The height of the panel's text, as its Generate button has it.
+    auto TextHeight = [&] {
+        LOGFONTA face{};
+        auto font = reinterpret_cast<HFONT>(SendDlgItemMessageA(state->panelWindow, IDC_GENERATE, WM_GETFONT, 0, 0));
+        return font && GetObjectA(font, sizeof face, &face) ? face.lfHeight : 0;
+    };
+    const LONG startHeight = TextHeight();
+    ASSERT_NE(startHeight, 0);
     SendMessageA(state->mainWindow, WM_DPICHANGED, MAKEWPARAM(next, next), reinterpret_cast<LPARAM>(&suggested));
     Pump();
     RECT after = OuterRect();
@@ -147,6 +155,12 @@ TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
     EXPECT_EQ(state->dpi, next);
     EXPECT_NEAR(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0), MulDiv(titleWidth, next, dpi), 1);
     ExpectMainWindowLaidOutFor(next);
+
+    // And back: the text is as high as it was at the start.
+    SendMessageA(state->mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&now));
+    Pump();
+    EXPECT_EQ(state->dpi, dpi);
+    EXPECT_EQ(TextHeight(), startHeight);
 }
 
 // Stored pixels keep their form, but a splitter position or a column width

@@ -54,12 +54,24 @@ TEST_F(MainWindow, StatusPartsFollowTheRightEndOnResize) {
     EXPECT_EQ(panel.right - panel.left, client.right);
     EXPECT_EQ(panel.bottom - panel.top, client.bottom - (bar.bottom - bar.top));
 
-    // Minimised and restored: nothing recorded, nothing shifted.
+    // Minimised and restored: nothing recorded, nothing shifted, the lists
+    // as high as before.
+    auto heights = [&] {
+        std::vector<int> all;
+        for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)}) {
+            RECT r{};
+            GetWindowRect(list, &r);
+            all.push_back(r.bottom - r.top);
+        }
+        return all;
+    };
+    const std::vector<int> before = heights();
     ShowWindow(state->mainWindow, SW_MINIMIZE);
     Pump();
     ShowWindow(state->mainWindow, SW_RESTORE);
     Pump();
     EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{475, 650, 825, -1}));
+    EXPECT_EQ(heights(), before);
 
     // The minimum tracking size holds.
     ClientSizeAfter(state->mainWindow, 300, 100);
