@@ -329,27 +329,7 @@ std::uint32_t TickCount() {
 }
 
 std::string WideToAnsi(const char16_t* text, std::size_t count) {
-    if (AnsiCodePage() == kCodePageUtf8) return Utf16ToUtf8(text, count);
-    // Windows-1252: Latin-1 except 0x80..0x9F, which hold these characters.
-    static const char16_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        char16_t u = text[i];
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.push_back(static_cast<char>(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHigh[k] != 0 && kHigh[k] == u) mapped = static_cast<char>(0x80 + k);
-        out.push_back(mapped);
-    }
-    return out;
+    return AnsiCodePage() == kCodePageUtf8 ? Utf16ToUtf8(text, count) : Utf16ToCp1252(text, count);
 }
 
 // Code page 1252 has no look-alikes here: the two conversions agree.
