@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/system_error_text.h"
-#include "platform/ansi_conversion.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "test_support.h"
 

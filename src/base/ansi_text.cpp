@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/ansi_conversion.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 

@@ -5,6 +5,7 @@
 // by earlier versions into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,5 +32,13 @@ std::string ConvertCodePage(std::string_view text, std::uint32_t from, std::uint
 // UTF-16) in the ANSI code page: unchanged in a legacy code page, as before;
 // under UTF-8 the text those bytes showed in the legacy code page.
 std::string Latin1ToAnsi(std::string_view bytes);
+
+// UTF-16 units in the ANSI code page without look-alikes. WideToAnsi of
+// platform.h lets Windows give a unit the code page lacks a character it
+// holds (its "best fit": U+0100 becomes 'A', U+2212 '-'), which the POSIX
+// side cannot know; here every such unit becomes '?', so both sides give
+// the same bytes. The conversions that came with the current tag forms use
+// it; the older ones keep WideToAnsi's bytes.
+std::string WideToAnsiStrict(const char16_t* text, std::size_t count);
 
 }  // namespace platform

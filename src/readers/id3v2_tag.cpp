@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ansi_conversion.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "base/ansi_text.h"

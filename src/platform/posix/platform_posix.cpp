@@ -2,7 +2,6 @@
 // benchmarks). Error codes are kept per thread as their Win32 equivalents,
 // and the registry is an in-process store with the same names, types and
 // byte forms as the real one.
-#include "platform/ansi_conversion.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "utf8_units.h"

@@ -1,5 +1,5 @@
 // Win32 side of the platform seam.
-#include "platform/ansi_conversion.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
 #include <windows.h>
