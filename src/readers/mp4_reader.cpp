@@ -16,6 +16,24 @@ constexpr std::size_t kAtomHeaderSize = 8;
 constexpr std::size_t kDataHeaderSize = 16;  // size, type, version, flags, locale
 
 // The atom's contents from `offset` on; empty when the atom is shorter.
+// Calls `visit(header, atom)` for each child atom in `region`, in order,
+// until it returns true.
+template <typename Visit>
+void ForEachChild(const FileBytes& file, Region region, Visit visit) {
+    std::size_t offset = 0;
+    while (region.size - offset > kAtomHeaderSize) {
+        const Bytes header = file.At(region.offset + offset, kAtomHeaderSize);
+        const std::uint32_t size = LoadBE32(header.data());
+        // Sizes 0 (to the end of the file) and 1 (64-bit size) end the walk like any size below 8.
+        if (size < kAtomHeaderSize) return;
+        // An atom that claims more than its parent holds (a file cut short)
+        // keeps the bytes that are there, so what lies in them can still be read.
+        const std::size_t length = std::min<std::size_t>(size, region.size - offset);
+        if (visit(header, Region{region.offset + offset, length})) return;
+        offset += length;
+    }
+}
+
 Region Children(Region atom, std::size_t offset) {
     return atom.size > offset ? Region{atom.offset + offset, atom.size - offset} : Region{};
 }
@@ -70,43 +88,29 @@ int CurrentBrandCode(const FileBytes& bytes) {
 TrackKinds FindTrackKinds(const FileBytes& file) {
     TrackKinds kinds;
     const Region moov = FindChild(file, {0, file.size()}, Type("moov"));
-    const Region tracks = Children(moov, kAtomHeaderSize);
-    // Every "trak" among moov's children, walked as FindChild walks them.
-    std::size_t offset = 0;
-    while (tracks.size - offset > kAtomHeaderSize) {
-        const Bytes header = file.At(tracks.offset + offset, kAtomHeaderSize);
-        const std::uint32_t size = LoadBE32(header.data());
-        if (size < kAtomHeaderSize) break;
-        const Region atom{tracks.offset + offset, std::min<std::size_t>(size, tracks.size - offset)};
-        if (std::equal(header.begin() + 4, header.end(), Type("trak").begin())) {
-            const Region mdia = FindChild(file, Children(atom, kAtomHeaderSize), Type("mdia"));
-            const Region hdlr = FindChild(file, Children(mdia, kAtomHeaderSize), Type("hdlr"));
-            // Size, type, version and flags, a predefined field, then the handler type.
-            if (hdlr.size >= 20) {
-                const Bytes handler = file.At(hdlr.offset + 16, 4);
-                if (std::equal(handler.begin(), handler.end(), Type("soun").begin())) kinds.sound = true;
-                if (std::equal(handler.begin(), handler.end(), Type("vide").begin())) kinds.video = true;
-            }
+    ForEachChild(file, Children(moov, kAtomHeaderSize), [&](const Bytes& header, Region atom) {
+        if (!std::equal(header.begin() + 4, header.end(), Type("trak").begin())) return false;
+        const Region mdia = FindChild(file, Children(atom, kAtomHeaderSize), Type("mdia"));
+        const Region hdlr = FindChild(file, Children(mdia, kAtomHeaderSize), Type("hdlr"));
+        // Size, type, version and flags, a predefined field, then the handler type.
+        if (hdlr.size >= 20) {
+            const Bytes handler = file.At(hdlr.offset + 16, 4);
+            if (std::equal(handler.begin(), handler.end(), Type("soun").begin())) kinds.sound = true;
+            if (std::equal(handler.begin(), handler.end(), Type("vide").begin())) kinds.video = true;
         }
-        offset += atom.size;
-    }
+        return false;
+    });
     return kinds;
 }
 
 Region FindChild(const FileBytes& file, Region region, const AtomType& type) {
-    std::size_t offset = 0;
-    while (region.size - offset > kAtomHeaderSize) {
-        const Bytes header = file.At(region.offset + offset, kAtomHeaderSize);
-        const std::uint32_t size = LoadBE32(header.data());
-        // Sizes 0 (to the end of the file) and 1 (64-bit size) end the walk like any size below 8.
-        if (size < kAtomHeaderSize) break;
-        // An atom that claims more than its parent holds (a file cut short)
-        // keeps the bytes that are there, so what lies in them can still be read.
-        const std::size_t length = std::min<std::size_t>(size, region.size - offset);
-        if (std::equal(type.begin(), type.end(), header.begin() + 4)) return {region.offset + offset, length};
-        offset += length;
-    }
-    return {};
+    Region found;
+    ForEachChild(file, region, [&](const Bytes& header, Region atom) {
+        if (!std::equal(type.begin(), type.end(), header.begin() + 4)) return false;
+        found = atom;
+        return true;
+    });
+    return found;
 }
 
 std::optional<Item> FindItem(const FileBytes& file, const AtomType& type) {
