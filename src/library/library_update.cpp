@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/scoped_file.h"
 #include "base/title_from_path.h"
 #include "library/aggregation.h"
 #include "library/diagnostic_log.h"
@@ -320,33 +321,24 @@ void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPromp
                                known->second->size == static_cast<std::uint32_t>(found.size);
     step = kFileOpening;
     std::uint64_t size = found.size;
-    platform::FileHandle file =
-        listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size);
-    if (!file) {
+    ScopedFile file(listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size));
+    if (!file.handle) {
         into.tooLong = platform::FailedForLength(platform::LastError(), path);
         return;
     }
-    try {
-        step = kFileSizing;  // opened and sized at once
-        into.opened = true;
-        into.size = static_cast<std::uint32_t>(size);
-        step = kFileLookingUp;
-        if (known != current.end() && reusable && known->second->size == into.size) {
-            into.reuse = known->second;
-        } else {
-            step = kFileMakingRecord;
-            into.record.path = path;
-            into.record.size = into.size;
-            step = kFileReading;
-            into.recognised = callbacks.recognise && callbacks.recognise(file, into.record, user);
-        }
-    } catch (...) {
-        const std::uint32_t error = platform::LastError();
-        platform::CloseFile(file);
-        platform::SetLastError(error);
-        throw;
+    step = kFileSizing;  // opened and sized at once
+    into.opened = true;
+    into.size = static_cast<std::uint32_t>(size);
+    step = kFileLookingUp;
+    if (known != current.end() && reusable && known->second->size == into.size) {
+        into.reuse = known->second;
+    } else {
+        step = kFileMakingRecord;
+        into.record.path = path;
+        into.record.size = into.size;
+        step = kFileReading;
+        into.recognised = callbacks.recognise && callbacks.recognise(file.handle, into.record, user);
     }
-    platform::CloseFile(file);
 }
 
 void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead) {
