@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/wide_path.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
@@ -46,7 +47,8 @@ MenuState ListState(AppState& state, HWND list) {
 // others may read it.
 bool PlaylistOpenable(const AppState& state) {
     std::string path = PanelPlaylistPath(state.settings.PlaylistDirectory);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // The seam's form of the path: a playlist directory may have a name the short form alters.
+    HANDLE file = CreateFileW(platform::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
