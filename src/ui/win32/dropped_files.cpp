@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/error_box.h"
-#include "app/win32/wide_text.h"
 #include "library/library_update.h"
+#include "readers/settings_reader_options.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"

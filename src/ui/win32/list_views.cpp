@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/win32/dpi.h"
-#include "app/win32/error_box.h"
 #include "resource.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/error_box.h"
 #include "ui/win32/main_panel.h"
 #include "ui/win32/scoped_gdi.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/panel_messages.h"
 #include "views/list_rows.h"
 

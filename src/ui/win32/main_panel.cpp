@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/win32/dpi.h"
-#include "app/win32/error_box.h"
-#include "app/win32/wide_text.h"
 #include "base/status_texts.h"
 #include "library/image_code_page.h"
 #include "library/image_file.h"
 #include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/panel_logic.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/panel_messages.h"
 
 // Creates the panel as a modeless child of the main window; its

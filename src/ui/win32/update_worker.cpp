@@ -9,12 +9,13 @@
 
 #include <utility>
 
-#include "app/win32/error_box.h"
-#include "app/win32/ui_thread.h"
 #include "base/format_text.h"
 #include "library/library_update.h"
+#include "readers/settings_reader_options.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
