@@ -16,7 +16,6 @@
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/main_panel.h"
 #include "views/image_edits_shown.h"
 
 namespace {
@@ -49,7 +48,5 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
     ShowRowChanges(state,
                    AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));
-    UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kDoneText);
-    ShowTotals(state);
 }

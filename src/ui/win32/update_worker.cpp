@@ -20,6 +20,7 @@
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "views/panel_logic.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void SetUpdateControls(AppState& state, bool running) {
     for (const UpdateControl& control : kUpdateControls) {
         bool on = control.onWhileRunning == running;
         // The thread still runs, so the panel's own rule would keep Generate off.
-        if (!running && control.id == IDC_GENERATE) on = GenerateEnabled(state);
+        if (!running && control.id == IDC_GENERATE) on = GenerateAllowed(state.rows, state.settings, false);
         Enable(state.panelWindow, control.id, on);
     }
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
