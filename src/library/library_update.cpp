@@ -626,8 +626,8 @@ UpdateOutcome NothingFound(UpdateResult& result, const UpdateSwapSink& sink) {
 }
 
 // A cancelled update leaves the image, its ticks and LastUpdated as they
-// were: half a walk is no picture of the collection.
-// Said by the walk and by the swap alike.
+// were: half a walk is no picture of the collection. The walk and the swap
+// both end a cancelled update here.
 UpdateOutcome Cancel(DiagnosticLog& log, const UpdateSwapSink& sink) {
     StopTimer(sink);
     Status(sink, 0, kCancelledText);
