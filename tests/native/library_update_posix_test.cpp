@@ -59,8 +59,6 @@ std::string NestFolders(const testing_support::ScratchDir& parent, const std::st
 
 TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAndToldOnce) {
     UpdateHarness h;
-    std::vector<std::string> warnings;
-    h.callbacks.warn = [&](const std::string& text) { warnings.push_back(text); };
     const std::string root = h.music.Path();
     // A tune 300 characters deep, past the 259 of the system's short form.
     const std::string folder = root + "\\" + std::string(300 - root.size() - 13, 'f');
@@ -81,19 +79,19 @@ TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAn
     const std::string omitted = tooLong.size() + 4 > PATH_MAX - 1 ? tooLong : tooDeep;
     EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
     EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
-    EXPECT_TRUE(Contains(log, "Skipped for the length of their paths: 1 folder\n")) << log;
-    EXPECT_EQ(h.LastStatus(0), "Skipped for the length of their paths: 1 folder");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "1 folder under '" + root +
-                               "' could not be read: their paths are longer than the system can open. "
-                               "They are not in the library image.");
+    EXPECT_TRUE(Contains(log, "Could not be read (1):\n'" + omitted + "'\tError code " +
+                                  std::to_string(kSkippedTooLong) + ": " + kTooLongReason + "\n"))
+        << log;
+    EXPECT_EQ(h.LastStatus(0), "1 folder could not be read; library.log lists them");
+    EXPECT_EQ(h.EndBox(), "1 folder under '" + root + "' could not be read, so they are not in the library image:\n\n" +
+                              omitted + "\n    " + kTooLongReason + "\n");
 
     // Nothing skipped: nothing told.
     std::filesystem::remove_all(h.music.root / segment);
-    warnings.clear();
     h.Run();
-    EXPECT_TRUE(warnings.empty());
-    EXPECT_FALSE(Contains(h.Log(), "Skipped for the length"));
+    EXPECT_EQ(h.EndBox(), "");
+    EXPECT_EQ(h.LastStatus(0), "Done");
+    EXPECT_FALSE(Contains(h.Log(), "Could not be read"));
 }
 
 TEST(LibraryUpdatePosix, LinksBackToAnAncestorAreNotWalkedAgain) {
