@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/refused_name.h"
 #include "base/scoped_file.h"
 #include "base/title_from_path.h"
 #include "library/aggregation.h"
@@ -300,6 +301,11 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
             const std::string path = directory + entry.name;
             log.Printf("Omit '%s' (0x%.8X NAME OUTSIDE THE CODE PAGE)\n", path.c_str(), attributes);
             report.Skip(path, kSkippedNameLost, (attributes & platform::kAttrDirectory) != 0);
+        } else if (HasRefusedNameCharacter(entry.name)) {
+            // A Unix name that no Windows program can open, as Wine lists it:
+            // with a backslash in it, it would even name another file.
+            report.Skip(directory + entry.name, platform::kErrorInvalidName,
+                        (attributes & platform::kAttrDirectory) != 0);
         } else if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
                 state = kEntrySubdirectory;

@@ -119,4 +119,36 @@ TEST(AwkwardNamesWin32, PlaylistsCopiesAndTheReportHandleEveryName) {
     }
 }
 
+// A Unix name no Windows program can open, and a file another program
+// holds without sharing it: counted, logged with the system's reason and
+// named in the update's one box; the rest is read.
+TEST(AwkwardNamesWin32, NamesNoProgramCanOpenAndLockedFilesAreToldOnce) {
+    UpdateHarness h;
+    h.settings.MusicDirectory = AwkwardNames("unopenable");
+    h.recognise = RealReaders();
+    const std::string locked = h.settings.MusicDirectory + "\\plain.mp3";
+    const std::wstring wide(locked.begin(), locked.end());
+    HANDLE holder = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    CloseHandle(holder);
+    EXPECT_TRUE(h.image.tunes.empty());
+    const std::string invalid = SkippedReason(ERROR_INVALID_NAME);
+    const std::string sharing = SkippedReason(ERROR_SHARING_VIOLATION);
+    std::vector<std::string> told;
+    for (const SkippedPath& skipped : h.report.skipped)
+        told.push_back(skipped.path.substr(h.settings.MusicDirectory.size() + 1) + ": " +
+                       SkippedReason(skipped.error));
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"a\"quote.mp3: " + invalid, "back\\slash.mp3: " + invalid,
+                                              "pipe|.mp3: " + invalid, "plain.mp3: " + sharing,
+                                              "what?.mp3: " + invalid}));
+    EXPECT_EQ(h.LastStatus(0), "5 files could not be read; library.log lists them");
+    const std::string box = h.EndBox();
+    EXPECT_TRUE(Contains(box, "5 files under '" + h.settings.MusicDirectory + "' could not be read")) << box;
+    EXPECT_TRUE(Contains(box, locked + "\n    " + sharing + "\n")) << box;
+    const std::string log = h.Log();
+    EXPECT_TRUE(Contains(log, "'" + locked + "'\tError code 32: " + sharing + "\n")) << log;
+}
+
 }  // namespace
