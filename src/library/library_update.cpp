@@ -215,6 +215,7 @@ bool UpdateRun::Unreadable(const std::string& path, std::uint32_t error, bool fo
         report.Skip(path, kSkippedTooLong, folder);
         return true;
     }
+    // Deleted since it was listed: dropped as any deleted file, with nothing to tell.
     const bool notFound = error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound;
     if (notFound && !platform::FileExists(path)) return true;
     report.Skip(path, error, folder);
@@ -304,8 +305,9 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
         } else if (HasRefusedNameCharacter(entry.name)) {
             // A Unix name that no Windows program can open, as Wine lists it:
             // with a backslash in it, it would even name another file.
-            report.Skip(directory + entry.name, platform::kErrorInvalidName,
-                        (attributes & platform::kAttrDirectory) != 0);
+            std::string path = directory + entry.name;
+            log.Printf("Omit '%s' (0x%.8X NAME WINDOWS REFUSES)\n", path.c_str(), attributes);
+            report.Skip(std::move(path), platform::kErrorInvalidName, (attributes & platform::kAttrDirectory) != 0);
         } else if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
                 state = kEntrySubdirectory;
@@ -714,7 +716,8 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
     // any other run closes with it.
     auto ended = [&handover, &run](UpdateOutcome outcome) {
         handover.outcome = outcome;
-        handover.report = std::move(run.report);
+        // Only a music directory gone is told at the end of an update that did not read it all.
+        if (outcome == UpdateOutcome::DirectoryGone) handover.report = std::move(run.report);
         return std::move(handover);
     };
 
@@ -758,7 +761,10 @@ UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
     std::unique_ptr<UpdateResult> result = std::move(handover.result);
     if (!result) return handover.outcome;
     // A cancel that came while the lists were on their way still counts.
-    if (cancelRequested.load() != 0) return handover.outcome = Cancel(result->log, sink);
+    if (cancelRequested.load() != 0) {
+        handover.report = UpdateReport();  // a cancelled update tells nothing more
+        return handover.outcome = Cancel(result->log, sink);
+    }
     if (result->tunes.empty() && !image.tunes.empty())
         return handover.outcome = NothingFound(*result, handover.report, sink);
     Merge(*result, sink, image);

@@ -9,6 +9,8 @@
 // and through the swap's own UpdateSwapSink after. Helper threads list the walk's
 // folders (library/listing_ahead.h) and open and read its files
 // (library/read_ahead.h) ahead of the worker, and call only the recogniser.
+// What could not be read, and a music directory that went away meanwhile,
+// are told once at the end (library/update_report.h).
 #pragma once
 
 #include <atomic>

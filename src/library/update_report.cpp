@@ -33,9 +33,13 @@ void LogSkipped(const UpdateReport& report, DiagnosticLog& log) {
     if (report.skipped.empty()) return;
     if (!log.IsOpen() && log.Failure() == 0) log.Open(report.logPath);
     log.Printf(kSkippedLogHeading, static_cast<unsigned long>(report.skipped.size()));
-    for (const SkippedPath& skipped : report.skipped)
-        log.Printf(kSkippedLogLine, skipped.path.c_str(), static_cast<unsigned long>(skipped.error),
-                   SkippedReason(skipped.error).c_str());
+    for (const SkippedPath& skipped : report.skipped) {
+        const std::string reason = SkippedReason(skipped.error);
+        if (skipped.error == kSkippedNameLost || skipped.error == kSkippedTooLong)
+            log.Printf(kSkippedLogOwnLine, skipped.path.c_str(), reason.c_str());
+        else
+            log.Printf(kSkippedLogLine, skipped.path.c_str(), static_cast<unsigned long>(skipped.error), reason.c_str());
+    }
 }
 
 std::string UpdateReportText(const UpdateReport& report) {

@@ -63,12 +63,13 @@ inline constexpr const char* kDirectoryGoneStatusText =
 // The log's lines for what was skipped, after the update's other lines.
 inline constexpr const char* kSkippedLogHeading = "\n\nCould not be read (%lu):\n";
 inline constexpr const char* kSkippedLogLine = "'%s'\tError code %lu: %s\n";
+inline constexpr const char* kSkippedLogOwnLine = "'%s'\t%s\n";  // a reason of our own, without a code
 
 // "2 files and 1 folder".
 std::string SkippedCounts(unsigned long files, unsigned long folders);
 // The reason shown for a skipped path.
 std::string SkippedReason(std::uint32_t error);
-// Part 0 of the status bar at the update's end; empty when nothing was skipped.
+// The status bar's part 0 at the update's end; empty when nothing was skipped.
 std::string SkippedStatusText(const UpdateReport& report);
 // Every skipped path with its reason, into `log` (opened first when it is not open).
 void LogSkipped(const UpdateReport& report, DiagnosticLog& log);

@@ -80,9 +80,7 @@ TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAn
     const std::string omitted = tooLong.size() + 4 > PATH_MAX - 1 ? tooLong : tooDeep;
     EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
     EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
-    EXPECT_TRUE(Contains(log, "Could not be read (1):\n'" + omitted + "'\tError code " +
-                                  std::to_string(kSkippedTooLong) + ": " + kTooLongReason + "\n"))
-        << log;
+    EXPECT_TRUE(Contains(log, "Could not be read (1):\n'" + omitted + "'\t" + kTooLongReason + "\n")) << log;
     EXPECT_EQ(h.LastStatus(0), "1 folder could not be read; library.log lists them");
     EXPECT_EQ(h.EndBox(), "1 folder under '" + root + "' could not be read, so they are not in the library image:\n\n" +
                               omitted + "\n    " + kTooLongReason + "\n");
