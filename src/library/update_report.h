@@ -44,10 +44,10 @@ struct UpdateReport {
 // The most paths the box names; the log holds them all.
 inline constexpr std::size_t kSkippedShown = 10;
 
-inline constexpr const char* kSkippedStatusText = "%s could not be read; library.log lists them";
+inline constexpr const char* kSkippedStatusText = "%s could not be read (see library.log)";
 inline constexpr const char* kSkippedStatusNoLogText = "%s could not be read";
 inline constexpr const char* kSkippedBoxText =
-    "%s under '%s' could not be read, so they are not in the library image:\n\n%s";
+    "Not in the library image: %s under '%s' that could not be read.\n\n%s";
 inline constexpr const char* kSkippedLineText = "%s\n    %s\n";
 inline constexpr const char* kSkippedMoreText = "\n... and %lu more, listed in the diagnostic log '%s'.\n";
 inline constexpr const char* kSkippedMoreNoLogText = "\n... and %lu more.\n";

@@ -81,8 +81,8 @@ TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAn
     EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
     EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
     EXPECT_TRUE(Contains(log, "Could not be read (1):\n'" + omitted + "'\t" + kTooLongReason + "\n")) << log;
-    EXPECT_EQ(h.LastStatus(0), "1 folder could not be read; library.log lists them");
-    EXPECT_EQ(h.EndBox(), "1 folder under '" + root + "' could not be read, so they are not in the library image:\n\n" +
+    EXPECT_EQ(h.LastStatus(0), "1 folder could not be read (see library.log)");
+    EXPECT_EQ(h.EndBox(), "Not in the library image: 1 folder under '" + root + "' that could not be read.\n\n" +
                               omitted + "\n    " + kTooLongReason + "\n");
 
     // Nothing skipped: nothing told.
@@ -173,7 +173,7 @@ TEST(LibraryUpdatePosix, FilesThatCannotBeOpenedAreCountedLoggedAndToldOnce) {
             EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
             EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{h.music.File("kept.mp3")});
             const std::string counts = refused == 1 ? "1 file" : "12 files";
-            EXPECT_EQ(h.LastStatus(0), counts + " could not be read; library.log lists them");
+            EXPECT_EQ(h.LastStatus(0), counts + " could not be read (see library.log)");
 
             // Every path in the log, with the system's reason; without
             // LogLibrary the log holds these lines and no others.
@@ -185,8 +185,8 @@ TEST(LibraryUpdatePosix, FilesThatCannotBeOpenedAreCountedLoggedAndToldOnce) {
 
             // The box: the first ten in the order met (a folder's entries come in no set order).
             const std::string box = h.EndBox();
-            std::string expected = counts + " under '" + h.music.Path() +
-                                   "' could not be read, so they are not in the library image:\n\n";
+            std::string expected =
+                "Not in the library image: " + counts + " under '" + h.music.Path() + "' that could not be read.\n\n";
             for (std::size_t i = 0; i < refused && i < kSkippedShown; ++i)
                 expected += h.report.skipped[i].path + "\n    " + reason + "\n";
             if (refused > kSkippedShown)

@@ -367,9 +367,9 @@ TEST_F(UpdateWorkerTest, WhatCouldNotBeReadIsToldInOneBoxAtTheEnd) {
     const SeenBox& box = boxes->Seen()[0];
     EXPECT_EQ(box.caption, "Corvinel");
     EXPECT_EQ(box.owner, state->mainWindow);
-    EXPECT_EQ(box.text, "1 file under '" + music.Path() + "' could not be read, so they are not in the library image:\n\n" +
+    EXPECT_EQ(box.text, "Not in the library image: 1 file under '" + music.Path() + "' that could not be read.\n\n" +
                             locked + "\n    " + SkippedReason(ERROR_SHARING_VIOLATION) + "\n");
-    EXPECT_EQ(StatusText(0), "1 file could not be read; library.log lists them");
+    EXPECT_EQ(StatusText(0), "1 file could not be read (see library.log)");
 }
 
 // A music directory that goes away during the update (here an unmounted

@@ -85,7 +85,7 @@ TEST(WalkWin32, ANameOutsideTheCodePageIsLoggedAsLeftOut) {
     EXPECT_TRUE(Contains(h.Log(), "Omit '" + h.music.File("?.mp3") + "' (0x00000020 NAME OUTSIDE THE CODE PAGE)\n"))
         << h.Log();
     // And counted and told as a name the system cannot express.
-    EXPECT_EQ(h.EndBox(), "1 file under '" + root + "' could not be read, so they are not in the library image:\n\n" +
+    EXPECT_EQ(h.EndBox(), "Not in the library image: 1 file under '" + root + "' that could not be read.\n\n" +
                               h.music.File("?.mp3") + "\n    " + kNameLostReason + "\n");
 }
 
@@ -106,9 +106,9 @@ TEST(WalkWin32, WhatWineCannotOpenForLengthIsCountedAndToldOnce) {
     EXPECT_TRUE(Contains(log, "tune.mp3' (PATH TOO LONG)\n")) << log;
     ASSERT_FALSE(h.report.skipped.empty());
     for (const SkippedPath& skipped : h.report.skipped) EXPECT_EQ(skipped.error, kSkippedTooLong) << skipped.path;
-    EXPECT_TRUE(Contains(h.EndBox(), "could not be read, so they are not in the library image:")) << h.EndBox();
+    EXPECT_TRUE(Contains(h.EndBox(), "Not in the library image: ")) << h.EndBox();
     EXPECT_TRUE(Contains(h.EndBox(), kTooLongReason)) << h.EndBox();
-    EXPECT_TRUE(Contains(h.LastStatus(0), " could not be read; library.log lists them")) << h.LastStatus(0);
+    EXPECT_TRUE(Contains(h.LastStatus(0), " could not be read (see library.log)")) << h.LastStatus(0);
 }
 
 }  // namespace
