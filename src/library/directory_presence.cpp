@@ -7,7 +7,9 @@
 namespace {
 
 // Some network and user-mode file systems give every folder the same id, 0 or all ones.
-bool TellsNothing(std::uint64_t index) { return index == 0 || index == ~std::uint64_t{0}; }
+bool TellsNothing(std::uint64_t index) {
+    return index == 0 || index == ~std::uint64_t{0};
+}
 
 }  // namespace
 

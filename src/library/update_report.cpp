@@ -38,7 +38,8 @@ void LogSkipped(const UpdateReport& report, DiagnosticLog& log) {
         if (skipped.error == kSkippedNameLost || skipped.error == kSkippedTooLong)
             log.Printf(kSkippedLogOwnLine, skipped.path.c_str(), reason.c_str());
         else
-            log.Printf(kSkippedLogLine, skipped.path.c_str(), static_cast<unsigned long>(skipped.error), reason.c_str());
+            log.Printf(kSkippedLogLine, skipped.path.c_str(), static_cast<unsigned long>(skipped.error),
+                       reason.c_str());
     }
 }
 

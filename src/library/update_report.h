@@ -30,13 +30,13 @@ enum : std::uint32_t {
 
 struct UpdateReport {
     std::string musicDirectory;
-    std::string logPath;              // where "library.log" is
+    std::string logPath;               // where "library.log" is
     std::vector<SkippedPath> skipped;  // in the order met
     unsigned long skippedFiles = 0;
     unsigned long skippedFolders = 0;
-    std::uint32_t logFailure = 0;     // the log could not be written whole: the system's code
-    bool directoryGone = false;       // the music directory could no longer be read
-    std::uint32_t goneError = 0;      // the system's code for it
+    std::uint32_t logFailure = 0;  // the log could not be written whole: the system's code
+    bool directoryGone = false;    // the music directory could no longer be read
+    std::uint32_t goneError = 0;   // the system's code for it
 
     void Skip(std::string path, std::uint32_t error, bool folder);
 };
@@ -46,8 +46,7 @@ inline constexpr std::size_t kSkippedShown = 10;
 
 inline constexpr const char* kSkippedStatusText = "%s could not be read (see library.log)";
 inline constexpr const char* kSkippedStatusNoLogText = "%s could not be read";
-inline constexpr const char* kSkippedBoxText =
-    "Not in the library image: %s under '%s' that could not be read.\n\n%s";
+inline constexpr const char* kSkippedBoxText = "Not in the library image: %s under '%s' that could not be read.\n\n%s";
 inline constexpr const char* kSkippedLineText = "%s\n    %s\n";
 inline constexpr const char* kSkippedMoreText = "\n... and %lu more, listed in the diagnostic log '%s'.\n";
 inline constexpr const char* kSkippedMoreNoLogText = "\n... and %lu more.\n";

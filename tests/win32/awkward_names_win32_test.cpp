@@ -137,16 +137,16 @@ TEST(AwkwardNamesWin32, NamesNoProgramCanOpenAndLockedFilesAreToldOnce) {
     const std::string sharing = SkippedReason(ERROR_SHARING_VIOLATION);
     std::vector<std::string> told;
     for (const SkippedPath& skipped : h.report.skipped)
-        told.push_back(skipped.path.substr(h.settings.MusicDirectory.size() + 1) + ": " +
-                       SkippedReason(skipped.error));
+        told.push_back(skipped.path.substr(h.settings.MusicDirectory.size() + 1) + ": " + SkippedReason(skipped.error));
     std::sort(told.begin(), told.end());
-    EXPECT_EQ(told, (std::vector<std::string>{"a\"quote.mp3: " + invalid, "back\\slash.mp3: " + invalid,
-                                              "pipe|.mp3: " + invalid, "plain.mp3: " + sharing,
-                                              "what?.mp3: " + invalid}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"a\"quote.mp3: " + invalid, "back\\slash.mp3: " + invalid,
+                                        "pipe|.mp3: " + invalid, "plain.mp3: " + sharing, "what?.mp3: " + invalid}));
     EXPECT_EQ(h.LastStatus(0), "5 files could not be read (see library.log)");
     const std::string box = h.EndBox();
-    EXPECT_TRUE(Contains(box, "Not in the library image: 5 files under '" + h.settings.MusicDirectory +
-                                  "' that could not be read.")) << box;
+    EXPECT_TRUE(Contains(
+        box, "Not in the library image: 5 files under '" + h.settings.MusicDirectory + "' that could not be read."))
+        << box;
     EXPECT_TRUE(Contains(box, locked + "\n    " + sharing + "\n")) << box;
     const std::string log = h.Log();
     EXPECT_TRUE(Contains(log, "'" + locked + "'\tError code 32: " + sharing + "\n")) << log;

@@ -158,10 +158,9 @@ inline std::wstring WidePath(const std::string& path) {
     const bool altered = HasAlteredName(wide, start);
     if (wide.size() < kShortPathRoom && !altered) return wide;
     if (start == 0) {
-        // Made full by the system first. It would drop a trailing dot or
-        // space, and take a device name for the device, in the path's last
-        // name only when that name is the path's end: the folder it is made
-        // full against is the current one, whose names are as they are.
+        // Made full against the current folder by hand: the system's own
+        // making full would drop a trailing dot or space and take a device
+        // name for the device, the very names the long form is for.
         DWORD n = ::GetFullPathNameW(L".", 0, nullptr, nullptr);
         if (n == 0) return wide;
         std::wstring current(n, L'\0');

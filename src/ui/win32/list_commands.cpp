@@ -47,8 +47,8 @@ MenuState ListState(AppState& state, HWND list) {
 bool PlaylistOpenable(const AppState& state) {
     std::string path = PanelPlaylistPath(state.settings.PlaylistDirectory);
     // The seam's form of the path: a playlist directory may have a name the short form alters.
-    HANDLE file = CreateFileW(platform::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(platform::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
