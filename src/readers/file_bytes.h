@@ -35,8 +35,10 @@ public:
 
     // Takes `file` as `size` bytes long and reads its first chunk. A read
     // that fails or comes up short is not an error yet: only the bytes a
-    // walk then asks for and cannot have are.
-    void Open(platform::FileHandle file, std::uint32_t size);
+    // walk then asks for and cannot have are. With `start`, the bytes are
+    // those of the file from `start` on (a stream behind a tag): offset 0 is
+    // the file's byte `start`, and size() counts from there.
+    void Open(platform::FileHandle file, std::uint32_t size, std::uint32_t start = 0);
     // Takes the file as ending at `size` when that is sooner.
     void Shorten(std::size_t size);
     // Forgets the file and everything read from it.
@@ -56,6 +58,7 @@ private:
     };
 
     platform::FileHandle file_ = nullptr;
+    std::uint32_t start_ = 0;  // in the file
     std::size_t size_ = 0;
     std::span<const std::uint8_t> first_;  // the first chunk, or all the bytes given
     std::vector<std::uint8_t> firstStore_;

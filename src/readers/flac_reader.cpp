@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/byte_order.h"
+#include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
 
 namespace flac {
@@ -105,11 +106,20 @@ void ReadTags(const FileBytes& file, const FlacStreamInfo& info, TuneRecord& rec
 
 }  // namespace flac
 
-bool OpenFlacFile(FlacFile& flac, platform::FileHandle file) {
+bool OpenFlacFile(FlacFile& flac, platform::FileHandle file, const ReaderOptions& options) {
     CloseFlacFile(flac);
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
     flac.bytes.Open(file, static_cast<std::uint32_t>(size));
+    if (options.modernTags) {
+        // The first chunk holds the tag's header; the stream behind it is
+        // reached by one more read, without reading the tag.
+        const std::uint64_t start = QueryOrFallback(std::uint64_t{0}, [&] {
+            return flac.bytes.size() >= kId3v2HeaderSize ? Id3v2StreamStart(flac.bytes.At(0, kId3v2HeaderSize).data())
+                                                         : 0;
+        });
+        if (start != 0 && start < flac.bytes.size()) flac.bytes.Open(file, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(start));
+    }
     if (QueryOrFallback(false, [&] { return flac::ParseStreamInfo(flac.bytes, flac.streamInfo); })) return true;
     CloseFlacFile(flac);
     return false;
@@ -128,7 +138,7 @@ std::uint32_t FlacDuration(const FlacFile& flac) {
 
 bool ReadFlacFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     FlacFile flac;
-    if (!OpenFlacFile(flac, file)) return false;
+    if (!OpenFlacFile(flac, file, options)) return false;
     return QueryOrFallback(false, [&] {
         flac::ReadTags(flac.bytes, flac.streamInfo, record, options);
         return true;
