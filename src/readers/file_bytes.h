@@ -46,6 +46,14 @@ public:
 
     std::size_t size() const { return size_; }
 
+    // For a walk over many headers spread through the file, which goes
+    // through a ByteWindow rather than keep a piece for each: the bytes when
+    // they are all in memory, or else the file and where the bytes start in it.
+    bool InMemory() const { return file_ == nullptr; }
+    std::span<const std::uint8_t> Memory() const { return first_; }
+    platform::FileHandle File() const { return file_; }
+    std::uint32_t Start() const { return start_; }
+
     // The `count` bytes at `offset`, which must lie inside size(); read once
     // and kept, so a walk that comes back to them reads nothing. Throws
     // UnreadableBytes when they cannot all be had.
