@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/byte_order.h"
+#include "platform/code_page.h"
 #include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
 
@@ -23,13 +24,14 @@ bool HasFlacMarker(const FileBytes& file) {
 
 // The fixed fields of an ID3v1 tail stand in for missing comments. Unlike the
 // MP3 reader's use of the same tag, the fields are taken whole (the title is
-// not cut at a leading NUL) and the genre stays a number.
+// not cut at a leading NUL) and the genre stays a number; their one-byte
+// text comes into the ANSI code page as the MP3 reader's does.
 std::optional<std::string> Id3v1Fallback(const FileBytes& file, std::string_view name) {
     if (file.size() < kId3v1Size) return std::nullopt;
     const std::uint8_t* tag = file.At(file.size() - kId3v1Size, kId3v1Size).data();
     if (std::memcmp(tag, "TAG", 3) != 0) return std::nullopt;
     auto field = [tag](std::size_t offset, std::size_t size) {
-        return std::string(reinterpret_cast<const char*>(tag + offset), size);
+        return platform::Latin1ToAnsi(std::string_view(reinterpret_cast<const char*>(tag + offset), size));
     };
     if (EqualIgnoringAsciiCase(name, kCommentTitle)) return field(3, 30);
     if (EqualIgnoringAsciiCase(name, kCommentArtist)) return field(33, 30);
