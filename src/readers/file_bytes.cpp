@@ -42,7 +42,8 @@ std::span<const std::uint8_t> FileBytes::At(std::size_t offset, std::size_t coun
     const std::size_t want = std::min(std::max(count, kChunk), size_ - offset);
     Piece piece{offset, std::vector<std::uint8_t>(want)};
     std::uint32_t got = 0;
-    if (!platform::ReadAt(file_, std::uint64_t{start_} + offset, piece.bytes.data(), static_cast<std::uint32_t>(want), &got) || got < count)
+    const std::uint64_t at = std::uint64_t{start_} + offset;
+    if (!platform::ReadAt(file_, at, piece.bytes.data(), static_cast<std::uint32_t>(want), &got) || got < count)
         throw UnreadableBytes{};
     piece.bytes.resize(got);
     pieces_.push_back(std::move(piece));

@@ -120,7 +120,8 @@ bool OpenFlacFile(FlacFile& flac, platform::FileHandle file, const ReaderOptions
             return flac.bytes.size() >= kId3v2HeaderSize ? Id3v2StreamStart(flac.bytes.At(0, kId3v2HeaderSize).data())
                                                          : 0;
         });
-        if (start != 0 && start < flac.bytes.size()) flac.bytes.Open(file, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(start));
+        if (start != 0 && start < flac.bytes.size())
+            flac.bytes.Open(file, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(start));
     }
     if (QueryOrFallback(false, [&] { return flac::ParseStreamInfo(flac.bytes, flac.streamInfo); })) return true;
     CloseFlacFile(flac);

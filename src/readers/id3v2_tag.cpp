@@ -238,7 +238,8 @@ std::uint64_t Id3v2StreamStart(const std::uint8_t* header) {
 }
 
 bool IsFlacOrOggStart(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 4 && (std::memcmp(bytes.data(), "fLaC", 4) == 0 || std::memcmp(bytes.data(), "OggS", 4) == 0);
+    return bytes.size() >= 4 &&
+           (std::memcmp(bytes.data(), "fLaC", 4) == 0 || std::memcmp(bytes.data(), "OggS", 4) == 0);
 }
 
 std::string DecodeId3v2Text(std::span<const std::uint8_t> body, const ReaderOptions& options, std::uint8_t major) {

@@ -242,7 +242,8 @@ std::uint64_t TrafDurations(ByteWindow& w, std::uint64_t start, std::uint64_t en
         const std::uint32_t flags = WindowBE32(w, body) & 0xFFFFFF;
         if (WindowBE32(w, body + 4) != trackId) return;
         ours = true;
-        std::uint64_t field = body + 8 + (flags & kTfhdBaseDataOffset ? 8 : 0) + (flags & kTfhdSampleDescription ? 4 : 0);
+        const std::uint64_t field =
+            body + 8 + (flags & kTfhdBaseDataOffset ? 8 : 0) + (flags & kTfhdSampleDescription ? 4 : 0);
         if ((flags & kTfhdDefaultDuration) && field + 4 <= at + length) defaultDuration = WindowBE32(w, field);
     });
     if (!ours) return 0;
@@ -270,15 +271,14 @@ std::uint64_t TrafDurations(ByteWindow& w, std::uint64_t start, std::uint64_t en
     return total;
 }
 
+// The durations of the samples of `trackId` in every "moof" of the top level.
 std::uint64_t FragmentDurations(ByteWindow& w, std::uint32_t trackId, std::uint32_t trexDuration) {
     std::uint64_t total = 0;
+    auto traf = [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
+        if (type == Type("traf")) total += TrafDurations(w, at + header, at + length, trackId, trexDuration);
+    };
     ForEachAtom(w, 0, w.Size(), [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
-        if (type != Type("moof")) return;
-        ForEachAtom(w, at + header, at + length,
-                    [&](const AtomType& child, std::uint64_t start, std::uint64_t childHeader, std::uint64_t childLength) {
-                        if (child == Type("traf"))
-                            total += TrafDurations(w, start + childHeader, start + childLength, trackId, trexDuration);
-                    });
+        if (type == Type("moof")) ForEachAtom(w, at + header, at + length, traf);
     });
     if (w.Failed()) throw UnreadableBytes{};
     return total;
