@@ -429,7 +429,7 @@ TEST(TodaysFiles, FlacAndOggBehindAnId3v2Tag) {
 }
 
 TEST(TodaysFiles, FragmentedMp4PlayTime) {
-    for (const char* name : {"frag_isom.mp4", "frag_dash.mp4"}) {
+    for (const char* name : {"frag_isom.mp4", "frag_isom_moov_first.mp4", "frag_dash.mp4"}) {
         SCOPED_TRACE(name);
         const std::string path = Streams(name);
         const Read current = ReadFile(path, kCurrent);

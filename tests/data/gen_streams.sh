@@ -4,8 +4,9 @@
 #   gen_streams.sh <outdir>
 # a FLAC file and an Ogg Vorbis file with an ID3v2 tag (and an ID3v1 tail)
 # that id3v2 put in front of the stream, ffmpeg's fragmented MP4 of brand
-# isom (one fragment, sample durations in its run) and of brand dash (a
-# fragment each 5 s, durations from the fragment header's default), and an
+# isom (one fragment, sample durations in its run; and one whose first 5 s
+# are in the movie header, a fragment each 5 s after them) and of brand dash
+# (a fragment each 5 s, durations from the fragment header's default), and an
 # Ogg Vorbis file whose comment header carries a 160 KB picture
 # (METADATA_BLOCK_PICTURE, written by vorbiscomment before the tags) and so
 # goes on over several pages.
@@ -69,6 +70,10 @@ frag_isom() {
   ffmpeg -nostdin -v error "${sine[@]}" -c:a aac -b:a 64k -metadata title="Fragments" \
     -f mp4 -movflags frag_keyframe+empty_moov "$work/frag_isom.mp4"
 }
+frag_moov() {
+  ffmpeg -nostdin -v error "${sine[@]}" -c:a aac -b:a 64k -metadata title="Fragments After" \
+    -f mp4 -movflags frag_keyframe -frag_duration 5000000 "$work/frag_isom_moov_first.mp4"
+}
 frag_dash() {
   ffmpeg -nostdin -v error "${sine[@]}" -c:a aac -b:a 64k -metadata title="Dash Fragments" -f mp4 \
     -movflags dash+frag_keyframe+empty_moov+default_base_moof -frag_duration 5000000 -brand dash "$work/frag_dash.mp4"
@@ -94,5 +99,6 @@ cover_ogg() {
 make id3_front.flac id3_flac
 make id3_front.ogg id3_ogg
 make frag_isom.mp4 frag_isom
+make frag_isom_moov_first.mp4 frag_moov
 make frag_dash.mp4 frag_dash
 make cover.ogg cover_ogg
