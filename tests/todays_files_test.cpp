@@ -2,9 +2,10 @@
 // ReadModernTags on): lame's MPEG 2 and 2.5 files, play times from Xing,
 // Info and VBRI headers, ID3v2 extended headers, unsynchronisation, frames
 // of size 0 and plain version 4 sizes, MP4 brands beyond M4A, mp41 and mp42,
-// the WMA preroll and the Ogg play time from the end, each checked against
-// ffprobe or what was written, and against the literal rules with the
-// setting off.
+// the WMA preroll, the Ogg play time from the end, FLAC and Ogg behind an
+// ID3v2 tag, fragmented MP4 and Ogg comment headers over several pages, each
+// checked against ffprobe or what was written, and against the literal rules
+// with the setting off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
