@@ -1,0 +1,328 @@
+// The picks under the playlist options (see steered_picks.h).
+//
+// The pool's entries are laid out in the order they may be drawn: the tunes
+// of no recent playlist first, then those last heard in the oldest recent
+// playlist, and so on, each group in pool order. A rank tree over that layout
+// draws from the groups let in so far (always its first ranks) and forgets
+// entries for good: a tune taken without duplicates, an artist at its cap,
+// a tune larger than the room left (the room only shrinks).
+//
+// With the limit kept, random picks go on while they leave room for the
+// largest tune; the last stretch is then filled on purpose: tries at random
+// for one tune, or two, that close the room to within a thousandth of the
+// limit, and failing those the best single tune or pair, until nothing fits.
+#include "playlist/steered_picks.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "playlist/artist_spread.h"
+#include "playlist/playlist_selection.h"
+#include "playlist/rank_tree.h"
+
+namespace {
+
+std::uint64_t ValueOf(const TuneRecord* tune, std::uint32_t mode) {
+    return mode == kPlaylistModeSize ? tune->size : mode == kPlaylistModeDuration ? tune->duration : 1;
+}
+
+std::uint64_t LimitOf(const Settings& settings) {
+    return settings.PlaylistMode == kPlaylistModeSize ? settings.MaxSize : settings.MaxDuration;
+}
+
+std::uint64_t TotalOf(const Selection& selection, std::uint32_t mode) {
+    return mode == kPlaylistModeSize ? selection.totalSize : selection.totalDuration;
+}
+
+// Applied after each tune is taken, as the plain picks apply it.
+bool LimitReached(const Selection& selection, const Settings& settings) {
+    switch (settings.PlaylistMode) {
+        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
+        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
+        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
+        default: return false;
+    }
+}
+
+struct Picks {
+    Selection& selection;
+    const Settings& settings;
+    const std::vector<const TuneRecord*>& pool;
+    const bool duplicates;
+    const bool keepLimit;
+    const std::uint32_t mode;
+
+    Picks(Selection& selection, const Settings& settings, const std::vector<const TuneRecord*>& pool, bool duplicates)
+        : selection(selection), settings(settings), pool(pool), duplicates(duplicates),
+          keepLimit(KeepsLimit(settings)), mode(settings.PlaylistMode) {}
+
+    std::vector<std::uint32_t> layout;  // rank-tree position -> pool index
+    std::vector<std::uint16_t> groupOf;  // per position: 0 in no recent playlist, k last in the k-th oldest
+    std::vector<std::uint8_t> present;   // per position: not forgotten yet
+    std::vector<std::uint32_t> groupEnd;  // positions of groups 0..k end here
+    std::size_t groupsIn = 1;             // groups 0 .. groupsIn-1 may be drawn
+    RankTree tree;
+    std::uint32_t drawable = 0;  // present positions in the groups let in
+    ArtistIds artists;
+    std::vector<std::uint32_t> perArtist;
+
+    const TuneRecord* TuneAt(std::uint32_t position) const { return pool[layout[position]]; }
+    std::uint64_t Room() const { return LimitOf(settings) - TotalOf(selection, mode); }
+
+    bool LetNextGroupIn() {
+        if (groupsIn >= groupEnd.size()) return false;
+        drawable += groupEnd[groupsIn] - groupEnd[groupsIn - 1];
+        ++groupsIn;
+        return true;
+    }
+
+    void Forget(std::uint32_t position) {
+        RemovePosition(tree, position);
+        present[position] = 0;
+        --drawable;
+    }
+
+    bool ArtistFull(const TuneRecord* tune) {
+        if (settings.MaxPerArtist == 0) return false;
+        const std::uint32_t id = artists.IdOf(tune);
+        return id < perArtist.size() && perArtist[id] >= settings.MaxPerArtist;
+    }
+
+    void Take(std::uint32_t position) {
+        const TuneRecord* tune = TuneAt(position);
+        TakeEntry(selection, tune, groupOf.empty() ? false : groupOf[position] != 0);
+        if (settings.MaxPerArtist != 0) {
+            const std::uint32_t id = artists.IdOf(tune);
+            if (id >= perArtist.size()) perArtist.resize(id + 1, 0);
+            ++perArtist[id];
+        }
+        if (!duplicates) Forget(position);
+    }
+
+    bool AtEntryCap(const UserPrompts& user) {
+        if (selection.chosen.size() < kMaxPlaylistEntries) return false;
+        selection.stoppedShort = true;
+        Warn(user, EntryCapText());
+        return true;
+    }
+};
+
+// Lays out the pool: tunes of no recent playlist first, then by the recent
+// playlist they were last in, oldest first.
+void LayOut(Picks& picks, const RecentPlaylists* recent) {
+    const std::size_t n = picks.pool.size();
+    std::vector<std::uint16_t> group(n, 0);
+    std::size_t groups = 1;
+    if (recent && !recent->playlists.empty()) {
+        // Read oldest first, so a tune's newest playlist is the one kept.
+        std::unordered_map<std::string_view, std::uint16_t> lastIn;
+        const std::size_t count = std::min<std::size_t>(recent->playlists.size(), kMaxRecentPlaylists);
+        const std::size_t skipped = recent->playlists.size() - count;
+        for (std::size_t p = 0; p < count; ++p)
+            for (const std::string& path : recent->playlists[skipped + p])
+                lastIn[path] = static_cast<std::uint16_t>(p + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto found = lastIn.find(picks.pool[i]->path);
+            if (found != lastIn.end()) group[i] = found->second;
+        }
+        groups = count + 1;
+    }
+    std::vector<std::uint32_t> starts(groups + 1, 0);
+    for (std::uint16_t g : group) ++starts[g + 1];
+    for (std::size_t g = 1; g <= groups; ++g) starts[g] += starts[g - 1];
+    picks.groupEnd.assign(starts.begin() + 1, starts.end());
+    picks.layout.resize(n);
+    if (groups > 1) picks.groupOf.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t at = starts[group[i]]++;
+        picks.layout[at] = static_cast<std::uint32_t>(i);
+        if (groups > 1) picks.groupOf[at] = group[i];
+    }
+    InitRankTree(picks.tree, static_cast<std::uint32_t>(n));
+    picks.present.assign(n, 1);
+    picks.drawable = picks.groupEnd[0];
+}
+
+// With duplicates the groups never run dry, so as many come in at the start
+// as the request needs: together their tunes must be able to reach it.
+void LetInWhatTheRequestNeeds(Picks& picks) {
+    const Settings& settings = picks.settings;
+    std::uint64_t needed = 0;
+    if (picks.mode == kPlaylistModeSongs) {
+        needed = settings.MaxTunes > picks.selection.count ? settings.MaxTunes - picks.selection.count : 0;
+    } else if (picks.mode == kPlaylistModeSize || picks.mode == kPlaylistModeDuration) {
+        needed = picks.keepLimit ? picks.Room() : LimitOf(settings) - TotalOf(picks.selection, picks.mode) + 1;
+    }
+    std::uint64_t offered = 0;
+    for (std::size_t g = 0;; ++g) {
+        const std::uint32_t from = g == 0 ? 0 : picks.groupEnd[g - 1];
+        for (std::uint32_t position = from; position < picks.groupEnd[g]; ++position)
+            offered += ValueOf(picks.TuneAt(position), picks.mode);
+        if (offered >= needed || !picks.LetNextGroupIn()) return;
+    }
+}
+
+// One tune or pair that closes the room best, as positions; false when no
+// tune fits. `candidates` are (value, position), sorted, each fitting.
+bool BestClose(const Picks& picks, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& candidates,
+               std::uint64_t room, std::uint32_t& first, std::uint32_t& second, bool& pair) {
+    if (candidates.empty()) return false;
+    first = candidates.back().second;
+    pair = false;
+    std::uint64_t best = room - candidates.back().first;
+    // Two pointers over the sorted values: the largest sum within the room.
+    std::size_t low = 0, high = candidates.size() - 1;
+    while (best != 0 && (picks.duplicates ? low <= high : low < high)) {
+        const std::uint64_t sum = candidates[low].first + candidates[high].first;
+        if (sum > room) {
+            if (high == 0) break;
+            --high;
+            continue;
+        }
+        if (room - sum < best) {
+            best = room - sum;
+            first = candidates[high].second;
+            second = candidates[low].second;
+            pair = true;
+        }
+        ++low;
+    }
+    return true;
+}
+
+// The last stretch of a kept limit.
+void FillTheRoom(Picks& picks, const UserPrompts& user) {
+    const std::uint64_t slack = LimitOf(picks.settings) / 1000;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> candidates;
+    for (;;) {
+        if (picks.AtEntryCap(user)) return;
+        const std::uint64_t room = picks.Room();
+        // What still fits; a tune of size or duration 0 fits but fills no room.
+        candidates.clear();
+        // With duplicates a tune that fills nothing could be taken for ever.
+        const std::uint32_t end = picks.groupEnd[picks.groupsIn - 1];
+        for (std::uint32_t position = 0; position < end; ++position) {
+            if (!picks.present[position]) continue;
+            const TuneRecord* tune = picks.TuneAt(position);
+            const std::uint64_t value = ValueOf(tune, picks.mode);
+            if (value <= room && !(picks.duplicates && value == 0) && !picks.ArtistFull(tune))
+                candidates.emplace_back(value, position);
+        }
+        if (candidates.empty()) {
+            if (picks.duplicates || !picks.LetNextGroupIn()) return;
+            continue;
+        }
+        std::sort(candidates.begin(), candidates.end());
+        if (candidates.back().first == 0) {
+            // Only tunes that fill nothing are left, and they all fit.
+            for (const auto& candidate : candidates)
+                if (!picks.ArtistFull(picks.TuneAt(candidate.second))) picks.Take(candidate.second);
+            continue;
+        }
+        std::uint32_t first = 0, second = 0;
+        bool pair = false, found = false;
+        for (int attempt = 0; attempt < 32 && !found; ++attempt) {
+            const std::size_t a = DrawIndex(picks.selection.random, static_cast<std::uint32_t>(candidates.size()));
+            const std::uint64_t rest = room - candidates[a].first;
+            if (rest <= slack) {
+                first = candidates[a].second;
+                found = true;
+            } else if (rest >= candidates.front().first) {
+                // The largest value within the rest, another entry than a
+                // unless duplicates are allowed.
+                auto within = std::upper_bound(candidates.begin(), candidates.end(),
+                                               std::make_pair(rest, UINT32_MAX));
+                if (within == candidates.begin()) continue;
+                std::size_t w = static_cast<std::size_t>(within - candidates.begin()) - 1;
+                if (w == a && !picks.duplicates) {
+                    if (w == 0) continue;
+                    --w;
+                }
+                if (rest - candidates[w].first <= slack) {
+                    first = candidates[a].second;
+                    second = candidates[w].second;
+                    pair = found = true;
+                }
+            }
+        }
+        if (!found) BestClose(picks, candidates, room, first, second, pair);
+        const TuneRecord* secondTune = pair ? picks.TuneAt(second) : nullptr;
+        picks.Take(first);
+        // Its partner may have lost its place to the first's artist cap.
+        if (pair && !picks.ArtistFull(secondTune) && !picks.AtEntryCap(user)) picks.Take(second);
+    }
+}
+
+}  // namespace
+
+bool KeepsLimit(const Settings& settings) {
+    return settings.FitLimit != 0 &&
+           (settings.PlaylistMode == kPlaylistModeSize || settings.PlaylistMode == kPlaylistModeDuration);
+}
+
+bool PicksSteered(const Settings& settings, const RecentPlaylists* recent) {
+    return KeepsLimit(settings) || settings.MaxPerArtist != 0 ||
+           (settings.AvoidRecent != 0 && recent && !recent->playlists.empty());
+}
+
+void TakeSteeredManualSelections(Selection& selection, const SelectionList& manualSelections,
+                                 const Settings& settings) {
+    const bool keepLimit = KeepsLimit(settings);
+    const std::uint64_t limit = LimitOf(settings);
+    for (const TuneRecord* tune : manualSelections) {
+        if (keepLimit && ValueOf(tune, settings.PlaylistMode) > limit - TotalOf(selection, settings.PlaylistMode))
+            continue;
+        TakeEntry(selection, tune, false);
+        ++selection.manualCount;
+        if (LimitReached(selection, settings)) {
+            selection.limitByManualSelections = true;
+            break;
+        }
+    }
+}
+
+void PickSteered(const UserPrompts& user, Selection& selection, const std::vector<const TuneRecord*>& pool,
+                 bool duplicates, const Settings& settings, const RecentPlaylists* recent) {
+    Picks picks(selection, settings, pool, duplicates);
+    // The manual selections count for the cap.
+    if (settings.MaxPerArtist != 0)
+        for (const TuneRecord* tune : selection.chosen) {
+            const std::uint32_t id = picks.artists.IdOf(tune);
+            if (id >= picks.perArtist.size()) picks.perArtist.resize(id + 1, 0);
+            ++picks.perArtist[id];
+        }
+    LayOut(picks, settings.AvoidRecent != 0 ? recent : nullptr);
+    if (duplicates) LetInWhatTheRequestNeeds(picks);
+
+    // Random picks that leave room for any tune (or, without a kept limit,
+    // until the limit).
+    std::uint64_t largest = 0;
+    if (picks.keepLimit)
+        for (const TuneRecord* tune : pool) largest = std::max(largest, ValueOf(tune, picks.mode));
+    for (;;) {
+        if (picks.AtEntryCap(user)) return;
+        if (picks.drawable == 0) {
+            if (!duplicates && picks.LetNextGroupIn()) continue;
+            break;
+        }
+        const std::uint32_t position =
+            FindRank(picks.tree, DrawIndex(selection.random, picks.drawable));
+        const TuneRecord* tune = picks.TuneAt(position);
+        if (picks.ArtistFull(tune)) {
+            picks.Forget(position);
+            continue;
+        }
+        if (picks.keepLimit) {
+            const std::uint64_t value = ValueOf(tune, picks.mode);
+            const std::uint64_t room = picks.Room();
+            if (value > room) {
+                picks.Forget(position);
+                continue;
+            }
+            if (room - value < largest) break;  // the rest is filled on purpose
+        }
+        picks.Take(position);
+        if (LimitReached(selection, settings)) return;
+    }
+    if (picks.keepLimit) FillTheRoom(picks, user);
+}
