@@ -7,8 +7,8 @@
 // entries for good: a tune taken without duplicates, an artist at its cap,
 // a tune larger than the room left (the room only shrinks).
 //
-// With the limit kept, random picks go on while they leave room for the
-// largest tune; the last stretch is then filled on purpose: tries at random
+// With the limit kept, random picks go on while they leave room for a long
+// tune of the pool; the last stretch is then filled on purpose: tries at random
 // for one tune, or two, that close the room to within a thousandth of the
 // limit, and failing those the best single tune or pair, until nothing fits.
 #include "playlist/steered_picks.h"
@@ -190,29 +190,52 @@ bool BestClose(const Picks& picks, const std::vector<std::pair<std::uint64_t, st
     return true;
 }
 
+// The room the random picks leave for the last stretch: a long tune of the
+// pool, the longest but for the longest hundredth, so that one live
+// recording of two hours does not leave most of a playlist to the filling.
+std::uint64_t LongTune(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
+    std::vector<std::uint64_t> values;
+    values.reserve(pool.size());
+    for (const TuneRecord* tune : pool) values.push_back(ValueOf(tune, mode));
+    if (values.empty()) return 0;
+    auto at = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) * 99 / 100);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
 // The last stretch of a kept limit.
 void FillTheRoom(Picks& picks, const UserPrompts& user) {
     const std::uint64_t slack = LimitOf(picks.settings) / 1000;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> candidates;
+    bool gathered = false;
     for (;;) {
         if (picks.AtEntryCap(user)) return;
         const std::uint64_t room = picks.Room();
-        // What still fits; a tune of size or duration 0 fits but fills no room.
-        candidates.clear();
-        // With duplicates a tune that fills nothing could be taken for ever.
-        const std::uint32_t end = picks.groupEnd[picks.groupsIn - 1];
-        for (std::uint32_t position = 0; position < end; ++position) {
-            if (!picks.present[position]) continue;
-            const TuneRecord* tune = picks.TuneAt(position);
-            const std::uint64_t value = ValueOf(tune, picks.mode);
-            if (value <= room && !(picks.duplicates && value == 0) && !picks.ArtistFull(tune))
-                candidates.emplace_back(value, position);
+        if (!gathered) {
+            // What fits, sorted once; a tune of size or duration 0 fits but
+            // fills no room, and with duplicates could be taken for ever.
+            candidates.clear();
+            const std::uint32_t end = picks.groupEnd[picks.groupsIn - 1];
+            for (std::uint32_t position = 0; position < end; ++position) {
+                if (!picks.present[position]) continue;
+                const std::uint64_t value = ValueOf(picks.TuneAt(position), picks.mode);
+                if (value <= room && !(picks.duplicates && value == 0)) candidates.emplace_back(value, position);
+            }
+            std::sort(candidates.begin(), candidates.end());
+            gathered = true;
         }
+        // Keeps the order: what was taken, no longer fits or has its artist full goes.
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&picks, room](const std::pair<std::uint64_t, std::uint32_t>& candidate) {
+                                            return !picks.present[candidate.second] || candidate.first > room ||
+                                                   picks.ArtistFull(picks.TuneAt(candidate.second));
+                                        }),
+                         candidates.end());
         if (candidates.empty()) {
             if (picks.duplicates || !picks.LetNextGroupIn()) return;
+            gathered = false;
             continue;
         }
-        std::sort(candidates.begin(), candidates.end());
         if (candidates.back().first == 0) {
             // Only tunes that fill nothing are left, and they all fit.
             for (const auto& candidate : candidates)
@@ -296,9 +319,7 @@ void PickSteered(const UserPrompts& user, Selection& selection, const std::vecto
 
     // Random picks that leave room for any tune (or, without a kept limit,
     // until the limit).
-    std::uint64_t largest = 0;
-    if (picks.keepLimit)
-        for (const TuneRecord* tune : pool) largest = std::max(largest, ValueOf(tune, picks.mode));
+    const std::uint64_t reserve = picks.keepLimit ? LongTune(pool, picks.mode) : 0;
     for (;;) {
         if (picks.AtEntryCap(user)) return;
         if (picks.drawable == 0) {
@@ -319,7 +340,7 @@ void PickSteered(const UserPrompts& user, Selection& selection, const std::vecto
                 picks.Forget(position);
                 continue;
             }
-            if (room - value < largest) break;  // the rest is filled on purpose
+            if (room - value < reserve) break;  // the rest is filled on purpose
         }
         picks.Take(position);
         if (LimitReached(selection, settings)) return;
