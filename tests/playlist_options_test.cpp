@@ -162,14 +162,32 @@ TEST(PlaylistOptions, KeptLimitOnSmallPools) {
     }
 }
 
-TEST(PlaylistOptions, KeptLimitLeavesSongsModeAlone) {
+TEST(PlaylistOptions, OptionsThatChangeNothingLeaveEveryDraw) {
+    // A cap no artist reaches and a history of other tunes steer the picks
+    // through the same draws as the plain picks; a count is always kept.
     Pool pool = EightArtists();
-    Settings plain = Options(kPlaylistModeSongs, 20);
-    Settings kept = plain;
-    kept.FitLimit = 1;
-    Selection a = SelectTunes({}, pool.rows, {}, plain, 77);
-    Selection b = SelectTunes({}, pool.rows, {}, kept, 77);
-    EXPECT_EQ(a.chosen, b.chosen);
+    RecentPlaylists recent;
+    recent.playlists = {{"D:\\Elsewhere\\x.mp3"}};
+    const struct {
+        std::uint32_t mode;
+        std::uint64_t limit;
+    } limits[] = {{kPlaylistModeSongs, 20}, {kPlaylistModeSize, 50000000}, {kPlaylistModeDuration, 5000}};
+    for (const auto& limit : limits) {
+        for (std::uint32_t duplicates : {0u, 1u}) {
+            for (std::uint32_t seed : {1u, 77u, 4096u}) {
+                Settings plain = Options(limit.mode, limit.limit);
+                plain.AllowDuplicateEntries = duplicates;
+                Settings steered = plain;
+                steered.MaxPerArtist = 1000;
+                steered.AvoidRecent = 3;
+                steered.FitLimit = limit.mode == kPlaylistModeSongs;
+                Selection a = SelectTunes({}, pool.rows, pool.Manual({4, 9}), plain, seed);
+                Selection b = SelectTunes({}, pool.rows, pool.Manual({4, 9}), steered, seed, &recent);
+                EXPECT_EQ(a.chosen, b.chosen) << limit.mode << " " << duplicates << " " << seed;
+                EXPECT_EQ(Written(a, plain), Written(b, steered));
+            }
+        }
+    }
 }
 
 TEST(PlaylistOptions, SpreadArtistsLeavesNoNeighboursByOneArtist) {
@@ -302,6 +320,12 @@ TEST(PlaylistOptions, RecentTunesAreLeftOutAndTheOldestComeBackFirst) {
         EXPECT_EQ(fresh, 5);
         for (const TuneRecord* tune : selection.chosen) EXPECT_LT(pool.IdOf(tune) < 20 ? pool.IdOf(tune) : 0, 10);
         EXPECT_EQ(std::count(selection.fromRecent.begin(), selection.fromRecent.end(), true), 7);
+
+        // AvoidRecent lowered to 1: only the newer playlist is left out.
+        settings.AvoidRecent = 1;
+        settings.MaxTunes = 15;
+        selection = SelectTunes({}, pool.rows, {}, settings, seed, &recent);
+        for (const TuneRecord* tune : selection.chosen) EXPECT_TRUE(pool.IdOf(tune) < 10 || pool.IdOf(tune) >= 20);
     }
 
     // A tune in both playlists counts as heard in the newer one, and a

@@ -116,7 +116,9 @@ void LayOut(Picks& picks, const RecentPlaylists* recent) {
     if (recent && !recent->playlists.empty()) {
         // Read oldest first, so a tune's newest playlist is the one kept.
         std::unordered_map<std::string_view, std::uint16_t> lastIn;
-        const std::size_t count = std::min<std::size_t>(recent->playlists.size(), kMaxRecentPlaylists);
+        // A history kept under a larger AvoidRecent counts only its newest.
+        const std::size_t count = std::min<std::size_t>(
+            {recent->playlists.size(), picks.settings.AvoidRecent, kMaxRecentPlaylists});
         const std::size_t skipped = recent->playlists.size() - count;
         for (std::size_t p = 0; p < count; ++p)
             for (const std::string& path : recent->playlists[skipped + p])
