@@ -64,7 +64,9 @@ struct Picks {
     RankTree tree;
     std::uint32_t drawable = 0;  // present positions in the groups let in
     ArtistIds artists;
-    std::vector<std::uint32_t> perArtist;
+    static constexpr std::uint32_t kUnknownArtist = UINT32_MAX;
+    std::vector<std::uint32_t> artistAt;  // per position, with MaxPerArtist
+    std::vector<std::uint32_t> perArtist;  // entries taken, per artist id
 
     const TuneRecord* TuneAt(std::uint32_t position) const { return pool[layout[position]]; }
     std::uint64_t Room() const { return LimitOf(settings) - TotalOf(selection, mode); }
@@ -82,20 +84,28 @@ struct Picks {
         --drawable;
     }
 
-    bool ArtistFull(const TuneRecord* tune) {
+    // The artist of the tune at a position, looked up once.
+    std::uint32_t ArtistAt(std::uint32_t position) {
+        if (artistAt.empty()) artistAt.assign(layout.size(), kUnknownArtist);
+        std::uint32_t& id = artistAt[position];
+        if (id == kUnknownArtist) id = artists.IdOf(TuneAt(position));
+        return id;
+    }
+
+    void CountArtist(std::uint32_t id) {
+        if (id >= perArtist.size()) perArtist.resize(id + 1, 0);
+        ++perArtist[id];
+    }
+
+    bool ArtistFull(std::uint32_t position) {
         if (settings.MaxPerArtist == 0) return false;
-        const std::uint32_t id = artists.IdOf(tune);
+        const std::uint32_t id = ArtistAt(position);
         return id < perArtist.size() && perArtist[id] >= settings.MaxPerArtist;
     }
 
     void Take(std::uint32_t position) {
-        const TuneRecord* tune = TuneAt(position);
-        TakeEntry(selection, tune, groupOf.empty() ? false : groupOf[position] != 0);
-        if (settings.MaxPerArtist != 0) {
-            const std::uint32_t id = artists.IdOf(tune);
-            if (id >= perArtist.size()) perArtist.resize(id + 1, 0);
-            ++perArtist[id];
-        }
+        TakeEntry(selection, TuneAt(position), groupOf.empty() ? false : groupOf[position] != 0);
+        if (settings.MaxPerArtist != 0) CountArtist(ArtistAt(position));
         if (!duplicates) Forget(position);
     }
 
@@ -164,18 +174,24 @@ void LetInWhatTheRequestNeeds(Picks& picks) {
     }
 }
 
+// A tune that fits the room: its value (a size or duration, 32 bits) above
+// its position, so that a plain sort orders by value.
+using Candidate = std::uint64_t;
+std::uint64_t ValueOf(Candidate candidate) { return candidate >> 32; }
+std::uint32_t PositionOf(Candidate candidate) { return static_cast<std::uint32_t>(candidate); }
+
 // One tune or pair that closes the room best, as positions; false when no
-// tune fits. `candidates` are (value, position), sorted, each fitting.
-bool BestClose(const Picks& picks, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& candidates,
-               std::uint64_t room, std::uint32_t& first, std::uint32_t& second, bool& pair) {
+// tune fits. `candidates` are sorted, each fitting.
+bool BestClose(const Picks& picks, const std::vector<Candidate>& candidates, std::uint64_t room,
+               std::uint32_t& first, std::uint32_t& second, bool& pair) {
     if (candidates.empty()) return false;
-    first = candidates.back().second;
+    first = PositionOf(candidates.back());
     pair = false;
-    std::uint64_t best = room - candidates.back().first;
+    std::uint64_t best = room - ValueOf(candidates.back());
     // Two pointers over the sorted values: the largest sum within the room.
     std::size_t low = 0, high = candidates.size() - 1;
     while (best != 0 && (picks.duplicates ? low <= high : low < high)) {
-        const std::uint64_t sum = candidates[low].first + candidates[high].first;
+        const std::uint64_t sum = ValueOf(candidates[low]) + ValueOf(candidates[high]);
         if (sum > room) {
             if (high == 0) break;
             --high;
@@ -183,8 +199,8 @@ bool BestClose(const Picks& picks, const std::vector<std::pair<std::uint64_t, st
         }
         if (room - sum < best) {
             best = room - sum;
-            first = candidates[high].second;
-            second = candidates[low].second;
+            first = PositionOf(candidates[high]);
+            second = PositionOf(candidates[low]);
             pair = true;
         }
         ++low;
@@ -208,7 +224,7 @@ std::uint64_t LongTune(const std::vector<const TuneRecord*>& pool, std::uint32_t
 // The last stretch of a kept limit.
 void FillTheRoom(Picks& picks, const UserPrompts& user) {
     const std::uint64_t slack = LimitOf(picks.settings) / 1000;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> candidates;
+    std::vector<Candidate> candidates;
     bool gathered = false;
     for (;;) {
         if (picks.AtEntryCap(user)) return;
@@ -221,16 +237,16 @@ void FillTheRoom(Picks& picks, const UserPrompts& user) {
             for (std::uint32_t position = 0; position < end; ++position) {
                 if (!picks.present[position]) continue;
                 const std::uint64_t value = ValueOf(picks.TuneAt(position), picks.mode);
-                if (value <= room && !(picks.duplicates && value == 0)) candidates.emplace_back(value, position);
+                if (value <= room && !(picks.duplicates && value == 0)) candidates.push_back(value << 32 | position);
             }
             std::sort(candidates.begin(), candidates.end());
             gathered = true;
         }
         // Keeps the order: what was taken, no longer fits or has its artist full goes.
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [&picks, room](const std::pair<std::uint64_t, std::uint32_t>& candidate) {
-                                            return !picks.present[candidate.second] || candidate.first > room ||
-                                                   picks.ArtistFull(picks.TuneAt(candidate.second));
+                                        [&picks, room](Candidate candidate) {
+                                            return !picks.present[PositionOf(candidate)] ||
+                                                   ValueOf(candidate) > room || picks.ArtistFull(PositionOf(candidate));
                                         }),
                          candidates.end());
         if (candidates.empty()) {
@@ -238,43 +254,41 @@ void FillTheRoom(Picks& picks, const UserPrompts& user) {
             gathered = false;
             continue;
         }
-        if (candidates.back().first == 0) {
+        if (ValueOf(candidates.back()) == 0) {
             // Only tunes that fill nothing are left, and they all fit.
-            for (const auto& candidate : candidates)
-                if (!picks.ArtistFull(picks.TuneAt(candidate.second))) picks.Take(candidate.second);
+            for (Candidate candidate : candidates)
+                if (!picks.ArtistFull(PositionOf(candidate))) picks.Take(PositionOf(candidate));
             continue;
         }
         std::uint32_t first = 0, second = 0;
         bool pair = false, found = false;
         for (int attempt = 0; attempt < 32 && !found; ++attempt) {
             const std::size_t a = DrawIndex(picks.selection.random, static_cast<std::uint32_t>(candidates.size()));
-            const std::uint64_t rest = room - candidates[a].first;
+            const std::uint64_t rest = room - ValueOf(candidates[a]);
             if (rest <= slack) {
-                first = candidates[a].second;
+                first = PositionOf(candidates[a]);
                 found = true;
-            } else if (rest >= candidates.front().first) {
+            } else if (rest >= ValueOf(candidates.front())) {
                 // The largest value within the rest, another entry than a
                 // unless duplicates are allowed.
-                auto within = std::upper_bound(candidates.begin(), candidates.end(),
-                                               std::make_pair(rest, UINT32_MAX));
+                auto within = std::upper_bound(candidates.begin(), candidates.end(), rest << 32 | UINT32_MAX);
                 if (within == candidates.begin()) continue;
                 std::size_t w = static_cast<std::size_t>(within - candidates.begin()) - 1;
                 if (w == a && !picks.duplicates) {
                     if (w == 0) continue;
                     --w;
                 }
-                if (rest - candidates[w].first <= slack) {
-                    first = candidates[a].second;
-                    second = candidates[w].second;
+                if (rest - ValueOf(candidates[w]) <= slack) {
+                    first = PositionOf(candidates[a]);
+                    second = PositionOf(candidates[w]);
                     pair = found = true;
                 }
             }
         }
         if (!found) BestClose(picks, candidates, room, first, second, pair);
-        const TuneRecord* secondTune = pair ? picks.TuneAt(second) : nullptr;
         picks.Take(first);
         // Its partner may have lost its place to the first's artist cap.
-        if (pair && !picks.ArtistFull(secondTune) && !picks.AtEntryCap(user)) picks.Take(second);
+        if (pair && !picks.ArtistFull(second) && !picks.AtEntryCap(user)) picks.Take(second);
     }
 }
 
@@ -311,11 +325,7 @@ void PickSteered(const UserPrompts& user, Selection& selection, const std::vecto
     Picks picks(selection, settings, pool, duplicates);
     // The manual selections count for the cap.
     if (settings.MaxPerArtist != 0)
-        for (const TuneRecord* tune : selection.chosen) {
-            const std::uint32_t id = picks.artists.IdOf(tune);
-            if (id >= picks.perArtist.size()) picks.perArtist.resize(id + 1, 0);
-            ++picks.perArtist[id];
-        }
+        for (const TuneRecord* tune : selection.chosen) picks.CountArtist(picks.artists.IdOf(tune));
     LayOut(picks, settings.AvoidRecent != 0 ? recent : nullptr);
     if (duplicates) LetInWhatTheRequestNeeds(picks);
 
@@ -331,7 +341,7 @@ void PickSteered(const UserPrompts& user, Selection& selection, const std::vecto
         const std::uint32_t position =
             FindRank(picks.tree, DrawIndex(selection.random, picks.drawable));
         const TuneRecord* tune = picks.TuneAt(position);
-        if (picks.ArtistFull(tune)) {
+        if (picks.ArtistFull(position)) {
             picks.Forget(position);
             continue;
         }
