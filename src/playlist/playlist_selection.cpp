@@ -19,17 +19,6 @@ void Take(Selection& selection, const TuneRecord* tune) {
     selection.totalDuration += tune->duration;
 }
 
-// Applied after each tune is taken: songs mode stops on the count, size and
-// duration modes only once the total has gone over the limit.
-bool LimitReached(const Selection& selection, const Settings& settings) {
-    switch (settings.PlaylistMode) {
-        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
-        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
-        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
-        default: return false;
-    }
-}
-
 // With duplicates the pool never shrinks: when every tune in it adds 0 to
 // the limited total, no number of picks can reach the limit.
 bool PicksCanMoveTotal(const std::vector<const TuneRecord*>& pool, std::uint32_t mode) {
@@ -108,6 +97,17 @@ void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>
 }
 
 }  // namespace
+
+// Applied after each tune is taken: songs mode stops on the count, size and
+// duration modes only once the total has gone over the limit.
+bool LimitReached(const Selection& selection, const Settings& settings) {
+    switch (settings.PlaylistMode) {
+        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
+        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
+        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
+        default: return false;
+    }
+}
 
 void TakeEntry(Selection& selection, const TuneRecord* tune, bool fromRecent) {
     Take(selection, tune);

@@ -58,6 +58,10 @@ struct Selection {
     std::vector<bool> fromRecent;
 };
 
+// Applied after each tune is taken: songs mode stops on the count, size and
+// duration modes only once the total has gone over the limit.
+bool LimitReached(const Selection& selection, const Settings& settings);
+
 // Adds a tune to the chosen entries and their totals (`fromRecent` kept as
 // long as `chosen` by the picks that mark it).
 void TakeEntry(Selection& selection, const TuneRecord* tune, bool fromRecent);

@@ -34,16 +34,6 @@ std::uint64_t TotalOf(const Selection& selection, std::uint32_t mode) {
     return mode == kPlaylistModeSize ? selection.totalSize : selection.totalDuration;
 }
 
-// Applied after each tune is taken, as the plain picks apply it.
-bool LimitReached(const Selection& selection, const Settings& settings) {
-    switch (settings.PlaylistMode) {
-        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
-        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
-        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
-        default: return false;
-    }
-}
-
 struct Picks {
     Selection& selection;
     const Settings& settings;
