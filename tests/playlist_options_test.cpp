@@ -162,6 +162,43 @@ TEST(PlaylistOptions, KeptLimitOnSmallPools) {
     }
 }
 
+TEST(PlaylistOptions, KeptLimitOnAFewTunesComesAsCloseAsAnyChoice) {
+    // Every choice of a few tunes within the caps: the best total is what
+    // the playlist must reach.
+    std::uint32_t state = 99;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Pool pool;
+        const std::size_t n = 1 + next(12);
+        std::vector<int> artistOf;
+        for (std::size_t i = 0; i < n; ++i) {
+            artistOf.push_back(static_cast<int>(next(3)));
+            pool.Add(1000, 1 + next(40), "Band " + std::to_string(artistOf.back()));
+        }
+        Settings settings = Options(kPlaylistModeDuration, 1 + next(150));
+        settings.FitLimit = 1;
+        settings.MaxPerArtist = next(3);
+        std::uint64_t best = 0;
+        for (std::uint32_t mask = 0; mask < (1u << n); ++mask) {
+            std::uint64_t sum = 0;
+            int perArtist[3] = {0, 0, 0};
+            for (std::size_t i = 0; i < n; ++i)
+                if (mask >> i & 1) {
+                    sum += pool.tunes[i].duration;
+                    ++perArtist[artistOf[i]];
+                }
+            const bool capped = settings.MaxPerArtist != 0 &&
+                                *std::max_element(perArtist, perArtist + 3) > static_cast<int>(settings.MaxPerArtist);
+            if (!capped && sum <= settings.MaxDuration) best = std::max(best, sum);
+        }
+        Selection selection = SelectTunes({}, pool.rows, {}, settings, static_cast<std::uint32_t>(round));
+        EXPECT_EQ(selection.totalDuration, best) << "round " << round;
+    }
+}
+
 TEST(PlaylistOptions, OptionsThatChangeNothingLeaveEveryDraw) {
     // A cap no artist reaches and a history of other tunes steer the picks
     // through the same draws as the plain picks; a count is always kept.

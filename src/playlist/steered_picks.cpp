@@ -211,13 +211,103 @@ std::uint64_t LongTune(const std::vector<const TuneRecord*>& pool, std::uint32_t
     return *at;
 }
 
-// The last stretch of a kept limit.
-void FillTheRoom(Picks& picks, const UserPrompts& user) {
+enum class Next { Done, DrawAtRandom, FillTheRoom };
+
+// So few tunes are left to fill the room that every choice of them is tried.
+constexpr std::uint32_t kFewCandidates = 20;
+
+// Random picks until the limit, or with the limit kept, while they leave
+// room for a long tune and more than a few tunes are left to draw.
+Next DrawAtRandom(Picks& picks, const UserPrompts& user, std::uint64_t reserve) {
+    for (;;) {
+        if (picks.AtEntryCap(user)) return Next::Done;
+        if (picks.drawable == 0) {
+            if (!picks.duplicates && picks.LetNextGroupIn()) continue;
+            return picks.keepLimit ? Next::FillTheRoom : Next::Done;
+        }
+        if (picks.keepLimit && picks.drawable <= kFewCandidates) return Next::FillTheRoom;
+        const std::uint32_t position = FindRank(picks.tree, DrawIndex(picks.selection.random, picks.drawable));
+        if (picks.ArtistFull(position)) {
+            picks.Forget(position);
+            continue;
+        }
+        if (picks.keepLimit) {
+            const std::uint64_t value = ValueOf(picks.TuneAt(position), picks.mode);
+            const std::uint64_t room = picks.Room();
+            if (value > room) {
+                picks.Forget(position);
+                continue;
+            }
+            if (room - value < reserve) return Next::FillTheRoom;
+        }
+        picks.Take(position);
+        if (LimitReached(picks.selection, picks.settings)) return Next::Done;
+    }
+}
+
+// Of a few candidates, the ones whose sum comes closest to the room without
+// going over it (and within the artists' caps), as positions. Every choice
+// is tried, the candidates in a random order, so that of equal sums the one
+// found first is a random one.
+std::vector<std::uint32_t> ClosestChoice(Picks& picks, std::vector<Candidate> few, std::uint64_t room) {
+    for (std::size_t i = few.size(); i > 1; --i)
+        std::swap(few[i - 1], few[DrawIndex(picks.selection.random, static_cast<std::uint32_t>(i))]);
+    // Largest first, so that the bound below prunes early.
+    std::stable_sort(few.begin(), few.end(), [](Candidate a, Candidate b) { return ValueOf(a) > ValueOf(b); });
+    const std::size_t n = few.size();
+    std::vector<std::uint64_t> after(n + 1, 0);  // the sum of the candidates from i on
+    for (std::size_t i = n; i > 0; --i) after[i - 1] = after[i] + ValueOf(few[i - 1]);
+    // Each candidate's artist among the few, and how many more that artist may have.
+    std::vector<std::uint32_t> artistOf(n, 0);
+    std::vector<std::uint32_t> allowed;
+    {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t id = picks.settings.MaxPerArtist != 0 ? picks.ArtistAt(PositionOf(few[i])) : 0;
+            auto known = std::find(ids.begin(), ids.end(), id);
+            artistOf[i] = static_cast<std::uint32_t>(known - ids.begin());
+            if (known != ids.end()) continue;
+            ids.push_back(id);
+            const std::uint32_t used = picks.settings.MaxPerArtist != 0 && id < picks.perArtist.size()
+                                           ? picks.perArtist[id] : 0;
+            allowed.push_back(picks.settings.MaxPerArtist != 0 ? picks.settings.MaxPerArtist - used : UINT32_MAX);
+        }
+    }
+    std::vector<std::uint8_t> in(n, 0), bestIn(n, 0);
+    std::uint64_t best = 0;
+    // Depth first over take / leave; a branch that cannot beat the best ends.
+    auto search = [&](auto& self, std::size_t i, std::uint64_t sum) -> void {
+        if (sum > best) {
+            best = sum;
+            bestIn = in;
+        }
+        if (best == room || i == n || sum + after[i] <= best) return;
+        const std::uint64_t value = ValueOf(few[i]);
+        if (sum + value <= room && allowed[artistOf[i]] != 0) {
+            in[i] = 1;
+            --allowed[artistOf[i]];
+            self(self, i + 1, sum + value);
+            ++allowed[artistOf[i]];
+            in[i] = 0;
+        }
+        self(self, i + 1, sum);
+    };
+    search(search, 0, 0);
+    std::vector<std::uint32_t> chosen;
+    for (std::size_t i = 0; i < n; ++i)
+        if (bestIn[i]) chosen.push_back(PositionOf(few[i]));
+    return chosen;
+}
+
+// The last stretch of a kept limit. Ends when nothing fits, or asks for
+// random picks again when the next recent playlist's tunes come in with
+// room to spare.
+Next FillTheRoom(Picks& picks, const UserPrompts& user, std::uint64_t reserve) {
     const std::uint64_t slack = LimitOf(picks.settings) / 1000;
     std::vector<Candidate> candidates;
     bool gathered = false;
     for (;;) {
-        if (picks.AtEntryCap(user)) return;
+        if (picks.AtEntryCap(user)) return Next::Done;
         const std::uint64_t room = picks.Room();
         if (!gathered) {
             // What fits, sorted once; a tune of size or duration 0 fits but
@@ -240,7 +330,8 @@ void FillTheRoom(Picks& picks, const UserPrompts& user) {
                                         }),
                          candidates.end());
         if (candidates.empty()) {
-            if (picks.duplicates || !picks.LetNextGroupIn()) return;
+            if (picks.duplicates || !picks.LetNextGroupIn()) return Next::Done;
+            if (room >= reserve && picks.drawable > kFewCandidates) return Next::DrawAtRandom;
             gathered = false;
             continue;
         }
@@ -248,6 +339,13 @@ void FillTheRoom(Picks& picks, const UserPrompts& user) {
             // Only tunes that fill nothing are left, and they all fit.
             for (Candidate candidate : candidates)
                 if (!picks.ArtistFull(PositionOf(candidate))) picks.Take(PositionOf(candidate));
+            continue;
+        }
+        if (candidates.size() <= kFewCandidates) {
+            for (std::uint32_t position : ClosestChoice(picks, candidates, room)) {
+                if (picks.AtEntryCap(user)) return Next::Done;
+                picks.Take(position);
+            }
             continue;
         }
         std::uint32_t first = 0, second = 0;
@@ -319,33 +417,8 @@ void PickSteered(const UserPrompts& user, Selection& selection, const std::vecto
     LayOut(picks, settings.AvoidRecent != 0 ? recent : nullptr);
     if (duplicates) LetInWhatTheRequestNeeds(picks);
 
-    // Random picks that leave room for any tune (or, without a kept limit,
-    // until the limit).
     const std::uint64_t reserve = picks.keepLimit ? LongTune(pool, picks.mode) : 0;
-    for (;;) {
-        if (picks.AtEntryCap(user)) return;
-        if (picks.drawable == 0) {
-            if (!duplicates && picks.LetNextGroupIn()) continue;
-            break;
-        }
-        const std::uint32_t position =
-            FindRank(picks.tree, DrawIndex(selection.random, picks.drawable));
-        const TuneRecord* tune = picks.TuneAt(position);
-        if (picks.ArtistFull(position)) {
-            picks.Forget(position);
-            continue;
-        }
-        if (picks.keepLimit) {
-            const std::uint64_t value = ValueOf(tune, picks.mode);
-            const std::uint64_t room = picks.Room();
-            if (value > room) {
-                picks.Forget(position);
-                continue;
-            }
-            if (room - value < reserve) break;  // the rest is filled on purpose
-        }
-        picks.Take(position);
-        if (LimitReached(selection, settings)) return;
+    while (DrawAtRandom(picks, user, reserve) == Next::FillTheRoom &&
+           FillTheRoom(picks, user, reserve) == Next::DrawAtRandom) {
     }
-    if (picks.keepLimit) FillTheRoom(picks, user);
 }
