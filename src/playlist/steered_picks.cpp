@@ -8,9 +8,11 @@
 // a tune larger than the room left (the room only shrinks).
 //
 // With the limit kept, random picks go on while they leave room for a long
-// tune of the pool; the last stretch is then filled on purpose: tries at random
-// for one tune, or two, that close the room to within a thousandth of the
-// limit, and failing those the best single tune or pair, until nothing fits.
+// tune of the pool and more than a few tunes are left; the last stretch is
+// then filled on purpose. Of a few tunes every choice is tried; of many,
+// tries at random for one tune, or two, that close the room to within a
+// thousandth of the limit, and failing those the best single tune or pair,
+// until nothing fits.
 #include "playlist/steered_picks.h"
 
 #include <algorithm>
