@@ -314,14 +314,18 @@ TEST(PlaylistOptions, MaxPerArtistCapsEveryArtist) {
             for (const auto& [artist, n] : perArtist) EXPECT_EQ(n, 2) << artist;
         }
     }
-    // The manual selections go in and count: band 0 is full from the start.
+    // The cap holds for the manual selections too: the third of band 0,
+    // ticked last, is passed over, and the first two fill its place.
     Settings settings = Options(kPlaylistModeSongs, 20);
     settings.MaxPerArtist = 2;
-    Selection selection = SelectTunes({}, pool.rows, pool.Manual({0, 1, 2}), settings, 3);
+    Selection selection = SelectTunes({}, pool.rows, pool.Manual({0, 6, 1, 2}), settings, 3);
+    ASSERT_EQ(selection.manualCount, 3u);
+    EXPECT_EQ(std::vector<const TuneRecord*>(selection.chosen.begin(), selection.chosen.begin() + 3),
+              (std::vector<const TuneRecord*>{&pool.tunes[0], &pool.tunes[6], &pool.tunes[1]}));
     int band0 = 0;
     for (const TuneRecord* tune : selection.chosen) band0 += ArtistOf(tune) == "Band 0";
-    EXPECT_EQ(band0, 3);
-    EXPECT_EQ(selection.count, 17u);
+    EXPECT_EQ(band0, 2);
+    EXPECT_EQ(selection.count, 16u);
 
     // Without an artist each tune is its own, so the cap keeps none out.
     Pool nameless;

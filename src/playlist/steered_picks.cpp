@@ -398,9 +398,17 @@ void TakeSteeredManualSelections(Selection& selection, const SelectionList& manu
                                  const Settings& settings) {
     const bool keepLimit = KeepsLimit(settings);
     const std::uint64_t limit = LimitOf(settings);
+    ArtistIds artists;
+    std::vector<std::uint32_t> perArtist;
     for (const TuneRecord* tune : manualSelections) {
         if (keepLimit && ValueOf(tune, settings.PlaylistMode) > limit - TotalOf(selection, settings.PlaylistMode))
             continue;
+        if (settings.MaxPerArtist != 0) {
+            const std::uint32_t id = artists.IdOf(tune);
+            if (id >= perArtist.size()) perArtist.resize(id + 1, 0);
+            if (perArtist[id] >= settings.MaxPerArtist) continue;
+            ++perArtist[id];
+        }
         TakeEntry(selection, tune, false);
         ++selection.manualCount;
         if (LimitReached(selection, settings)) {

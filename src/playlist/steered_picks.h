@@ -18,9 +18,9 @@ bool KeepsLimit(const Settings& settings);
 // Whether any option steers the picks (a history counts only when it holds a playlist).
 bool PicksSteered(const Settings& settings, const RecentPlaylists* recent);
 
-// Takes the manual selections in the order ticked: with the limit kept, one
-// that does not fit is passed over; they all count for MaxPerArtist and go in
-// whatever the history says.
+// Takes the manual selections in the order ticked. One that does not fit a
+// kept limit, or whose artist has MaxPerArtist entries already, is passed
+// over; the history leaves none out.
 void TakeSteeredManualSelections(Selection& selection, const SelectionList& manualSelections,
                                  const Settings& settings);
 
