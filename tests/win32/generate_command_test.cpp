@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,56 @@ TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
     EXPECT_EQ(launched.commandLines, std::vector<std::string>{"notepad.exe \"" + dir.File("my list.m3u") + "\""});
     EXPECT_TRUE(launched.opened.empty());
     EXPECT_TRUE(boxes->Seen().empty()) << boxes->Seen()[0].text;
+}
+
+// The playlist options leave the settings as the other tests expect them,
+// and no history beside the program, however a test ends.
+struct OptionsReset {
+    Settings& settings;
+    std::string history = platform::ExecutableDirectory() + "\\Corvinel.recent";
+    explicit OptionsReset(Settings& s) : settings(s) { platform::DeleteFileAt(history); }
+    ~OptionsReset() {
+        settings.FitLimit = settings.SpreadArtists = settings.MaxPerArtist = settings.AvoidRecent = 0;
+        platform::DeleteFileAt(history);
+    }
+};
+
+TEST_F(GenerateCommand, AvoidRecentKeepsTheLastPlaylistsBesideTheProgram) {
+    OptionsReset reset(state->settings);
+    for (TuneRecord& tune : state->image.tunes) tune.duration = 60;
+    state->settings.AvoidRecent = 3;
+    SetItemText(IDC_LIMIT, "1");
+    std::set<std::string> heard;
+    for (const char* name : {"p1", "p2", "p3"}) {
+        state->settings.DefaultPlaylist = name;
+        Click(IDC_GENERATE);
+        heard.insert(ReadFileBytes(dir.File(name)));
+        EXPECT_EQ(ItemText(IDC_SUMMARY).find("used again"), std::string::npos);
+    }
+    EXPECT_EQ(heard.size(), 3u);  // three tunes, three playlists, none heard twice
+    EXPECT_TRUE(platform::FileExists(reset.history));
+    // None left unheard: the oldest playlist's tune comes back, and the summary says so.
+    state->settings.DefaultPlaylist = "p4";
+    Click(IDC_GENERATE);
+    EXPECT_EQ(ReadFileBytes(dir.File("p4")), ReadFileBytes(dir.File("p1")));
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("Duration 00:01:00\r\n1 song of recent playlists used again\r\n\n"),
+              std::string::npos)
+        << ItemText(IDC_SUMMARY);
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
+TEST_F(GenerateCommand, FitLimitKeepsTheDurationAndTellsHowFull) {
+    OptionsReset reset(state->settings);
+    for (TuneRecord& tune : state->image.tunes) tune.duration = 60;
+    state->settings.FitLimit = 1;
+    Click(IDC_MODE_DURATION);
+    SetItemText(IDC_LIMIT, "150");
+    ASSERT_EQ(state->settings.MaxDuration, 150u);
+    Click(IDC_GENERATE);
+    // Two tunes of a minute; a third would cross the limit.
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("2 Songs\r\n"), std::string::npos) << ItemText(IDC_SUMMARY);
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("Duration 00:02:00\r\n80.0% of the limit\r\n\n"), std::string::npos);
+    Click(IDC_MODE_SONGS);
 }
 
 }  // namespace
