@@ -639,6 +639,29 @@ void RescalePanel(AppState& state, int oldDpi, int newDpi) {
     InvalidateRect(panel, nullptr, TRUE);
 }
 
+void GiveFocusBack(AppState& state, HWND hadFocus) {
+    HWND panel = state.panelWindow;
+    if (!panel || !state.mainWindow) return;
+    auto canTake = [panel](HWND control) {
+        return control && IsWindow(control) && IsChild(panel, control) && IsWindowEnabled(control) &&
+               IsWindowVisible(control);
+    };
+    const bool active = GetActiveWindow() == state.mainWindow;
+    // Focus the user moved while the job ran stays where it went.
+    if (active && canTake(GetFocus())) return;
+    HWND target = canTake(hadFocus) ? hadFocus : TunesList(state);
+    if (!active) {
+        // No window is activated behind the user's back: the main window
+        // hands this control the focus when it is active again.
+        state.panel.lastFocus = target;
+        return;
+    }
+    // Not the user moving the focus: the status keeps its text.
+    state.panel.restoringFocus = true;
+    SetFocus(target);
+    state.panel.restoringFocus = false;
+}
+
 void ShowHelpText(AppState& state, int id) {
     char text[260];
     if (LoadStringA(state.instance, static_cast<UINT>(id), text, sizeof text) > 0)
