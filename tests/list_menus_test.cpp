@@ -99,7 +99,11 @@ TEST(ListMenus, PanelMenuDoubleClickAndBoxClick) {
     EXPECT_EQ(Shown(PanelMenuItems(s)), (Texts{"View playlist", "-", "Select all"}));
     EXPECT_EQ(PanelMenuItems(s)[0].command, 40007);
     EXPECT_EQ(PanelMenuItems(s)[2].command, 40010);
-    EXPECT_EQ(PanelPlaylistPath("C:\\lists"), "C:\\lists\\playlist.m3u");
+    // The playlist created last, or before any the default one where Generate writes it.
+    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists", "C:\\app", "Playlist.m3u"), "C:\\lists\\Playlist.m3u");
+    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists\\", "C:\\app", "mix"), "C:\\lists\\mix");
+    EXPECT_EQ(PanelPlaylistPath("", "", "C:\\app", "mix"), "C:\\app\\mix");
+    EXPECT_EQ(PanelPlaylistPath("D:\\made\\last.m3u", "C:\\lists", "C:\\app", "mix"), "D:\\made\\last.m3u");
 
     EXPECT_TRUE(DoubleClickShowsInfo(false, 1));
     EXPECT_FALSE(DoubleClickShowsInfo(false, 0));

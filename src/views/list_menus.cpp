@@ -1,6 +1,8 @@
 // The menus' items and their availability.
 #include "views/list_menus.h"
 
+#include "playlist/playlist_output.h"
+
 namespace {
 
 MenuItem Item(const char* text, int command, bool unavailable, const MenuState& state) {
@@ -50,4 +52,8 @@ std::vector<MenuItem> PanelMenuItems(const MenuState& s) {
             Item("&Select all", IDM_SELECT_ALL_TUNES, s.rows == 0, s)};
 }
 
-std::string PanelPlaylistPath(const std::string& playlistDirectory) { return playlistDirectory + "\\playlist.m3u"; }
+std::string PanelPlaylistPath(const std::string& lastPlaylist, const std::string& playlistDirectory,
+                              const std::string& executableDirectory, const std::string& defaultPlaylist) {
+    if (!lastPlaylist.empty()) return lastPlaylist;
+    return PlaylistPath(playlistDirectory.empty() ? executableDirectory : playlistDirectory, defaultPlaylist);
+}

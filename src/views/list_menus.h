@@ -34,8 +34,12 @@ struct MenuState {
 std::vector<MenuItem> ListMenuItems(MenuList list, const MenuState& state);
 std::vector<MenuItem> PanelMenuItems(const MenuState& state);
 
-// The file the panel menu's "View playlist" depends on: "%s\playlist.m3u".
-std::string PanelPlaylistPath(const std::string& playlistDirectory);
+// The file the panel menu's "View playlist" shows: the playlist created
+// last in this run, or before any the default one (DefaultPlaylist in the
+// playlist directory, the executable's directory when none is set), where
+// Generate would write it.
+std::string PanelPlaylistPath(const std::string& lastPlaylist, const std::string& playlistDirectory,
+                              const std::string& executableDirectory, const std::string& defaultPlaylist);
 
 // The Delete key of the tunes list deletes the selected titles unless an update runs.
 inline bool DeleteKeyDeletes(bool updateRunning) { return !updateRunning; }

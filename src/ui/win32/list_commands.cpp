@@ -44,8 +44,14 @@ MenuState ListState(AppState& state, HWND list) {
 
 // The panel's playlist file exists and opens for reading and writing while
 // others may read it.
+std::string PanelPlaylist(const AppState& state) {
+    const Settings& s = state.settings;
+    return PanelPlaylistPath(state.panel.lastPlaylist, s.PlaylistDirectory, platform::ExecutableDirectory(),
+                             s.DefaultPlaylist);
+}
+
 bool PlaylistOpenable(const AppState& state) {
-    std::string path = PanelPlaylistPath(state.settings.PlaylistDirectory);
+    std::string path = PanelPlaylist(state);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -171,4 +177,17 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
     return false;
 }
 
-void PanelContextMenu(AppState& state, POINT screenPoint) { ShowMenu(state, BuildPanelMenu(state), screenPoint); }
+void PanelContextMenu(AppState& state, POINT screenPoint) {
+    HMENU menu = BuildPanelMenu(state);
+    if (!menu) return;
+    // Its "View playlist" shows the file its availability was decided by,
+    // where the main menu's lets the user choose one.
+    const int command = static_cast<int>(TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                        screenPoint.x, screenPoint.y, 0, state.panelWindow, nullptr));
+    const std::string playlist = PanelPlaylist(state);
+    DestroyMenu(menu);
+    if (command == IDM_VIEW_PLAYLIST)
+        ViewPlaylistFile(playlist);
+    else if (command != 0)
+        ListCommand(state, command);
+}
