@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/list_menus.h"
@@ -121,6 +123,27 @@ HMENU BuildListMenu(AppState& state, HWND list) {
     return MakeMenu(ListMenuItems(kind, ListState(state, list)));
 }
 
+void ShowListMenuAtFocus(AppState& state, HWND list) {
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT at{client.left, client.top};
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT headerRect{};
+    if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) at.y += headerRect.bottom - headerRect.top;
+    const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (row >= 0) {
+        SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+        // Below the row's first text, where the eye is.
+        RECT cell{};
+        cell.top = 1;
+        cell.left = LVIR_LABEL;
+        if (SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)))
+            at = {std::clamp<LONG>(cell.left, client.left, client.right), std::clamp<LONG>(cell.bottom, at.y, client.bottom)};
+    }
+    ClientToScreen(list, &at);
+    ShowMenu(state, BuildListMenu(state, list), at);
+}
+
 HMENU BuildPanelMenu(AppState& state) {
     MenuState s = ListState(state, TunesList(state));
     s.playlistOpenable = !s.updateRunning && PlaylistOpenable(state);
@@ -158,11 +181,24 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
             *result = 0;
             return true;
         }
-        case LVN_KEYDOWN:
-            if (list != TunesList(state) || reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_DELETE) return false;
-            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+        case LVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+            const bool tunes = list == TunesList(state);
+            if (key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+                SetSelection(list, LVIS_SELECTED);  // Ctrl+A, as the list's "Select all"
+            } else if (tunes && key == VK_DELETE) {
+                if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+            } else if (tunes && key == VK_RETURN) {
+                // Enter opens the tune as a double-click does.
+                if (DoubleClickShowsInfo(UpdateRunning(state), static_cast<std::size_t>(SendMessageA(
+                                                                   list, LVM_GETSELECTEDCOUNT, 0, 0))))
+                    PostCommand(state, IDM_AUDIO_INFO);
+            } else {
+                return false;
+            }
             *result = 0;
             return true;
+        }
         case NM_DBLCLK:
             if (list != TunesList(state)) return false;
             if (DoubleClickShowsInfo(UpdateRunning(state),
