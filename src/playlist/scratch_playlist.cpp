@@ -13,19 +13,19 @@ struct ShellCode {
     std::uint32_t system;
 };
 constexpr ShellCode kShellCodes[] = {
-    {0, 14},      // out of memory
-    {2, 2},       // SE_ERR_FNF
-    {3, 3},       // SE_ERR_PNF
-    {5, 5},       // SE_ERR_ACCESSDENIED
-    {8, 14},      // SE_ERR_OOM
-    {11, 11},     // ERROR_BAD_FORMAT
-    {26, 32},     // SE_ERR_SHARE: ERROR_SHARING_VIOLATION
-    {27, 1155},   // SE_ERR_ASSOCINCOMPLETE: ERROR_NO_ASSOCIATION
-    {28, 1156},   // SE_ERR_DDETIMEOUT: ERROR_DDE_FAIL
-    {29, 1156},   // SE_ERR_DDEFAIL
-    {30, 1156},   // SE_ERR_DDEBUSY
-    {31, 1155},   // SE_ERR_NOASSOC
-    {32, 1157},   // SE_ERR_DLLNOTFOUND: ERROR_DLL_NOT_FOUND
+    {0, 14},     // out of memory
+    {2, 2},      // SE_ERR_FNF
+    {3, 3},      // SE_ERR_PNF
+    {5, 5},      // SE_ERR_ACCESSDENIED
+    {8, 14},     // SE_ERR_OOM
+    {11, 11},    // ERROR_BAD_FORMAT
+    {26, 32},    // SE_ERR_SHARE: ERROR_SHARING_VIOLATION
+    {27, 1155},  // SE_ERR_ASSOCINCOMPLETE: ERROR_NO_ASSOCIATION
+    {28, 1156},  // SE_ERR_DDETIMEOUT: ERROR_DDE_FAIL
+    {29, 1156},  // SE_ERR_DDEFAIL
+    {30, 1156},  // SE_ERR_DDEBUSY
+    {31, 1155},  // SE_ERR_NOASSOC
+    {32, 1157},  // SE_ERR_DLLNOTFOUND: ERROR_DLL_NOT_FOUND
 };
 constexpr std::uint32_t kNoAssociation = 1155;
 

@@ -25,8 +25,7 @@ std::vector<std::string> FoldersUpFrom(const std::string& path) {
         }
         folders.push_back(folder);
         const std::size_t slash = folder.rfind('\\');
-        if (slash == std::string::npos || (share && (afterServer == std::string::npos || slash <= afterServer)))
-            break;
+        if (slash == std::string::npos || (share && (afterServer == std::string::npos || slash <= afterServer))) break;
         folder.resize(slash);
     }
     return folders;

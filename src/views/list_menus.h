@@ -50,4 +50,6 @@ inline bool DoubleClickShowsInfo(bool updateRunning, std::size_t selectedRows) {
 // A click on a row's box (or the space bar on the focused row) gives its
 // state to every selected row only when that row is one of several
 // selected; a row outside the selection changes alone.
-inline bool BoxClickSpreads(bool rowSelected, std::size_t selectedRows) { return rowSelected && selectedRows > 1; }
+inline bool BoxClickSpreads(bool rowSelected, std::size_t selectedRows) {
+    return rowSelected && selectedRows > 1;
+}

@@ -46,8 +46,10 @@ std::string_view TypeAheadText(const LibraryRows& rows, ListKind kind, std::size
 int TypeAheadRow(const LibraryRows& rows, ListKind kind, int start, std::string_view typed) {
     const std::size_t count = RowsOf(rows, kind);
     if (count == 0 || typed.empty()) return -1;
-    const std::size_t from = start >= 0 && static_cast<std::size_t>(start) < count ? static_cast<std::size_t>(start) : 0;
+    const std::size_t from =
+        start >= 0 && static_cast<std::size_t>(start) < count ? static_cast<std::size_t>(start) : 0;
     int row = FirstBeginningWith(rows, kind, from, typed);
-    if (row < 0 && OneLetterRepeated(typed)) row = FirstBeginningWith(rows, kind, (from + 1) % count, typed.substr(0, 1));
+    if (row < 0 && OneLetterRepeated(typed))
+        row = FirstBeginningWith(rows, kind, (from + 1) % count, typed.substr(0, 1));
     return row;
 }

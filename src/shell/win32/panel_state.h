@@ -26,5 +26,5 @@ struct PanelState {
     std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows
     bool askingQuestion = false;        // a start-up question's box is open
     std::vector<PendingQuestion> pendingQuestions;  // posted meanwhile, in order
-    std::string lastPlaylist;  // the playlist created last in this run; empty before any
+    std::string lastPlaylist;                       // the playlist created last in this run; empty before any
 };

@@ -43,14 +43,15 @@ MenuState ListState(AppState& state, HWND list) {
     return s;
 }
 
-// The panel's playlist file exists and opens for reading and writing while
-// others may read it.
+// The playlist the panel's menu shows.
 std::string PanelPlaylist(const AppState& state) {
     const Settings& s = state.settings;
     return PanelPlaylistPath(state.panel.lastPlaylist, s.PlaylistDirectory, platform::ExecutableDirectory(),
                              s.DefaultPlaylist);
 }
 
+// The panel's playlist file exists and opens for reading and writing while
+// others may read it.
 bool PlaylistOpenable(const AppState& state) {
     std::string path = PanelPlaylist(state);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -129,7 +130,8 @@ void ShowListMenuAtFocus(AppState& state, HWND list) {
     POINT at{client.left, client.top};
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     RECT headerRect{};
-    if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect)) at.y += headerRect.bottom - headerRect.top;
+    if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect))
+        at.y += headerRect.bottom - headerRect.top;
     const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row >= 0) {
         SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
@@ -138,7 +140,8 @@ void ShowListMenuAtFocus(AppState& state, HWND list) {
         cell.top = 1;
         cell.left = LVIR_LABEL;
         if (SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)))
-            at = {std::clamp<LONG>(cell.left, client.left, client.right), std::clamp<LONG>(cell.bottom, at.y, client.bottom)};
+            at = {std::clamp<LONG>(cell.left, client.left, client.right),
+                  std::clamp<LONG>(cell.bottom, at.y, client.bottom)};
     }
     ClientToScreen(list, &at);
     ShowMenu(state, BuildListMenu(state, list), at);
@@ -190,8 +193,8 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
                 if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
             } else if (tunes && key == VK_RETURN) {
                 // Enter opens the tune as a double-click does.
-                if (DoubleClickShowsInfo(UpdateRunning(state), static_cast<std::size_t>(SendMessageA(
-                                                                   list, LVM_GETSELECTEDCOUNT, 0, 0))))
+                if (DoubleClickShowsInfo(UpdateRunning(state),
+                                         static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
                     PostCommand(state, IDM_AUDIO_INFO);
             } else {
                 return false;

@@ -178,8 +178,8 @@ void FlashIfMinimised(AppState& state) {
 // image's unless a cancel came meanwhile, the rows are made again from the
 // image, and the update ends. The rows replaced go to `replacedRows`, and
 // the tunes replaced stay with the handover: the worker lets them go.
-void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory,
-              LibraryRows& replacedRows, HWND hadFocus) {
+void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory, LibraryRows& replacedRows,
+              HWND hadFocus) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got. They are taken out of the lists first:
     // a box the swap shows runs the panel's messages, and a tick applied then
