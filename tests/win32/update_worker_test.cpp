@@ -423,6 +423,26 @@ TEST_F(UpdateWorkerTest, TheFocusComesBackWhenTheUpdateEnds) {
     WaitForWorker();
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_GENERATE)));
     EXPECT_EQ(GetFocus(), Tunes());
+
+    // Another window was activated meanwhile: the update takes nothing from
+    // it, and the control has the focus once the main window is active again.
+    SetDlgItemTextA(Panel(), IDC_LIMIT, "3");
+    Pump();
+    SetFocus(Item(IDC_UPDATE_LIBRARY));
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    watch.act = [&] {
+        ShowWindow(other, SW_SHOW);
+        SetActiveWindow(other);
+    };
+    press(Item(IDC_UPDATE_LIBRARY), VK_SPACE);
+    Pump();
+    WaitForWorker();
+    EXPECT_EQ(GetActiveWindow(), other);
+    SetActiveWindow(state->mainWindow);
+    Pump();
+    EXPECT_EQ(GetFocus(), Item(IDC_UPDATE_LIBRARY));
+    DestroyWindow(other);
 }
 
 // The worker reads lists of its own, so the boxes and the headers keep
