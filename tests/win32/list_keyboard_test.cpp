@@ -124,10 +124,12 @@ TEST_F(ListKeyboard, TheMenuKeysOpenTheListsMenuAtTheFocusedRow) {
 }
 
 TEST_F(ListKeyboard, CtrlASelectsEveryRow) {
-    for (HWND list : {tunes, artists}) {
+    for (HWND list : {tunes, genres, artists}) {
         ClickCell(list, 1, 1);
         Press('A', {VK_CONTROL});
-        EXPECT_EQ(SelectedRows(list), (list == tunes ? Rows{0, 1, 2, 3, 4} : Rows{0, 1, 2, 3, 4}));
+        Rows every(static_cast<std::size_t>(RowCount(list)));
+        for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+        EXPECT_EQ(SelectedRows(list), every);
     }
     // A without Ctrl is a letter typed, and selects no more than one row.
     ClickCell(tunes, 1, 1);
