@@ -503,6 +503,18 @@ TEST(ScratchPlaylist, HighlightedTunesWithFullPaths) {
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
 }
 
+// What the box says when the shell plays nothing: no program for playlists,
+// or the system's reason for the shell's other codes.
+TEST(ScratchPlaylist, TheShellsAnswerSaysWhyNothingPlays) {
+    const std::string noProgram = PlayFailureText(31);  // SE_ERR_NOASSOC
+    EXPECT_NE(noProgram.find("No program is set to open playlists (.m3u files)"), std::string::npos);
+    EXPECT_EQ(PlayFailureText(27), noProgram);  // an association without its command
+    EXPECT_EQ(PlayFailureText(2), "The selected songs cannot be played: " + SystemReasonText(2));
+    EXPECT_EQ(PlayFailureText(8), "The selected songs cannot be played: " + SystemReasonText(14));
+    EXPECT_EQ(PlayFailureText(33), "");  // a program took the file
+    EXPECT_EQ(PlayFailureText(42), "");
+}
+
 }  // namespace
 
 namespace {

@@ -252,6 +252,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
 
     PlaylistFile file;
     if (!file.Create(path, NeedsUtf8(selection, settings))) return ReportLastError(prompts.panel);
+    if (callbacks.playlistCreated) callbacks.playlistCreated(path);
     file.WriteLine(kM3uHeader);
 
     const bool copying = settings.CopyTunes == 1;

@@ -39,6 +39,8 @@ struct PlaylistCallbacks {
     std::function<void()> showTotals;
     // The summary of the playlist just written.
     std::function<void(const std::string& summary)> showSummary;
+    // The playlist file at `path` was created (its entries follow).
+    std::function<void(const std::string& path)> playlistCreated;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
 };

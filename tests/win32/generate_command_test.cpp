@@ -5,6 +5,7 @@
 // and what would be started (recorded, never launched).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 #include <commctrl.h>
 #include <dlgs.h>
 
@@ -72,6 +73,7 @@ LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // What the hand-off commands would have started.
 struct Launches {
+    std::uintptr_t shellAnswer = 42;  // what the shell says to "open": above 32, a program took the file
     std::vector<std::string> opened;
     std::vector<std::string> programs;
     std::vector<std::string> commandLines;
@@ -133,7 +135,10 @@ protected:
 
     void RecordLaunches() {
         launches = &launched;
-        PlaylistLaunch().openDocument = [](const std::string& path) { launches->opened.push_back(path); };
+        PlaylistLaunch().openDocument = [](const std::string& path) -> std::uintptr_t {
+            launches->opened.push_back(path);
+            return launches->shellAnswer;
+        };
         PlaylistLaunch().startProcess = [](const std::string& program, const std::string& commandLine) {
             launches->programs.push_back(program);
             launches->commandLines.push_back(commandLine);
@@ -402,6 +407,66 @@ TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
     EXPECT_EQ(ReadFileBytes(scratch), M3u({}));
     EXPECT_EQ(launched.opened.size(), 2u);
     EXPECT_TRUE(launched.programs.empty());
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
+// With no program for playlists the shell plays nothing, and a box says so.
+TEST_F(GenerateCommand, PlayWithoutAProgramForPlaylistsSaysSo) {
+    UseTunes({"C:\\music\\a.mp3"});
+    SelectRows(TunesList(*state), {0});
+    char player[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (AssocQueryStringA(0, ASSOCSTR_EXECUTABLE, ".m3u", "open", player, &size) == S_OK)
+        GTEST_SKIP() << "this prefix plays playlists with " << player;
+    PlaySelectedTunes(*state);  // the real shell
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
+    EXPECT_EQ(boxes->Seen()[0].text,
+              "No program is set to open playlists (.m3u files), so the selected songs cannot be played.\n\n"
+              "Choose a player for .m3u files in Windows, then try again.");
+
+    RecordLaunches();  // a player that takes it: no box
+    PlaySelectedTunes(*state);
+    EXPECT_EQ(launched.opened.size(), 1u);
+    EXPECT_EQ(boxes->Seen().size(), 1u);
+}
+
+// The panel's own "View playlist", chosen by its letter from the menu that a
+// right-click on the panel opens: the default playlist before any is made,
+// then the one made last, in Notepad.
+TEST_F(GenerateCommand, PanelViewPlaylistShowsTheLastPlaylistCreated) {
+    UseTunes({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"});
+    RecordLaunches();
+    // A place on the panel itself, outside its controls.
+    POINT background{-1, -1};
+    RECT client{};
+    GetClientRect(Panel(), &client);
+    for (int y = client.bottom - 1; y > 0 && background.x < 0; y -= 3)
+        for (int x = 1; x < client.right && background.x < 0; x += 3)
+            if (ChildWindowFromPointEx(Panel(), {x, y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT) == Panel())
+                background = {x, y};
+    ASSERT_GE(background.x, 0);
+    auto chooseViewPlaylist = [&] {
+        MenuTyping typing('v');  // "&View playlist"
+        SendMessageA(Panel(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(background.x, background.y));
+        Pump();
+        EXPECT_TRUE(typing.opened);
+    };
+
+    // Before any playlist: the default name in the playlist directory.
+    WriteFileBytes(dir.File("mix"), M3u({"C:\\music\\a.mp3"}));
+    chooseViewPlaylist();
+    ASSERT_EQ(launched.commandLines.size(), 1u);
+    EXPECT_EQ(launched.commandLines[0], "notepad.exe \"" + dir.File("mix") + "\"");
+
+    // After Generate, the playlist it made, whatever the default name is now.
+    state->settings.DefaultPlaylist = "made.m3u";
+    Click(IDC_GENERATE);
+    ASSERT_TRUE(platform::FileExists(dir.File("made.m3u")));
+    state->settings.DefaultPlaylist = "another.m3u";
+    chooseViewPlaylist();
+    ASSERT_EQ(launched.commandLines.size(), 2u);
+    EXPECT_EQ(launched.commandLines[1], "notepad.exe \"" + dir.File("made.m3u") + "\"");
     EXPECT_TRUE(boxes->Seen().empty());
 }
 
