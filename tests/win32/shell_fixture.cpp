@@ -233,26 +233,19 @@ int ShellTest::RowOf(HWND list, int column, const std::string& text) const {
     return -1;
 }
 
-namespace {
-DWORD WINAPI WaitForRelease(void* release) {
-    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
-    return 0;
-}
-}  // namespace
-
 StandInWorker::StandInWorker() {
     release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, WaitForRelease, release_, 0, nullptr);
+    HANDLE release = release_;
+    job_ = StartJob(nullptr, [release](::Job&) { WaitForSingleObject(release, INFINITE); }, {});
 }
 
 void StandInWorker::Finish() {
     SetEvent(release_);
-    WaitForSingleObject(thread_, INFINITE);
+    WaitForJob(job_, INFINITE);
 }
 
 StandInWorker::~StandInWorker() {
     Finish();
-    CloseHandle(thread_);
     CloseHandle(release_);
 }
 
