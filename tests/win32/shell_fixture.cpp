@@ -79,6 +79,15 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
 }
 
 void ShellTest::TearDown() {
+    // No job outlives its shell.
+    if (state) {
+        EndVersionCheck(*state);
+        if (JobRunning(state->updateJob.get())) {
+            CancelJob(*state->updateJob);
+            QuietJob(*state->updateJob);
+        }
+        WaitForUpdate(*state, 60000);
+    }
     if (state && state->mainWindow && IsWindow(state->mainWindow)) DestroyWindow(state->mainWindow);
     Pump();
     boxes.reset();

@@ -265,6 +265,7 @@ void EndSession(AppState& state) {
         CancelJob(*state.updateJob);
         QuietJob(*state.updateJob);
     }
+    EndVersionCheck(state);
     WaitForUpdate(state, kSessionEndWait);
     SaveEverything(state);
 }
@@ -274,6 +275,7 @@ bool ExitCommand(AppState& state) {
         MessageBoxA(state.mainWindow, "Must CANCEL load first", kMessageCaption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    EndVersionCheck(state);
     WaitForUpdate(state, INFINITE);  // an update handed over still lets go of what it replaced
     ShowWindow(state.mainWindow, SW_HIDE);
     SaveEverything(state);

@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "shell/win32/job_runner.h"
 #include "shell/win32/panel_state.h"
+#include "update/version_protocol.h"
 #include "shell/win32/status_bar.h"
 #include "views/list_rows.h"
 
@@ -35,6 +36,9 @@ struct AppState {
     bool imageLoadedWhole = true;
     // The library update's job, kept after its end until the next starts.
     std::shared_ptr<Job> updateJob;
+    // The version check's job, and the server it asks (tests point it at loopback).
+    std::shared_ptr<Job> versionCheckJob;
+    UpdateServer updateServer;
     std::uint32_t updateStartTick = 0;  // the tick count when the update started: the elapsed time
     bool endingSession = false;  // the session ends: no more questions
     // The update's job has handed its lists over and only lets go of what
@@ -44,6 +48,10 @@ struct AppState {
 
 // True from the start of an update until its job has handed its lists over.
 bool UpdateRunning(const AppState& state);
+// Cancels the version check, if one runs, and waits for its job a short
+// while: its waits end at once, only a name lookup under way may take longer,
+// and the job then ends by itself, telling nobody.
+void EndVersionCheck(AppState& state);
 // Waits up to `timeout` ms for the update's job, if any, to end, answering
 // its questions and taking its hand-over meanwhile; true when it ended.
 bool WaitForUpdate(AppState& state, unsigned long timeout);
