@@ -15,6 +15,7 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell_fixture.h"
+#include "silent_listener.h"
 
 namespace testing_support {
 namespace {
@@ -29,29 +30,6 @@ protected:
         }
         ASSERT_TRUE(JobEnded(state->versionCheckJob.get())) << "the check did not end";
         Pump();
-    }
-};
-
-// A loopback port whose connections the system accepts (into the listen
-// backlog) and that never answers.
-struct SilentListener {
-    SOCKET socket = INVALID_SOCKET;
-    std::uint16_t port = 0;
-    SilentListener() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 0), &data);
-        socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int length = sizeof local;
-        if (bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && listen(socket, 4) == 0 &&
-            getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
-            port = ntohs(local.sin_port);
-    }
-    ~SilentListener() {
-        closesocket(socket);
-        WSACleanup();
     }
 };
 
