@@ -142,6 +142,12 @@ void ShowJobProgress(Job& job);
 // finish, whichever it brings.
 void HandleJobMessage(WPARAM wParam, LPARAM lParam);
 
+// Inside a long finish, between its stages: answers the messages that other
+// threads have sent meanwhile (only those: no input and no posted message
+// comes in between), so that such a sender waits for one stage, not for
+// the whole finish.
+void AnswerSentMessages();
+
 // The common way to show a job's progress: the texts and layouts on `bar`,
 // the position on its progress bar.
 struct StatusBar;
