@@ -12,7 +12,9 @@
 //   - the hand-over at its end: the window's thread runs the job's finish
 //     function while the job waits, then the job lets go of what the finish
 //     left it (on its own thread) and ends.
-// The job's window passes kJobMessage to HandleJobMessage.
+// The job's window passes kJobMessage to HandleJobMessage. Each message
+// holds a reference to its job: one left in the queue of a window that was
+// destroyed keeps its job (a record and three handles) until the process ends.
 #pragma once
 
 #include <windows.h>
