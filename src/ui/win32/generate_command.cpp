@@ -61,6 +61,9 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     callbacks.showSummary = [panel](const std::string& summary) {
         SetDlgItemTextA(panel, IDC_SUMMARY, summary.c_str());
     };
+    // The panel's "View playlist" shows this one from now on.
+    AppState* s = &state;
+    callbacks.playlistCreated = [s](const std::string& path) { s->panel.lastPlaylist = path; };
     return callbacks;
 }
 
