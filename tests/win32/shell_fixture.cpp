@@ -80,6 +80,15 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
 }
 
 void ShellTest::TearDown() {
+    // No job outlives its shell.
+    if (state) {
+        EndVersionCheck(*state);
+        if (JobRunning(state->updateJob.get())) {
+            CancelJob(*state->updateJob);
+            QuietJob(*state->updateJob);
+        }
+        WaitForUpdate(*state, 60000);
+    }
     if (state && state->mainWindow && IsWindow(state->mainWindow)) DestroyWindow(state->mainWindow);
     Pump();
     boxes.reset();
@@ -263,26 +272,19 @@ void CALLBACK MenuTyping::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageA(info.hwndMenuOwner, WM_KEYUP, vk, keyData | (static_cast<LPARAM>(KF_UP | KF_REPEAT) << 16));
 }
 
-namespace {
-DWORD WINAPI WaitForRelease(void* release) {
-    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
-    return 0;
-}
-}  // namespace
-
 StandInWorker::StandInWorker() {
     release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, WaitForRelease, release_, 0, nullptr);
+    HANDLE release = release_;
+    job_ = StartJob(nullptr, [release](::Job&) { WaitForSingleObject(release, INFINITE); }, {});
 }
 
 void StandInWorker::Finish() {
     SetEvent(release_);
-    WaitForSingleObject(thread_, INFINITE);
+    WaitForJob(job_, INFINITE);
 }
 
 StandInWorker::~StandInWorker() {
     Finish();
-    CloseHandle(thread_);
     CloseHandle(release_);
 }
 

@@ -11,7 +11,6 @@
 #include "resource.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/error_box.h"
-#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/panel_messages.h"
 
@@ -64,9 +63,7 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     };
     // The panel's "View playlist" shows this one from now on.
     AppState* s = &state;
-    callbacks.playlistCreated = [s](const std::string& path) {
-        RunOnUiThread(s->mainWindow, [s, &path] { s->panel.lastPlaylist = path; });
-    };
+    callbacks.playlistCreated = [s](const std::string& path) { s->panel.lastPlaylist = path; };
     return callbacks;
 }
 
