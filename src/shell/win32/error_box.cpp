@@ -12,9 +12,7 @@ void ShowErrorBox(HWND owner, std::uint32_t code) {
 void PromptSystemError(void* context, std::uint32_t code) { ShowErrorBox(Owner(context), code); }
 
 void PromptFileError(void* context, std::uint32_t code, const std::string& path) {
-    RunOnUiThread(Owner(context), [&] {
-        MessageBoxA(Owner(context), FileErrorText(code, path).c_str(), kErrorCaption, MB_OK | MB_ICONERROR);
-    });
+    MessageBoxA(Owner(context), FileErrorText(code, path).c_str(), kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 bool PromptYesNo(void* context, const std::string& question) {

@@ -46,6 +46,7 @@ bool ShowQuestion(HWND owner, const JobQuestion& question) {
     const UserPrompts user = WindowPrompts(owner);
     switch (question.kind) {
         case JobQuestion::Kind::SystemError: user.showSystemError(user.context, question.code); return false;
+        case JobQuestion::Kind::FileError: user.showFileError(user.context, question.code, question.text); return false;
         case JobQuestion::Kind::YesNo: return AskYesNo(user, question.text);
         case JobQuestion::Kind::Warning: Warn(user, question.text); return false;
     }
@@ -212,6 +213,14 @@ void AskSystemError(void* context, std::uint32_t code) {
     AskAndWait(JobOf(context), question);
 }
 
+void AskFileError(void* context, std::uint32_t code, const std::string& path) {
+    JobQuestion question;
+    question.kind = JobQuestion::Kind::FileError;
+    question.code = code;
+    question.text = path;
+    AskAndWait(JobOf(context), question);
+}
+
 bool AskJobYesNo(void* context, const std::string& text) {
     JobQuestion question;
     question.kind = JobQuestion::Kind::YesNo;
@@ -228,7 +237,7 @@ void AskWarning(void* context, const std::string& text) {
 
 }  // namespace
 
-UserPrompts JobPrompts(Job& job) { return {&job, &AskSystemError, &AskJobYesNo, &AskWarning}; }
+UserPrompts JobPrompts(Job& job) { return {&job, &AskSystemError, &AskFileError, &AskJobYesNo, &AskWarning}; }
 
 void HandOver(Job& job, std::function<void()> finish) {
     {

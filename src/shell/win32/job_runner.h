@@ -57,10 +57,10 @@ struct JobProgress {
 // A question a job asks; the window's thread shows it in a box owned by the
 // job's window and answers.
 struct JobQuestion {
-    enum class Kind { SystemError, YesNo, Warning };
+    enum class Kind { SystemError, FileError, YesNo, Warning };
     Kind kind = Kind::Warning;
-    std::uint32_t code = 0;  // SystemError: the system's error code
-    std::string text;        // YesNo, Warning
+    std::uint32_t code = 0;  // SystemError, FileError: the system's error code
+    std::string text;        // YesNo, Warning; FileError: the file's path
 };
 
 struct Job {
