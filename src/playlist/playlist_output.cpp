@@ -8,6 +8,7 @@
 #include "base/scoped_file.h"
 #include "base/status_texts.h"
 #include "platform/path_length.h"
+#include "playlist/playlist_copy.h"
 
 namespace {
 
@@ -135,21 +136,21 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 }
 
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, const UserPrompts& user) {
+                           const std::string& fileName, const UserPrompts& user,
+                           const std::atomic<std::uint8_t>* cancel) {
     std::string destination = CopyDestination(playlistDirectory, fileName);
     if (platform::PathCharacters(destination) > platform::kMaxPathLength)
         return RefuseLongPath(user, "The copy destination '" + destination +
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
                                               "to the playlist.");
-    // Only a file this copy made may be removed: one there before may be an earlier playlist's copy, or the
-    // tune itself under another spelling of its folder, and a copy that fails to start leaves it untouched.
-    const bool existedBefore = platform::FileExists(destination);
-    if (!platform::CopyFileTo(path, destination, false)) {
-        // A copy cut off half way (a full disk) must not pass for the tune.
-        const std::uint32_t error = platform::LastError();
-        if (!existedBefore) platform::DeleteFileAt(destination);
-        platform::SetLastError(error);
+    // A copy cut off half way (a full disk, a cancel) is removed by the seam and must not pass for the
+    // tune; one that fails to start leaves a file there before (an earlier playlist's copy, or the tune
+    // itself under another spelling of its folder) untouched.
+    platform::CopyGoOn goOn;
+    if (cancel) goOn = [cancel](std::uint64_t) { return cancel->load() == 0; };
+    if (!platform::CopyFileInPieces(path, destination, goOn)) {
+        if (platform::LastError() == platform::kErrorRequestAborted) return platform::kErrorRequestAborted;
         return ReportLastError(user);
     }
     return 0;
@@ -166,7 +167,8 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
         // A copy onto itself would be pointless, and one made before is there.
         if (!copiedBefore && !inPlace) {
             SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
-            if (std::uint32_t error = CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow))
+            if (std::uint32_t error =
+                    CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow, callbacks.cancel))
                 return error;
         }
         // Listed only once its copy is whole.
@@ -188,7 +190,8 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               Settings& settings, const PlaylistCallbacks& callbacks) {
+                               Settings& settings, const PlaylistCallbacks& callbacks,
+                               std::unique_ptr<PlaylistCopy>* copyToRun) {
     if (HasRefusedNameCharacter(playlistName)) {
         Warn(prompts.panel, FormatText(kRefusedNameText, playlistName.c_str(), kRefusedNameCharacters));
         platform::SetLastError(platform::kErrorInvalidName);
@@ -232,40 +235,47 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     CopyNames names;
-    if (copying) ReserveNamesInPlace(names, selection.chosen, directory);
+    OutputOrder order = StartOutputOrder(selection, settings);
+    if (copying) {
+        // The copy takes its own records of the tunes and the entries in order, the file and the names.
+        auto copy = std::make_unique<PlaylistCopy>();
+        copy->playlistName = playlistName;
+        copy->directory = directory;
+        copy->settings = settings;
+        std::vector<const TuneRecord*> entries;
+        entries.reserve(selection.count);
+        while (const TuneRecord* tune = NextOutputEntry(order, selection)) entries.push_back(tune);
+        TakeEntries(*copy, selection.chosen, entries);
+        copy->names = std::move(names);
+        ReserveNamesInPlace(copy->names, copy->entries, directory);
+        copy->file = std::move(file);
+        copy->progress.count = selection.count;
+        if (copyToRun) {
+            *copyToRun = std::move(copy);
+            return 0;
+        }
+        CopyProgress shown = copy->progress;
+        const std::atomic<std::uint8_t> never{0};
+        RunPlaylistCopy(*copy, never,
+                        [&](const CopyProgress& progress) { ShowCopyProgress(progress, shown, callbacks); });
+        return FinishPlaylistCopy(*copy, prompts, callbacks);
+    }
 
     std::uint32_t result = 0;
-    std::uint32_t processed = 0;
     std::uint32_t written = 0;
     std::uint64_t writtenSize = 0, writtenDuration = 0;
-    OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
         result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks, names);
         if (result != 0) break;
         ++written;
         writtenSize += tune->size;
         writtenDuration += tune->duration;
-        if (copying) {
-            ++processed;
-            char text[64];
-            std::snprintf(text, sizeof text, "Processed %lu / %lu", static_cast<unsigned long>(processed),
-                          static_cast<unsigned long>(selection.count));
-            SetStatus(callbacks, 3, text);
-            if (callbacks.setProgressPos) callbacks.setProgressPos(processed);
-        }
-    }
-
-    if (copying) {
-        if (callbacks.hideProgressBar) callbacks.hideProgressBar();
-        SetStatus(callbacks, 0, kReadyText);
-        SetStatus(callbacks, 3, "");
-        if (callbacks.showTotals) callbacks.showTotals();
     }
 
     // A failed write was reported where it happened; one found only now is reported here.
     bool wasFailed = file.Failed();
     if (!file.Close() && !wasFailed) result = ReportLastError(prompts.panel);
-    // A broken playlist file gets no summary; a stop at a failed copy does,
+    // A broken playlist file gets no summary; a stop at a refused line does,
     // for the entries before it.
     if (!file.Failed() && callbacks.showSummary)
         callbacks.showSummary(PlaylistSummary(playlistName, written, writtenSize, writtenDuration));

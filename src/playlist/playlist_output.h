@@ -5,8 +5,10 @@
 // shows. The shell wires windows and the status bar in through callbacks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <set>
@@ -19,6 +21,8 @@
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
 #include "settings/settings.h"
+
+struct PlaylistCopy;
 
 // The user as the two owners of Generate's boxes.
 struct PlaylistPrompts {
@@ -40,6 +44,8 @@ struct PlaylistCallbacks {
     std::function<void(const std::string& summary)> showSummary;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
+    // Set while a copy may be cancelled: a tune being copied stops at its next piece.
+    const std::atomic<std::uint8_t>* cancel = nullptr;
 };
 
 // The characters Windows refuses in a file name, as the box names them.
@@ -86,16 +92,19 @@ void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>&
 std::string NumberedFileName(const std::string& fileName, std::uint32_t n);
 
 // Copies the tune beside the playlist, replacing a file of that name; a copy
-// that fails leaves no file there. Returns 0, or the error code once `user`
-// has been told.
+// that fails or is cancelled part way leaves no file there. Returns 0, or the
+// error code once `user` has been told; or, untold, kErrorRequestAborted when
+// `cancel` was set before the copy was whole.
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, const UserPrompts& user);
+                           const std::string& fileName, const UserPrompts& user,
+                           const std::atomic<std::uint8_t>* cancel = nullptr);
 
 // Writes the tune's line; in copy mode first copies the tune under the name
 // `names` gives it (a tune copied before, or lying in the playlist directory
 // already, is not copied again), and writes the line only when the copy is
 // whole. Returns 0, or the error code of a
-// failed write or copy once it has been reported.
+// failed write or copy once it has been reported (kErrorRequestAborted,
+// untold, for a copy cancelled through `callbacks.cancel`).
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks, CopyNames& names);
@@ -108,6 +117,14 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 // AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
 // user declined a question, or the error code after reporting a failure. The
 // summary tells the entries written: all of them, or those before a failure.
+//
+// In copy mode with `copyToRun`, everything up to the first copy happens
+// here (the questions, the selection, the playlist file with its header, the
+// copy layout of the status bar), and the copying is left in `*copyToRun`
+// for a job to run (RunPlaylistCopy) and the window's thread to end
+// (FinishPlaylistCopy); nothing is left there when Generate ended before.
+// Without it the copy runs here, to its end.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               Settings& settings, const PlaylistCallbacks& callbacks);
+                               Settings& settings, const PlaylistCallbacks& callbacks,
+                               std::unique_ptr<PlaylistCopy>* copyToRun = nullptr);
