@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "shell/win32/dpi.h"
 #include "shell/win32/error_box.h"
+#include "shell/win32/job_runner.h"
 #include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
@@ -175,6 +176,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         case kRunOnUiThreadMessage:
             (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            return 0;
+        case kJobMessage:
+            HandleJobMessage(wParam, lParam);
             return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
