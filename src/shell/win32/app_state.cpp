@@ -7,6 +7,10 @@ bool UpdateRunning(const AppState& state) {
     return worker && !state.updateHandedOver && WaitForSingleObject(worker, 0) == WAIT_TIMEOUT;
 }
 
+bool CopyRunning(const AppState& state) { return JobRunning(state.copyJob.get()); }
+
+bool LongWorkRunning(const AppState& state) { return UpdateRunning(state) || CopyRunning(state); }
+
 // Waits for the worker to end, serving the messages it sends meanwhile (it
 // waits for this thread to show its texts and to take its lists).
 void WaitForWorker(AppState& state, DWORD timeout) {

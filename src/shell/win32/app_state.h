@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "library/library_model.h"
 #include "settings/settings.h"
+#include "shell/win32/job_runner.h"
 #include "shell/win32/panel_state.h"
 #include "shell/win32/status_bar.h"
 #include "views/list_rows.h"
@@ -40,10 +42,17 @@ struct AppState {
     // The worker has handed its lists over and only lets go of what they
     // replaced: the update has ended for the user. Window's thread only.
     bool updateHandedOver = false;
+    // The copy of copy mode, from Generate until its thread has ended. Window's thread only.
+    std::shared_ptr<Job> copyJob;
 };
 
 // True from the start of an update until its worker has handed its lists over.
 bool UpdateRunning(const AppState& state);
+// True from the start of copy mode's copy until its hand-over has been taken.
+bool CopyRunning(const AppState& state);
+// An update or a copy runs: the image and the rows must stay as they are,
+// and the commands that would change them are unavailable.
+bool LongWorkRunning(const AppState& state);
 // Waits up to `timeout` ms for the update's worker, if any, to end, serving
 // the messages it sends meanwhile.
 void WaitForWorker(AppState& state, unsigned long timeout);

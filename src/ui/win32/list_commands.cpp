@@ -33,7 +33,7 @@ void ShowMenu(AppState& state, HMENU menu, POINT at) {
 
 MenuState ListState(AppState& state, HWND list) {
     MenuState s;
-    s.updateRunning = UpdateRunning(state);
+    s.updateRunning = LongWorkRunning(state);
     s.rows = static_cast<std::size_t>(RowCount(list));
     s.selectedRows = static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0));
     s.manualSelectionsEmpty = state.image.manualSelections.empty();
@@ -154,12 +154,12 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
         }
         case LVN_KEYDOWN:
             if (list != TunesList(state) || reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_DELETE) return false;
-            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+            if (DeleteKeyDeletes(LongWorkRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
             *result = 0;
             return true;
         case NM_DBLCLK:
             if (list != TunesList(state)) return false;
-            if (DoubleClickShowsInfo(UpdateRunning(state),
+            if (DoubleClickShowsInfo(LongWorkRunning(state),
                                      static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
                 PostCommand(state, IDM_AUDIO_INFO);
             *result = 0;

@@ -205,6 +205,8 @@ void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musi
 
 }  // namespace
 
+void SetLongWorkControls(AppState& state, bool running) { SetUpdateControls(state, running); }
+
 DWORD WINAPI UpdateWorker(void* appState) {
     AppState& state = *static_cast<AppState*>(appState);
     // The worker reads its own copies: the panel may change the settings and
