@@ -327,20 +327,34 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     status.texts.erase(ticks, status.texts.end());
     ASSERT_FALSE(elapsed.empty());
     EXPECT_EQ(elapsed[0], "1:Elapsed time: 00:00:00");
-    EXPECT_EQ(status.texts, (std::vector<std::string>{
-                                "0:Preparing to create playlist and copy files", "1:", "2:", "3:",
-                                "0:Copying 'mp3_cbr128.mp3'", "3:Processed 1 / 3",
-                                "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",
-                                "0:Copying 'ogg_tagged.ogg'", "3:Processed 3 / 3",
-                                "0:Ready", "3:",
-                                // UM_SHOW_TOTALS, posted
-                                "1:Total Tunes Found: 3", "2:Total Genres Found: 3 ", "3:Total Artists Found: 3 "}));
-    ASSERT_EQ(status.progress.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    // The texts of each tune, spaced out in time as the update's are: some
+    // of them in order, always the newest at the end.
+    const std::vector<std::string> start = {"0:Preparing to create playlist and copy files", "1:", "2:", "3:"};
+    const std::vector<std::string> perTune = {"0:Copying 'mp3_cbr128.mp3'",   "3:Processed 1 / 3",
+                                              "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",
+                                              "0:Copying 'ogg_tagged.ogg'",   "3:Processed 3 / 3"};
+    const std::vector<std::string> end = {"0:Ready", "3:",
+                                          // UM_SHOW_TOTALS, posted
+                                          "1:Total Tunes Found: 3", "2:Total Genres Found: 3 ",
+                                          "3:Total Artists Found: 3 "};
+    ASSERT_GE(status.texts.size(), start.size() + 2 + end.size());
+    EXPECT_EQ(std::vector<std::string>(status.texts.begin(), status.texts.begin() + start.size()), start);
+    EXPECT_EQ(std::vector<std::string>(status.texts.end() - end.size(), status.texts.end()), end);
+    const std::vector<std::string> shown(status.texts.begin() + start.size(), status.texts.end() - end.size());
+    EXPECT_TRUE(std::includes(perTune.begin(), perTune.end(), shown.begin(), shown.end(),
+                              [&](const std::string& a, const std::string& b) {
+                                  return std::find(perTune.begin(), perTune.end(), a) <
+                                         std::find(perTune.begin(), perTune.end(), b);
+                              }))
+        << "shown out of order or not a tune's text";
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()),
+              (std::vector<std::string>{"0:Copying 'ogg_tagged.ogg'", "3:Processed 3 / 3"}));
+    ASSERT_FALSE(status.progress.empty());
+    for (std::size_t i = 0; i < status.progress.size(); ++i) {
         EXPECT_TRUE(status.progress[i].shown);
         EXPECT_EQ(status.progress[i].top, 3);
         // The newest position follows the texts shown with it.
-        EXPECT_LE(status.progress[i].position, i);
+        EXPECT_LE(status.progress[i].position, 3);
         if (i > 0) {
             EXPECT_GE(status.progress[i].position, status.progress[i - 1].position);
         }

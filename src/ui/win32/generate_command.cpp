@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/library_update.h"
+#include "library/status_throttle.h"
 #include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
@@ -94,13 +95,22 @@ void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> own
     AppState* s = &state;
     std::function<void()> finish = [s, panel, copy] { EndCopy(*s, panel, *copy); };
     JobWork work = [copy, finish](Job& job) mutable {
-        // The progress goes to the window's thread as the runner's status steps, in order.
+        // The progress goes to the window's thread as the runner's status steps, every one shown in
+        // order: the texts that change with every tune are spaced out, as the update's are, so that a
+        // copy of small tunes keeps the window's thread free; the position's newest always wins.
         PlaylistCallbacks report;
         report.setStatusText = [&job](int part, const std::string& text) { ReportStatusText(job, part, text); };
         report.setProgressPos = [&job](std::uint32_t position) { ReportProgressPosition(job, position); };
-        CopyProgress shown = copy->progress;
-        RunPlaylistCopy(*copy, job.cancel,
-                        [&](const CopyProgress& progress) { ShowCopyProgress(progress, shown, report); });
+        CopyProgress shown = copy->progress, newest = copy->progress;
+        StatusThrottle texts;
+        RunPlaylistCopy(*copy, job.cancel, [&](const CopyProgress& progress) {
+            newest = progress;
+            if (texts.Due())
+                ShowCopyProgress(progress, shown, report);
+            else
+                ReportProgressPosition(job, progress.processed);
+        });
+        if (texts.TakePending()) ShowCopyProgress(newest, shown, report);
         HandOver(job, std::move(finish));
     };
     SetLongWorkControls(state, true);
