@@ -115,5 +115,5 @@ set_tests_properties(windows_failed_check_reported PROPERTIES ENVIRONMENT "WINE_
 add_executable(wine_reupdate_floor EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/wine_reupdate/floor.cpp)
 add_executable(wine_reupdate EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/wine_reupdate/reupdate.cpp)
 target_include_directories(wine_reupdate PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-target_link_libraries(wine_reupdate PRIVATE corvinel_logic comctl32 user32)
+target_link_libraries(wine_reupdate PRIVATE corvinel_shell corvinel_logic comctl32 user32)
 add_executable(wine_read_paths EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/wine_reupdate/read_paths.cpp)

@@ -1,7 +1,8 @@
 // The first update of a collection and the re-update of its unchanged files
-// under Wine, with the status bar reached as the program's worker reaches
-// it: the texts and the progress position are messages sent to a status bar
-// and a progress bar that a window thread of their own serves.
+// under Wine, with the status bar reached as the program's update job
+// reaches it: the texts and the progress position go through the job
+// runner, posted to a window thread of their own that shows them on a
+// status bar and a progress bar.
 //   wine_reupdate <root> <log folder> [stand-in|real] [helper counts]
 // The files are read by the real readers (current tag forms on) or by a
 // stand-in reader of tiny crafted files; each helper count is timed in turn.
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,18 +20,25 @@
 #include "library/read_ahead.h"
 #include "readers/reader_dispatch.h"
 #include "platform/platform.h"
+#include "shell/win32/job_runner.h"
 #include "stand_in_reader.h"
 
 namespace {
 
 struct Bar {
+    HWND frame = nullptr;
     HWND status = nullptr;
     HWND progress = nullptr;
     HANDLE ready = nullptr;
 };
 
+std::atomic<unsigned long> postedMessages{0};
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    return DefWindowProcA(window, message, w, l);
+    if (message != kJobMessage) return DefWindowProcA(window, message, w, l);
+    ++postedMessages;
+    HandleJobMessage(w, l);
+    return 0;
 }
 
 // The window thread: a frame with a status bar and a progress bar in it.
@@ -42,7 +51,7 @@ DWORD WINAPI WindowThread(void* context) {
     frameClass.hInstance = GetModuleHandleA(nullptr);
     frameClass.lpszClassName = "ReupdateFrame";
     RegisterClassA(&frameClass);
-    HWND frame = CreateWindowA("ReupdateFrame", "re-update", WS_OVERLAPPEDWINDOW, 0, 0, 900, 300, nullptr, nullptr,
+    HWND frame = bar.frame = CreateWindowA("ReupdateFrame", "re-update", WS_OVERLAPPEDWINDOW, 0, 0, 900, 300, nullptr, nullptr,
                                frameClass.hInstance, nullptr);
     bar.status = CreateWindowA(STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, nullptr,
                                frameClass.hInstance, nullptr);
@@ -93,15 +102,27 @@ int main(int argc, char** argv) {
     const bool real = argc > 3 && std::string(argv[3]) == "real";
     const std::vector<unsigned> helpers =
         HelperCounts(argc > 4 ? argv[4] : ("0," + std::to_string(DefaultReadAheadHelpers())).c_str());
+    // The job record the update reports to, as the program's job does; this
+    // thread stands in for the job's own.
+    auto job = std::make_shared<Job>();
+    job->window = bar.frame;
+    job->self = job;
+    job->showProgress = [&bar](const JobProgress& progress) {
+        for (const JobStatusStep& step : progress.steps)
+            if (step.kind == JobStatusStep::Kind::Text)
+                SendMessageA(bar.status, SB_SETTEXTA, static_cast<WPARAM>(step.part),
+                             reinterpret_cast<LPARAM>(step.text.c_str()));
+        if (progress.position) SendMessageA(bar.progress, PBM_SETPOS, *progress.position, 0);
+    };
     unsigned long statusMessages = 0;
     UpdateCallbacks callbacks;
     callbacks.setStatusText = [&](int part, const std::string& text) {
         ++statusMessages;
-        SendMessageA(bar.status, SB_SETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.c_str()));
+        ReportStatusText(*job, part, text);
     };
     callbacks.setProgressPos = [&](std::uint32_t position) {
         ++statusMessages;
-        SendMessageA(bar.progress, PBM_SETPOS, position, 0);
+        ReportProgressPosition(*job, position);
     };
     callbacks.recognise = [real](platform::FileHandle file, TuneRecord& record, const UserPrompts&) {
         return real ? ReadByExtension(file, record, nullptr, ReaderOptions{true}) : RecogniseStandIn(file, record);
@@ -116,12 +137,13 @@ int main(int argc, char** argv) {
     LARGE_INTEGER begin, end;
     auto timed = [&](const std::string& name, LibraryImage& image, unsigned count) {
         statusMessages = 0;
+        postedMessages = 0;
         callbacks.readAheadHelpers = count;
         QueryPerformanceCounter(&begin);
         UpdateLibraryImage(settings, image, cancel, callbacks, logs);
         QueryPerformanceCounter(&end);
-        std::printf("%s, %u helpers: %zu tunes, %.0f ms, %lu status messages\n", name.c_str(), count,
-                    image.tunes.size(), Milliseconds(begin, end), statusMessages);
+        std::printf("%s, %u helpers: %zu tunes, %.0f ms, %lu status reports, %lu messages posted\n", name.c_str(),
+                    count, image.tunes.size(), Milliseconds(begin, end), statusMessages, postedMessages.load());
         std::fflush(stdout);
     };
     for (int round = 0; round < 2; ++round)

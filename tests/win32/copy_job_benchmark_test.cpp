@@ -134,6 +134,7 @@ protected:
         const LARGE_INTEGER start = Now();
         SendMessageA(Item(IDC_GENERATE), BM_CLICK, 0, 0);
         bool pressed = false;
+        handedOver = 0;
         while (!JobEnded(state->copyJob.get())) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             MSG message;
@@ -147,6 +148,7 @@ protected:
                     *clicked = Now();
                     ClickCancel();
                 }
+                if (pressed && !handedOver && !CopyRunning(*state)) handedOver = Seconds(*clicked, Now());
             }
         }
         Pump();
@@ -165,6 +167,7 @@ protected:
     }
 
     ScratchDir music;
+    double handedOver = 0;  // seconds from the click to the hand-over's end
 };
 
 TEST_F(CopyJobBenchmark, DISABLED_TheWindowAnswersAndCancelStopsTheCopy) {
@@ -204,10 +207,10 @@ TEST_F(CopyJobBenchmark, DISABLED_TheWindowAnswersAndCancelStopsTheCopy) {
             EXPECT_EQ(ReadFileBytes(lists.File(name)), ReadFileBytes(music.File(name))) << name;
         EXPECT_LT(lines.size(), static_cast<std::size_t>(kTunes)) << "the copy ended before Cancel came";
         EXPECT_NE(ItemText(IDC_SUMMARY).find("Copying Cancelled after"), std::string::npos);
-        std::printf("Cancel clicked at 'Processed 100 / %d' or later: the copy ended %.3f s after the click, with "
-                    "%zu whole copies, each named by the playlist; the window answered %d messages, the longest in "
-                    "%.3f s (%d over 0.1 s)\n",
-                    kTunes, stopped, lines.size(), sampler.samples, sampler.longestAnswer, sampler.slow);
+        std::printf("Cancel clicked at 'Processed 100 / %d' or later: the copy had handed over %.3f s after the "
+                    "click and its thread ended within %.3f s, with %zu whole copies, each named by the playlist; "
+                    "the window answered %d messages, the longest in %.3f s (%d over 0.1 s)\n",
+                    kTunes, handedOver, stopped, lines.size(), sampler.samples, sampler.longestAnswer, sampler.slow);
     }
 }
 

@@ -327,8 +327,8 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     status.texts.erase(ticks, status.texts.end());
     ASSERT_FALSE(elapsed.empty());
     EXPECT_EQ(elapsed[0], "1:Elapsed time: 00:00:00");
-    // The texts of each tune, spaced out in time as the update's are: some
-    // of them in order, always the newest at the end.
+    // The texts of each tune as the window's thread came to them: the newest
+    // each time, so some of them in order, and always the last at the end.
     const std::vector<std::string> start = {"0:Preparing to create playlist and copy files", "1:", "2:", "3:"};
     const std::vector<std::string> perTune = {"0:Copying 'mp3_cbr128.mp3'",   "3:Processed 1 / 3",
                                               "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",

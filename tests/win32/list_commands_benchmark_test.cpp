@@ -18,7 +18,7 @@
 #include <string>
 
 #include "resource.h"
-#include "shell/win32/ui_thread.h"
+#include "shell/win32/job_runner.h"
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
@@ -95,23 +95,21 @@ double Now() {
 }
 
 // The window's thread's share of a running update: the time spent on the
-// work the worker sends it, from the merge's first status text on (the
-// merge itself counted when the window's thread does it), and apart the
-// first piece of work, which the update starts with.
+// messages its job posts, from the merge's first status text on (the merge
+// itself counted, which the window's thread does at the hand-over), and
+// apart the start of the update (the click, which copies what the job reads).
 struct WindowWork {
     bool merging = false;
-    int pieces = 0;
     double start = 0;
     double end = 0;
 
     static LRESULT CALLBACK OnMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
         auto& work = *reinterpret_cast<WindowWork*>(self);
-        if (message != kRunOnUiThreadMessage) return DefSubclassProc(window, message, wParam, lParam);
+        if (message != kJobMessage) return DefSubclassProc(window, message, wParam, lParam);
         const bool before = work.merging;
         const double from = Now();
         LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         const double spent = Now() - from;
-        if (work.pieces++ == 0) work.start = spent;
         if (before || work.merging) work.end += spent;
         return result;
     }
@@ -147,9 +145,11 @@ protected:
         SetWindowSubclass(state->mainWindow, WindowWork::OnMain, 7, reinterpret_cast<DWORD_PTR>(&work));
         SetWindowSubclass(state->statusBar.statusWindow, WindowWork::OnStatus, 7, reinterpret_cast<DWORD_PTR>(&work));
         SetItemText(IDC_MUSIC_DIRECTORY, MusicFolder());
+        const double clicked = Now();
         Click(IDC_UPDATE_LIBRARY);
+        work.start = Now() - clicked;
         const DWORD begun = GetTickCount();
-        while (state->workerThread.load() && GetTickCount() - begun < 600000) {
+        while (!JobEnded(state->updateJob.get()) && GetTickCount() - begun < 600000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
             Pump();
         }

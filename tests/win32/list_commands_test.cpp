@@ -153,13 +153,13 @@ TEST_F(ListCommands, TunesMenuFollowsTheSelection) {
     EXPECT_EQ(Shown(BuildListMenu(*state, tunes))[2], "(Audio File Information)");
 
     StandInWorker worker;
-    state->workerThread = worker.Handle();
+    state->updateJob = worker.Job();
     for (HWND list : {tunes, genres, artists})
         for (const std::string& item : Shown(BuildListMenu(*state, list)))
             EXPECT_TRUE(item == "-" || item.front() == '(') << item;
     for (const std::string& item : Shown(BuildPanelMenu(*state))) EXPECT_TRUE(item == "-" || item.front() == '(') << item;
     worker.Finish();
-    state->workerThread = nullptr;
+    state->updateJob = nullptr;
 }
 
 TEST_F(ListCommands, GenresArtistsAndPanelMenus) {
@@ -242,13 +242,13 @@ TEST_F(ListCommands, DeleteKeepsTheTunesOfAnUntickedGenre) {
     EXPECT_EQ(StatusText(1), "Total Tunes Found: 2");
 
     StandInWorker worker;  // while an update runs the key does nothing
-    state->workerThread = worker.Handle();
+    state->updateJob = worker.Job();
     ClickBox(genres, 0);
     ListCommand(*state, IDM_SELECT_ALL_TUNES);
     PressDelete();
     EXPECT_EQ(state->image.tunes.size(), 2u);
     worker.Finish();
-    state->workerThread = nullptr;
+    state->updateJob = nullptr;
 }
 
 TEST_F(ListCommands, ATuneListedTwiceLosesBothRows) {
@@ -284,10 +284,10 @@ TEST_F(ListCommands, DoubleClickShowsTheReportOfOneSelectedRow) {
     SelectRows(tunes, {0});
     {
         StandInWorker worker;
-        state->workerThread = worker.Handle();
+        state->updateJob = worker.Job();
         EXPECT_FALSE(WithDialogDriver([&] { DoubleClickTunes(); }).opened);
         worker.Finish();
-        state->workerThread = nullptr;
+        state->updateJob = nullptr;
     }
 
     DialogSeen shown = WithDialogDriver([&] { DoubleClickTunes(); });

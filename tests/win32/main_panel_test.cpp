@@ -106,7 +106,7 @@ TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
     std::string windows = "C:\\windows";
     {
         StandInWorker worker;
-        state->workerThread = worker.Handle();
+        state->updateJob = worker.Job();
         SetItemText(IDC_LIMIT, "7");
         EXPECT_FALSE(Enabled(IDC_GENERATE));
         SetItemText(IDC_MUSIC_DIRECTORY, windows);
@@ -114,10 +114,10 @@ TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
         EXPECT_EQ(state->settings.MusicDirectory, windows);
         EnableWindow(Item(IDC_CANCEL_UPDATE), TRUE);  // as the update does when it starts
         Click(IDC_CANCEL_UPDATE);
-        EXPECT_EQ(state->cancelRequested.load(), 1);
+        EXPECT_TRUE(JobCancelled(*state->updateJob));
         EXPECT_FALSE(Enabled(IDC_CANCEL_UPDATE));
         worker.Finish();
-        state->workerThread = nullptr;
+        state->updateJob = nullptr;
     }
     SetItemText(IDC_MUSIC_DIRECTORY, "C:\\no such directory");
     EXPECT_FALSE(Enabled(IDC_UPDATE_LIBRARY));
@@ -128,8 +128,8 @@ TEST_F(MainPanel, UpdateBoundControlsWhileAnUpdateRuns) {
     ScratchDir empty;
     SetItemText(IDC_MUSIC_DIRECTORY, empty.Path());
     Click(IDC_UPDATE_LIBRARY);
-    for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
-    EXPECT_EQ(state->workerThread.load(), nullptr);
+    for (int i = 0; i < 4000 && !JobEnded(state->updateJob.get()); ++i) Pump();
+    EXPECT_TRUE(JobEnded(state->updateJob.get()));
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     // The folder holds nothing: the library's tunes stay.
     EXPECT_EQ(StatusText(0), kNothingFoundStatusText);
@@ -292,7 +292,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     ASSERT_EQ(browser.opened, 1);
     EXPECT_EQ(browser.caption, "Music Library");
     EXPECT_EQ(state->panel.browseThenUpdate, 0);  // cancelled: nothing starts
-    EXPECT_EQ(state->workerThread.load(), nullptr);
+    EXPECT_TRUE(JobEnded(state->updateJob.get()));
 
     // Wine's browser selects a folder only when each folder on its way still
     // has the time stamp it had when the tree listed it, so the chosen folders
@@ -315,7 +315,7 @@ TEST_F(MainPanel, EmptyImageOffersBrowseThenUpdate) {
     boxes->QueueAnswers({IDYES, IDNO});
     SendMessageA(Panel(), UM_EMPTY_IMAGE, 0, 0);
     Pump();
-    for (int i = 0; i < 4000 && state->workerThread.load(); ++i) Pump();
+    for (int i = 0; i < 4000 && !JobEnded(state->updateJob.get()); ++i) Pump();
     EXPECT_EQ(browser.opened, 3);
     EXPECT_EQ(state->settings.MusicDirectory, empty.Path());
     EXPECT_EQ(state->panel.browseThenUpdate, 0);
@@ -417,7 +417,7 @@ TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {
         EXPECT_EQ(ItemText(c.field), c.folder.Path());
         EXPECT_EQ(c.setting, c.folder.Path());
     }
-    EXPECT_EQ(state->workerThread.load(), nullptr);
+    EXPECT_TRUE(JobEnded(state->updateJob.get()));
 }
 
 TEST_F(MainPanel, ReminderElapsedTimeAndHelpTexts) {

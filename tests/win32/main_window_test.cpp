@@ -150,8 +150,8 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
     std::size_t boxesBefore = boxes->Seen().size();  // start-up questions, if any
     {
         StandInWorker worker;
-        ASSERT_NE(worker.Handle(), nullptr);
-        state->workerThread = worker.Handle();
+        ASSERT_NE(worker.Job(), nullptr);
+        state->updateJob = worker.Job();
         boxes->SetAnswer(IDOK);
         PostMessageA(state->mainWindow, WM_CLOSE, 0, 0);  // the close box goes through Exit
         Pump();
@@ -163,7 +163,7 @@ TEST_F(MainWindow, ExitIsRefusedWhileAnUpdateRunsAndSavesOtherwise) {
         worker.Finish();
         // The thread has ended although its handle is still set: Exit goes ahead.
         SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
-        state->workerThread = nullptr;
+        state->updateJob = nullptr;
     }
     EXPECT_EQ(boxes->Seen().size(), boxesBefore + 1);
     // What Exit saved: the image file, the settings, the window and the columns.

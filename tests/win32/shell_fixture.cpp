@@ -79,6 +79,15 @@ void ShellTest::CreateShellWith(void (*fill)(LibraryImage& image)) {
 }
 
 void ShellTest::TearDown() {
+    // No job outlives its shell.
+    if (state) {
+        EndVersionCheck(*state);
+        if (JobRunning(state->updateJob.get())) {
+            CancelJob(*state->updateJob);
+            QuietJob(*state->updateJob);
+        }
+        WaitForUpdate(*state, 60000);
+    }
     if (state && state->mainWindow && IsWindow(state->mainWindow)) DestroyWindow(state->mainWindow);
     Pump();
     boxes.reset();
@@ -233,26 +242,19 @@ int ShellTest::RowOf(HWND list, int column, const std::string& text) const {
     return -1;
 }
 
-namespace {
-DWORD WINAPI WaitForRelease(void* release) {
-    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
-    return 0;
-}
-}  // namespace
-
 StandInWorker::StandInWorker() {
     release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, WaitForRelease, release_, 0, nullptr);
+    HANDLE release = release_;
+    job_ = StartJob(nullptr, [release](::Job&) { WaitForSingleObject(release, INFINITE); }, {});
 }
 
 void StandInWorker::Finish() {
     SetEvent(release_);
-    WaitForSingleObject(thread_, INFINITE);
+    WaitForJob(job_, INFINITE);
 }
 
 StandInWorker::~StandInWorker() {
     Finish();
-    CloseHandle(thread_);
     CloseHandle(release_);
 }
 

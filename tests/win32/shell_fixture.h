@@ -74,17 +74,17 @@ protected:
     std::vector<std::pair<std::string, std::uint32_t>> storedDwords;
 };
 
-// A thread that runs until Finish(), standing in for the update worker.
+// A job that runs until Finish(), standing in for the update's.
 class StandInWorker {
 public:
     StandInWorker();
     ~StandInWorker();
-    HANDLE Handle() const { return thread_; }
+    std::shared_ptr<::Job> Job() const { return job_; }
     void Finish();
 
 private:
     HANDLE release_;
-    HANDLE thread_;
+    std::shared_ptr<::Job> job_;
 };
 
 }  // namespace testing_support

@@ -155,11 +155,11 @@ protected:
     }
     void WaitForWorker() {
         DWORD start = GetTickCount();
-        while (state->workerThread.load() && GetTickCount() - start < 180000) {
+        while (!JobEnded(state->updateJob.get()) && GetTickCount() - start < 180000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
             Pump();
         }
-        ASSERT_EQ(state->workerThread.load(), nullptr) << "the update did not end";
+        ASSERT_TRUE(JobEnded(state->updateJob.get())) << "the update did not end";
         Pump();
     }
     void Drop(const std::vector<std::string>& paths) {
@@ -388,7 +388,7 @@ TEST_F(UpdateWorkerTest, BoxesAndHeadersWorkWhileAnUpdateRunsAndDropsWait) {
     CreateShell(kTwoGenres);
     {
         StandInWorker worker;
-        state->workerThread = worker.Handle();
+        state->updateJob = worker.Job();
         ClickBox(Tunes(), 0);
         EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
         EXPECT_EQ(state->image.manualSelections.size(), 1u);
@@ -402,7 +402,7 @@ TEST_F(UpdateWorkerTest, BoxesAndHeadersWorkWhileAnUpdateRunsAndDropsWait) {
         EXPECT_EQ(state->image.tunes.size(), 5u);
         EXPECT_EQ(RowCount(Tunes()), 3);
         worker.Finish();
-        state->workerThread = nullptr;
+        state->updateJob = nullptr;
     }
     Drop({Data("mp3_id3v1.mp3")});
     EXPECT_EQ(state->image.tunes.size(), 6u);

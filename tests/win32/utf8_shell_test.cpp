@@ -109,11 +109,11 @@ TEST_F(Utf8CodePageShell, FifteenNamesAreReadByTheRealReadersAndListed) {
     }
     SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
     Click(IDC_UPDATE_LIBRARY);
-    for (DWORD start = GetTickCount(); state->workerThread.load() && GetTickCount() - start < 120000;) {
+    for (DWORD start = GetTickCount(); !JobEnded(state->updateJob.get()) && GetTickCount() - start < 120000;) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         Pump();
     }
-    ASSERT_EQ(state->workerThread.load(), nullptr);
+    ASSERT_TRUE(JobEnded(state->updateJob.get()));
     Pump();
 
     std::vector<std::string> paths;

@@ -16,7 +16,6 @@
 #include "shell/win32/dpi.h"
 #include "shell/win32/error_box.h"
 #include "shell/win32/job_runner.h"
-#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
@@ -47,7 +46,6 @@ void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
 
 void OnSize(AppState& state, int cx, int cy) {
     StatusBar& bar = state.statusBar;
-    StatusBarLock hold(bar);
     RECT old{};
     if (bar.statusWindow) GetWindowRect(bar.statusWindow, &old);
     int h = old.bottom - old.top;
@@ -174,9 +172,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             DragFinish(drop);
             return 0;
         }
-        case kRunOnUiThreadMessage:
-            (*reinterpret_cast<const std::function<void()>*>(lParam))();
-            return 0;
         case kJobMessage:
             HandleJobMessage(wParam, lParam);
             return 0;
@@ -263,11 +258,15 @@ void SaveEverything(AppState& state) {
 
 void EndSession(AppState& state) {
     state.endingSession = true;
-    // The worker's lists replace the image only on this thread, and a cancel
-    // seen there leaves the image as it is: whatever the worker does
-    // meanwhile, the image saved is whole.
-    if (UpdateRunning(state)) state.cancelRequested = 1;
-    WaitForWorker(state, kSessionEndWait);
+    // The job's lists replace the image only on this thread, and a cancel
+    // seen there leaves the image as it is: whatever the job does meanwhile,
+    // the image saved is whole. Its questions are answered No unseen.
+    if (UpdateRunning(state)) {
+        CancelJob(*state.updateJob);
+        QuietJob(*state.updateJob);
+    }
+    EndVersionCheck(state);
+    WaitForUpdate(state, kSessionEndWait);
     // A copy stops within its piece; what it copied stays, named by the playlist.
     if (state.copyJob) {
         QuietJob(*state.copyJob);
@@ -282,7 +281,8 @@ bool ExitCommand(AppState& state) {
         MessageBoxA(state.mainWindow, "Must CANCEL load first", kMessageCaption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    WaitForWorker(state, INFINITE);  // an update handed over still lets go of what it replaced
+    EndVersionCheck(state);
+    WaitForUpdate(state, INFINITE);  // an update handed over still lets go of what it replaced
     WaitForJob(state.copyJob, INFINITE);  // so does a copy
     ShowWindow(state.mainWindow, SW_HIDE);
     SaveEverything(state);

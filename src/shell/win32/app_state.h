@@ -1,14 +1,13 @@
 // AppState: the one application object, alive for the whole run. It holds
 // the window handles, the status bar, the panel's state, the settings, the
 // library image with the rows of the three lists that show it, and the
-// update worker's handle and flags; every window reaches it through the
-// pointer handed over at creation. The image and the rows belong to the
-// window's thread: the worker builds its lists apart and hands them over.
+// jobs that run; every window reaches it through the pointer handed over at
+// creation. All of it belongs to the window's thread: a job gets copies of
+// what it needs, builds its lists apart and hands them over.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "settings/settings.h"
 #include "shell/win32/job_runner.h"
 #include "shell/win32/panel_state.h"
+#include "update/version_protocol.h"
 #include "shell/win32/status_bar.h"
 #include "views/list_rows.h"
 
@@ -34,25 +34,31 @@ struct AppState {
     // False while "Corvinel.dat" holds more than the image read from it: the
     // save keeps that file aside before replacing it.
     bool imageLoadedWhole = true;
-    // Written by the worker and the user-interface thread: atomics, not plain fields.
-    std::atomic<HANDLE> workerThread{nullptr};
-    std::atomic<std::uint8_t> cancelRequested{0};
-    std::atomic<std::uint32_t> updateStartTick{0};
+    // The library update's job, kept after its end until the next starts.
+    std::shared_ptr<Job> updateJob;
+    // The version check's job, and the server it asks (tests point it at loopback).
+    std::shared_ptr<Job> versionCheckJob;
+    UpdateServer updateServer;
+    std::uint32_t updateStartTick = 0;  // the tick count when the update started: the elapsed time
     bool endingSession = false;  // the session ends: no more questions
-    // The worker has handed its lists over and only lets go of what they
-    // replaced: the update has ended for the user. Window's thread only.
+    // The update's job has handed its lists over and only lets go of what
+    // they replaced: the update has ended for the user.
     bool updateHandedOver = false;
     // The copy of copy mode, from Generate until its thread has ended. Window's thread only.
     std::shared_ptr<Job> copyJob;
 };
 
-// True from the start of an update until its worker has handed its lists over.
+// True from the start of an update until its job has handed its lists over.
 bool UpdateRunning(const AppState& state);
 // True from the start of copy mode's copy until its hand-over has been taken.
 bool CopyRunning(const AppState& state);
 // An update or a copy runs: the image and the rows must stay as they are,
 // and the commands that would change them are unavailable.
 bool LongWorkRunning(const AppState& state);
-// Waits up to `timeout` ms for the update's worker, if any, to end, serving
-// the messages it sends meanwhile.
-void WaitForWorker(AppState& state, unsigned long timeout);
+// Cancels the version check, if one runs, and waits for its job a short
+// while: its waits end at once, only a name lookup under way may take longer,
+// and the job then ends by itself, telling nobody.
+void EndVersionCheck(AppState& state);
+// Waits up to `timeout` ms for the update's job, if any, to end, answering
+// its questions and taking its hand-over meanwhile; true when it ended.
+bool WaitForUpdate(AppState& state, unsigned long timeout);

@@ -1,6 +1,7 @@
-// The boxes the shell shows: the operating-system error box with what the
-// system said about the last failed call, and the record through which the
-// logic reaches the user, each box shown on its owner's thread.
+// The boxes the shell shows on the window's thread: the operating-system
+// error box with what the system said about the last failed call, and the
+// record through which the logic reaches the user. A job's boxes come
+// through the job runner's ask-and-wait (JobPrompts).
 #pragma once
 
 #include <windows.h>
@@ -17,7 +18,5 @@ inline constexpr const char* kMessageCaption = "Corvinel";
 // returns that error code once the user has closed it.
 std::uint32_t ShowSystemError(HWND owner);
 
-// The logic's boxes owned by `owner` (nullptr: no owner). Called from another
-// thread, for example the update's worker, a box is shown on the thread of
-// the owner's top-level window, which the caller waits for.
+// The logic's boxes owned by `owner` (nullptr: no owner), for the window's thread.
 UserPrompts WindowPrompts(HWND owner);

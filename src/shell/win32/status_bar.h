@@ -1,7 +1,7 @@
 // The status bar at the bottom of the main window: four parts set by their
 // right edges, texts, and a progress bar that lives inside part 2 during a
-// long operation. Any thread may call these; whatever changes the parts runs
-// on the window's own thread.
+// long operation. The window's thread alone calls these: a job's texts and
+// progress reach it through the job runner.
 #pragma once
 
 #include <windows.h>
@@ -18,27 +18,11 @@ struct StatusBar {
     int dpi = 96;                   // the layouts' part widths are scaled to it
     int partCount = 0;
     std::vector<int> edges;  // right edges of the parts; -1 reaches the right end
-    // Guards re-laying the parts against a resize of the main window. Never
-    // hold it while waiting for the user-interface thread: it takes the lock
-    // itself during a resize.
-    CRITICAL_SECTION lock;
 
-    StatusBar();
+    StatusBar() = default;
     ~StatusBar();
     StatusBar(const StatusBar&) = delete;
     StatusBar& operator=(const StatusBar&) = delete;
-};
-
-// Holds the status bar's lock for the life of the object.
-class StatusBarLock {
-public:
-    explicit StatusBarLock(StatusBar& bar) : bar_(bar) { EnterCriticalSection(&bar_.lock); }
-    ~StatusBarLock() { LeaveCriticalSection(&bar_.lock); }
-    StatusBarLock(const StatusBarLock&) = delete;
-    StatusBarLock& operator=(const StatusBarLock&) = delete;
-
-private:
-    StatusBar& bar_;
 };
 
 // Creates the status window (with a size grip) and applies the idle layout
@@ -60,8 +44,7 @@ void ShiftStatusParts(StatusBar& bar, int change);
 // inches, its distance from the right end scaled from `oldDpi` to `newDpi`.
 void RescaleStatusParts(StatusBar& bar, int oldDpi, int newDpi);
 
-// What the update and Generate use: under the lock, computes `layout` from the
-// recorded width and applies it; a layout with a progress bar shows one with
+// What the jobs and Generate use: computes `layout` from the recorded width and applies it; a layout with a progress bar shows one with
 // `range`, a layout without one hides a progress bar that is shown.
 void ApplyStatusLayout(StatusBar& bar, StatusLayout layout, std::uint32_t range = 0);
 

@@ -15,9 +15,10 @@
 
 #include "shell/win32/app_state.h"
 
-// The update's thread routine; its argument is the AppState. It ends by
-// closing `workerThread` and setting it to none.
-DWORD WINAPI UpdateWorker(void* appState);
+// Starts the library update as a job (AppState's updateJob) with copies of
+// the settings and the image's tunes; false, the thread's last error set,
+// when it cannot start.
+bool StartUpdateJob(AppState& state);
 
 // The panel's controls and the main menus as an update turns them over
 // while it runs (on) and afterwards (off); copy mode's copy does the same.

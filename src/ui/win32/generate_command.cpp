@@ -9,12 +9,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "library/library_update.h"
-#include "library/status_throttle.h"
 #include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
@@ -88,37 +88,47 @@ void EndCopy(AppState& state, HWND panel, PlaylistCopy& copy) {
     SetLongWorkControls(state, false);
 }
 
+// The copy's newest progress: the job puts it here and posts its position;
+// the window's thread shows the newest whenever it comes to it, skipping
+// what came between, so a copy of many small tunes never floods it and a
+// slow tune's name shows at once.
+struct CopyProgressSlot {
+    std::mutex lock;
+    CopyProgress newest;  // under the lock
+    CopyProgress shown;   // the window's thread only
+};
+
 // The job: it has the copy and nothing else of the program's; `finish` is
 // made here and only runs on the window's thread, at the hand-over.
 void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> owned) {
     std::shared_ptr<PlaylistCopy> copy(std::move(owned));
+    auto slot = std::make_shared<CopyProgressSlot>();
+    slot->newest = slot->shown = copy->progress;
     AppState* s = &state;
     std::function<void()> finish = [s, panel, copy] { EndCopy(*s, panel, *copy); };
-    JobWork work = [copy, finish](Job& job) mutable {
-        // The progress goes to the window's thread as the runner's status steps, every one shown in
-        // order: the texts that change with every tune are spaced out, as the update's are, so that a
-        // copy of small tunes keeps the window's thread free; the position's newest always wins.
-        PlaylistCallbacks report;
-        report.setStatusText = [&job](int part, const std::string& text) { ReportStatusText(job, part, text); };
-        report.setProgressPos = [&job](std::uint32_t position) { ReportProgressPosition(job, position); };
-        CopyProgress shown = copy->progress, newest = copy->progress;
-        StatusThrottle texts;
+    JobWork work = [copy, slot, finish](Job& job) mutable {
         RunPlaylistCopy(*copy, job.cancel, [&](const CopyProgress& progress) {
-            newest = progress;
-            if (texts.Due())
-                ShowCopyProgress(progress, shown, report);
-            else
-                ReportProgressPosition(job, progress.processed);
+            {
+                std::lock_guard<std::mutex> hold(slot->lock);
+                slot->newest = progress;
+            }
+            ReportProgressPosition(job, progress.processed);
         });
-        if (texts.TakePending()) ShowCopyProgress(newest, shown, report);
         HandOver(job, std::move(finish));
+    };
+    auto show = [s, panel, slot](const JobProgress&) {
+        CopyProgress newest;
+        {
+            std::lock_guard<std::mutex> hold(slot->lock);
+            newest = slot->newest;
+        }
+        ShowCopyProgress(newest, slot->shown, StatusBarCallbacks(*s, panel));
     };
     SetLongWorkControls(state, true);
     state.updateStartTick = GetTickCount();
     SetStatusText(state.statusBar, 1, kElapsedZeroText);
     SetTimer(panel, kElapsedTimer, kElapsedPeriod, nullptr);
-    state.copyJob = StartJob(state.mainWindow, std::move(work),
-                             [s](const JobProgress& progress) { ShowProgressOnStatusBar(s->statusBar, progress); });
+    state.copyJob = StartJob(state.mainWindow, std::move(work), std::move(show));
     if (state.copyJob) return;
     // No thread for it: told, and the playlist ends with its header.
     const DWORD error = GetLastError();

@@ -184,18 +184,9 @@ void StartUpdate(AppState& state) {
     HWND panel = state.panelWindow;
     if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || LongWorkRunning(state)) return;
     state.settings.MusicDirectory = ItemText(panel, IDC_MUSIC_DIRECTORY, kMaxSettingText);
-    // The last update's worker may still be letting go of what it replaced:
-    // it clears workerThread as it ends, so it must end before the next starts.
-    WaitForWorker(state, INFINITE);
-    state.updateHandedOver = false;
-    // Started suspended so that workerThread is set before the worker can clear it.
-    HANDLE worker = CreateThread(nullptr, 0, UpdateWorker, &state, CREATE_SUSPENDED, nullptr);
-    if (!worker) {
-        ShowSystemError(panel);
-        return;
-    }
-    state.workerThread = worker;
-    ResumeThread(worker);
+    // The last update's job may still be letting go of what it replaced.
+    WaitForUpdate(state, INFINITE);
+    if (!StartUpdateJob(state)) ShowSystemError(panel);
 }
 
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM startPath) {
@@ -315,8 +306,8 @@ void OnCommand(AppState& state, int id, int code) {
                 // One Cancel for whichever runs: the update or copy mode's copy.
                 if (CopyRunning(state))
                     CancelJob(*state.copyJob);
-                else
-                    state.cancelRequested = 1;
+                else if (state.updateJob)
+                    CancelJob(*state.updateJob);
                 Enable(panel, IDC_CANCEL_UPDATE, false);
             }
             return;
@@ -465,7 +456,7 @@ void OnLeftButtonUp(AppState& state) {
 
 void OnTimer(AppState& state, UINT_PTR id) {
     if (id != kElapsedTimer) return;
-    std::string text = ElapsedTimeText(GetTickCount(), state.updateStartTick.load());
+    std::string text = ElapsedTimeText(GetTickCount(), state.updateStartTick);
     SetStatusText(state.statusBar, 1, text.c_str());
 }
 

@@ -1,12 +1,13 @@
-// The update's thread: frames the library update with the panel's controls
-// and menus, and gives the update the status bar, the elapsed-time timer and
-// the settings store. The worker itself never touches a window: everything
-// it asks of one runs on the user-interface thread, which it waits for. It
-// reads the music directory into lists of its own and hands them to the
-// window's thread in one message at its end, where the image's lists are
-// replaced and the rows of the lists made again.
+// The library update as a job: frames it with the panel's controls and
+// menus, the status bar, the elapsed-time timer and the settings store. The
+// job never touches a window: it posts its status texts and progress, asks
+// its boxes through the runner's ask-and-wait, reads the music directory
+// into lists of its own and hands them to the window's thread at its end,
+// where the image's lists are replaced and the rows of the lists made again.
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "base/format_text.h"
@@ -15,7 +16,7 @@
 #include "resource.h"
 #include "settings/settings.h"
 #include "shell/win32/error_box.h"
-#include "shell/win32/ui_thread.h"
+#include "shell/win32/job_runner.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
@@ -64,37 +65,33 @@ StatusLayout ShellLayout(UpdateLayout layout) {
     return StatusLayout::Settle;
 }
 
-UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
-    AppState* s = &state;
+// What the walk and the reading report, on the job's thread: every status
+// text and layout is posted to the window's thread in order, the progress
+// bar's position coalesced; a box waits for the window's thread to answer.
+// The elapsed-time timer was set when the job started, and the hand-over
+// stops it.
+UpdateCallbacks JobCallbacks(Job& job, const ReaderOptions& options) {
+    Job* j = &job;
     UpdateCallbacks callbacks;
-    callbacks.setStatusText = [s](int part, const std::string& text) {
-        SetStatusText(s->statusBar, part, text.c_str());
+    callbacks.setStatusText = [j](int part, const std::string& text) { ReportStatusText(*j, part, text); };
+    callbacks.setStatusParts = [j](UpdateLayout layout) { ReportStatusLayout(*j, ShellLayout(layout)); };
+    callbacks.showProgressBar = [j](UpdateLayout layout, std::uint32_t range) {
+        ReportStatusLayout(*j, ShellLayout(layout), range);
     };
-    callbacks.setStatusParts = [s](UpdateLayout layout) { ApplyStatusLayout(s->statusBar, ShellLayout(layout)); };
-    callbacks.showProgressBar = [s](UpdateLayout layout, std::uint32_t range) {
-        ApplyStatusLayout(s->statusBar, ShellLayout(layout), range);
+    callbacks.setProgressPos = [j](std::uint32_t position) { ReportProgressPosition(*j, position); };
+    callbacks.hideProgressBar = [j](UpdateLayout layout) { ReportStatusLayout(*j, ShellLayout(layout)); };
+    callbacks.showSystemError = [j] {
+        JobQuestion question;
+        question.kind = JobQuestion::Kind::SystemError;
+        question.code = GetLastError();
+        AskAndWait(*j, question);
     };
-    callbacks.setProgressPos = [s](std::uint32_t position) { SetProgressPos(s->statusBar, position); };
-    callbacks.hideProgressBar = [s](UpdateLayout layout) { ApplyStatusLayout(s->statusBar, ShellLayout(layout)); };
-    // A timer belongs to the thread of its window.
-    callbacks.startTimer = [s](std::uint32_t startTick) {
-        s->updateStartTick = startTick;
-        RunOnUiThread(s->mainWindow, [s] { SetTimer(s->panelWindow, kElapsedTimer, kElapsedPeriod, nullptr); });
-    };
-    callbacks.stopTimer = [s] { RunOnUiThread(s->mainWindow, [s] { KillTimer(s->panelWindow, kElapsedTimer); }); };
-    callbacks.showSystemError = [s] {
-        DWORD error = GetLastError();
-        RunOnUiThread(s->mainWindow, [&] {
-            SetLastError(error);
-            ShowSystemError(s->mainWindow);
-        });
-    };
-    // A box for a file is shown on the window's thread while the worker waits;
-    // the helpers reading ahead give theirs to the worker, to show in its turn.
+    // A box for a file waits for the window's thread; the helpers reading
+    // ahead give theirs to the worker, to show in its turn.
     callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
         return RecogniseFile(file, record, user, options);
     };
-    callbacks.user = WindowPrompts(state.mainWindow);
+    callbacks.user = JobPrompts(job);
     return callbacks;
 }
 
@@ -124,21 +121,18 @@ void SetUpdateControls(AppState& state, bool running) {
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
 }
 
-// Before the walk: the update-bound controls and menus, the settings the
-// update reads and its own copy of the image's tunes, whose records it reuses.
-void BeginUpdate(AppState& state, Settings& settings, TuneList& basis) {
-    RunOnUiThread(state.mainWindow, [&] {
-        // An update that starts while the session ends is cancelled at once.
-        state.cancelRequested = state.endingSession ? 1 : 0;
-        SetUpdateControls(state, true);
-        settings = state.settings;
-        basis = state.image.tunes;
-    });
+// Before the walk, on the window's thread: the update-bound controls and
+// menus, and the elapsed-time timer from now.
+void BeginUpdate(AppState& state) {
+    SetUpdateControls(state, true);
+    state.updateStartTick = GetTickCount();
+    SetTimer(state.panelWindow, kElapsedTimer, kElapsedPeriod, nullptr);
 }
 
-// After the update, on the window's thread: the idle layout, the totals,
-// the controls and menus back.
+// After the update, on the window's thread: the timer stopped, the idle
+// layout, the totals, the controls and menus back.
 void EndUpdate(AppState& state) {
+    KillTimer(state.panelWindow, kElapsedTimer);
     ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
     SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
     SetUpdateControls(state, false);
@@ -171,30 +165,33 @@ void FlashIfMinimised(AppState& state) {
     FlashWindowEx(&flash);
 }
 
-// The handover, on the window's thread: the worker's lists replace the
-// image's unless a cancel came meanwhile, the rows are made again from the
-// image, and the update ends. The rows replaced go to `replacedRows`, and
-// the tunes replaced stay with the handover: the worker lets them go.
-void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory,
+// The update's end on the window's thread, run by the job's hand-over
+// while the job waits: the job's lists replace the image's unless a cancel
+// came meanwhile, the rows are made again from the image, and the update
+// ends. The rows replaced go to `replacedRows`, and the tunes replaced stay
+// with the handover: the job lets them go on its own thread.
+void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const std::string& musicDirectory,
               LibraryRows& replacedRows) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got. They are taken out of the lists first:
     // a box the swap shows runs the panel's messages, and a tick applied then
     // must not reach the entries the swap lets go.
-    bool swapped = handover.result != nullptr;
+    const bool hadResult = handover.result != nullptr;
+    bool swapped = hadResult;
     if (swapped) std::swap(replacedRows, state.rows);
     UpdateOutcome outcome = UpdateOutcome::Finished;
     const UpdateSwapSink sink = ShellSwapSink(state);
     try {
-        outcome = SwapInUpdate(handover, state.image, state.cancelRequested, sink);
+        outcome = SwapInUpdate(handover, state.image, job.cancel, sink);
         if (outcome != UpdateOutcome::Finished) swapped = false;
     } catch (...) {
         sink.stopTimer();
     }
     if (swapped) {
         ShowFilledRows(state);
-    } else if (handover.result) {
-        // Nothing was replaced: the rows taken out still describe the image.
+    } else if (hadResult) {
+        // Nothing was replaced (a cancel came while the lists were on their
+        // way): the rows taken out still describe the image.
         std::swap(replacedRows, state.rows);
     }
     state.updateHandedOver = true;
@@ -203,32 +200,44 @@ void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musi
     FlashIfMinimised(state);
 }
 
+// The job: the walk and the reading on copies of the settings and the
+// image's tunes taken when it started, then the hand-over.
+void RunUpdateJob(Job& job, const Settings& settings, TuneList& basis,
+                  const std::function<void(const Job&, UpdateHandover&, LibraryRows&)>& takeOver) {
+    const UpdateCallbacks callbacks = JobCallbacks(job, ReaderOptionsOf(settings));
+    UpdateHandover handover;
+    try {
+        handover = ReadMusicDirectory(settings, basis, job.cancel, callbacks, platform::ExecutableDirectory());
+    } catch (...) {
+    }
+    basis.clear();
+    LibraryRows replacedRows;
+    HandOver(job, [&] { takeOver(job, handover, replacedRows); });
+    // What the image and the lists held before goes here, not on the window's thread.
+}
+
 }  // namespace
 
 void SetLongWorkControls(AppState& state, bool running) { SetUpdateControls(state, running); }
 
-DWORD WINAPI UpdateWorker(void* appState) {
-    AppState& state = *static_cast<AppState*>(appState);
-    // The worker reads its own copies: the panel may change the settings and
+bool StartUpdateJob(AppState& state) {
+    // The job reads its own copies: the panel may change the settings and
     // the ticks meanwhile.
-    Settings settings;
-    TuneList basis;
-    BeginUpdate(state, settings, basis);
-    UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
-    UpdateHandover handover;
-    try {
-        handover =
-            ReadMusicDirectory(settings, basis, state.cancelRequested, callbacks, platform::ExecutableDirectory());
-    } catch (...) {
-        callbacks.stopTimer();
-    }
-    basis.clear();
-    LibraryRows replacedRows;
-    RunOnUiThread(state.mainWindow,
-                  [&] { TakeOver(state, handover, settings.MusicDirectory, replacedRows); });
-    // What the image and the lists held before goes here, not on the window's thread.
-    handover = UpdateHandover();
-    replacedRows = LibraryRows();
-    if (HANDLE self = state.workerThread.exchange(nullptr)) CloseHandle(self);
-    return 0;
+    auto settings = std::make_shared<const Settings>(state.settings);
+    auto basis = std::make_shared<TuneList>(state.image.tunes);
+    AppState* s = &state;
+    auto takeOver = [s, directory = settings->MusicDirectory](const Job& job, UpdateHandover& handover,
+                                                                LibraryRows& replacedRows) {
+        TakeOver(*s, job, handover, directory, replacedRows);
+    };
+    std::shared_ptr<Job> job = StartJob(
+        state.mainWindow, [settings, basis, takeOver](Job& job) { RunUpdateJob(job, *settings, *basis, takeOver); },
+        [s](const JobProgress& progress) { ShowProgressOnStatusBar(s->statusBar, progress); });
+    if (!job) return false;
+    state.updateHandedOver = false;
+    state.updateJob = job;
+    // An update that starts while the session ends is cancelled at once.
+    if (state.endingSession) CancelJob(*job);
+    BeginUpdate(state);
+    return true;
 }
