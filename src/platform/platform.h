@@ -47,8 +47,6 @@ bool FlushFile(FileHandle file);
 bool MoveReplace(const std::string& from, const std::string& to);
 bool DeleteFileAt(const std::string& path);
 bool CreateDirectoryAt(const std::string& path);
-// Copies a file, overwriting `to` unless `failIfExists`.
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
 // Asked before each piece of a copy with the bytes copied so far; false stops it.
 using CopyGoOn = std::function<bool(std::uint64_t copied)>;
 // Copies a file in pieces of kCopyPieceBytes, replacing `to`, asking `goOn`

@@ -169,35 +169,6 @@ bool CreateDirectoryAt(const std::string& path) {
     return ::mkdir(Native(path).c_str(), 0755) == 0 || Fail(errno == EEXIST ? EEXIST : errno);
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
-    int in = ::open(Native(from).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return Fail(errno);
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    int out = ::open(Native(to).c_str(), flags, 0644);
-    if (out < 0) {
-        int err = errno;
-        ::close(in);
-        return Fail(err);
-    }
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) ok = Fail(errno);
-            break;
-        }
-        if (!WriteAll(Handle(out), buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(in);
-    ::close(out);
-    return ok;
-}
-
 bool CopyFileInPieces(const std::string& from, const std::string& to, const CopyGoOn& goOn) {
     // A stop before the first piece touches nothing.
     if (goOn && !goOn(0)) {

@@ -86,10 +86,6 @@ bool DeleteFileAt(const std::string& path) { return ::DeleteFileW(WidePath(path)
 
 bool CreateDirectoryAt(const std::string& path) { return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0; }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
-    return ::CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), failIfExists) != 0;
-}
-
 bool CopyFileInPieces(const std::string& from, const std::string& to, const CopyGoOn& goOn) {
     // The system's copy is not used: Wine never calls its progress routine, so it could not be stopped.
     // A stop before the first piece touches nothing.
