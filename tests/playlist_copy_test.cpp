@@ -1,4 +1,4 @@
-// Copy mode's copy run entry by entry, as a job runs it: a cancel between
+// Copy mode's copy run entry by entry (playlist_output.h), as a job runs it: a cancel between
 // files and within one, what stays (whole copies and their lines only), the
 // summary's last line, the boxes held for the window's thread, and the
 // seam's copy in pieces.
@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "base/format_text.h"
-#include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "prompt_recorder.h"
 #include "test_support.h"

@@ -9,7 +9,6 @@
 
 #include "base/format_text.h"
 #include "base/system_error_text.h"
-#include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "playlist/scratch_playlist.h"
 #include "prompt_recorder.h"

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "base/format_text.h"
-#include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "prompt_recorder.h"
 #include "test_support.h"

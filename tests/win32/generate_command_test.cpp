@@ -16,7 +16,6 @@
 #include "base/status_layouts.h"
 #include "dialog_driver.h"
 #include "platform/platform.h"
-#include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "shell_fixture.h"

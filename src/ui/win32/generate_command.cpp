@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "library/library_update.h"
-#include "playlist/playlist_copy.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "shell/win32/app_state.h"
