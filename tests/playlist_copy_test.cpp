@@ -1,7 +1,7 @@
-// Copy mode's copy run entry by entry (playlist_output.h), as a job runs it: a cancel between
-// files and within one, what stays (whole copies and their lines only), the
-// summary's last line, the boxes held for the window's thread, and the
-// seam's copy in pieces.
+// Copy mode's copy run entry by entry (playlist_output.h), as a job runs
+// it: a cancel between files and within one, what stays (whole copies and
+// their lines only), the summary's last line, the boxes held for the
+// window's thread, and the seam's copy in pieces.
 #include <gtest/gtest.h>
 
 #include <atomic>
