@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/format_text.h"
@@ -99,6 +100,7 @@ protected:
     }
 
     void TearDown() override {
+        if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
         StopRecordingStatus();
         PlaylistLaunch() = RealPlaylistLaunchers();
         launches = nullptr;
@@ -164,6 +166,56 @@ protected:
         StatusEdges edges = StatusLayoutEdges(layout, width);
         return {edges.begin(), edges.end()};
     }
+
+    // A tune read from a pipe stands in for a slow device: its copy takes
+    // only what the test sends. Generate copies the first of three tunes and
+    // has written a part of the second when this returns.
+    void StartACopyThatWaitsForASlowTune() {
+        const std::string data = TestDataDir();
+        const std::string pipeName = "\\\\.\\pipe\\corvinel-slow-tune";
+        pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4 << 20, 0, 0,
+                                nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        const std::vector<std::string> paths = {data + "\\mp3_cbr128.mp3", pipeName, data + "\\ogg_tagged.ogg"};
+        auto tune = state->image.tunes.begin();
+        for (const std::string& path : paths) {
+            tune->path = path;
+            tune->size = 1000;
+            tune->selected = true;
+            state->image.manualSelections.push_back(&*tune);
+            ++tune;
+        }
+        state->settings.CopyTunes = 1;
+        boxes->SetAnswer(IDOK);
+        Click(IDC_GENERATE);
+
+        // The job has copied the first tune and now opens the pipe.
+        const DWORD start = GetTickCount();
+        while (StatusText(0) != "Copying 'corvinel-slow-tune'" && GetTickCount() - start < 20000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_EQ(StatusText(0), "Copying 'corvinel-slow-tune'");
+        ASSERT_TRUE(ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED);
+        ASSERT_TRUE(SendPiece());
+        // A part of the copy is on the disk while the device sends.
+        const std::string part = SlowTuneCopy();
+        for (DWORD waited = GetTickCount(); !platform::FileExists(part) && GetTickCount() - waited < 20000;) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_TRUE(platform::FileExists(part));
+    }
+
+    // Sends the slow tune's next piece: the copy writes it and waits for more.
+    bool SendPiece() {
+        const std::string piece(platform::kCopyPieceBytes + 1000, 'p');
+        DWORD sent = 0;
+        return WriteFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &sent, nullptr) != FALSE;
+    }
+    std::string SlowTuneCopy() const { return dir.File("corvinel-slow-tune"); }
+
+    HANDLE pipe = INVALID_HANDLE_VALUE;
 
     ScratchDir dir;
     StatusRecord status;
@@ -417,49 +469,14 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
 }
 
-// A tune read from a pipe stands in for a slow device: the copy of it takes
-// only what the test writes. While it waits the window answers, the
-// commands that would change the image or the rows are off and Exit is
-// refused as during an update; Cancel, clicked where a hand clicks it,
-// stops the copy at its next piece, and what stays is whole copies named by
-// the playlist.
+// While the copy waits for a slow tune the window answers, the commands that
+// would change the image or the rows are off and Exit is refused as during
+// an update; Cancel, clicked where a hand clicks it, stops the copy at its
+// next piece, and what stays is whole copies named by the playlist.
 TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlaylist) {
-    const std::string data = TestDataDir();
-    const std::string pipeName = "\\\\.\\pipe\\corvinel-slow-tune";
-    HANDLE pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                   4 << 20, 0, 0, nullptr);
-    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-    const std::vector<std::string> paths = {data + "\\mp3_cbr128.mp3", pipeName, data + "\\ogg_tagged.ogg"};
-    auto tune = state->image.tunes.begin();
-    for (const std::string& path : paths) {
-        tune->path = path;
-        tune->size = 1000;
-        tune->selected = true;
-        state->image.manualSelections.push_back(&*tune);
-        ++tune;
-    }
-    state->settings.CopyTunes = 1;
-    boxes->SetAnswer(IDOK);
-    Click(IDC_GENERATE);
-
-    // The job has copied the first tune and now opens the pipe.
-    const DWORD start = GetTickCount();
-    while (StatusText(0) != "Copying 'corvinel-slow-tune'" && GetTickCount() - start < 20000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
-    }
-    ASSERT_EQ(StatusText(0), "Copying 'corvinel-slow-tune'");
-    ASSERT_TRUE(ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED);
-    const std::string piece(platform::kCopyPieceBytes + 1000, 'p');
-    DWORD sent = 0;
-    ASSERT_TRUE(WriteFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &sent, nullptr));
-    // A part of the copy is on the disk while the device sends.
-    const std::string part = dir.File("corvinel-slow-tune");
-    for (DWORD waited = GetTickCount(); !platform::FileExists(part) && GetTickCount() - waited < 20000;) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
-    }
-    ASSERT_TRUE(platform::FileExists(part));
+    ASSERT_NO_FATAL_FAILURE(StartACopyThatWaitsForASlowTune());
+    const std::string part = SlowTuneCopy();
+    const std::vector<std::string> paths = {TestDataDir() + "\\mp3_cbr128.mp3"};
 
     EXPECT_TRUE(CopyRunning(*state));
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
@@ -481,9 +498,8 @@ TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlayl
     SendMessageA(hit, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
     // The copy waits for the device's next bytes, then stops before writing more.
-    WriteFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &sent, nullptr);
+    SendPiece();
     WaitForCopy();
-    CloseHandle(pipe);
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must CANCEL load first"});
     EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
@@ -498,6 +514,32 @@ TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlayl
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
     for (int id : {IDC_UPDATE_LIBRARY, IDC_BROWSE_MUSIC, IDC_GENERATE}) EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
     EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+// The session ends while the copy waits for a slow tune: the copy is
+// cancelled without a box, stops at the piece that comes next, and leaves the
+// whole copies named by the playlist; the settings are saved as ever.
+TEST_F(GenerateCommand, SessionEndCancelsTheCopy) {
+    ASSERT_NO_FATAL_FAILURE(StartACopyThatWaitsForASlowTune());
+    state->settings.MaxTunes = 44;  // seen in the registry only if the session's end saved it
+    // The device sends again a moment after the session's end has begun.
+    std::thread sender([this] {
+        Sleep(300);
+        SendPiece();
+    });
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    sender.join();
+
+    EXPECT_TRUE(JobEnded(state->copyJob.get()));
+    EXPECT_TRUE(boxes->Seen().empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
+    EXPECT_FALSE(platform::FileExists(SlowTuneCopy()));
+    EXPECT_NE(ItemText(IDC_SUMMARY).find(FormatText(kCopyCancelledText, 1, 3)), std::string::npos);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 44u);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
 TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
