@@ -476,7 +476,7 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
 TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlaylist) {
     ASSERT_NO_FATAL_FAILURE(StartACopyThatWaitsForASlowTune());
     const std::string part = SlowTuneCopy();
-    const std::vector<std::string> paths = {TestDataDir() + "\\mp3_cbr128.mp3"};
+    const std::string first = TestDataDir() + "\\mp3_cbr128.mp3";
 
     EXPECT_TRUE(CopyRunning(*state));
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
@@ -503,7 +503,7 @@ TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlayl
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must CANCEL load first"});
     EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
-    EXPECT_EQ(ReadFileBytes(dir.File("mp3_cbr128.mp3")), ReadFileBytes(paths[0]));
+    EXPECT_EQ(ReadFileBytes(dir.File("mp3_cbr128.mp3")), ReadFileBytes(first));
     EXPECT_FALSE(platform::FileExists(part));
     EXPECT_FALSE(platform::FileExists(dir.File("ogg_tagged.ogg")));
     EXPECT_EQ(ItemText(IDC_SUMMARY),
