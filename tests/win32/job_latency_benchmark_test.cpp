@@ -67,6 +67,7 @@ void MakeMusicFolder() {
 struct LatencyProbe {
     HWND window;
     std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
     double longest = 0;
     int samples = 0;
     std::thread thread;
@@ -81,10 +82,17 @@ struct LatencyProbe {
                 ++samples;
                 Sleep(50);
             }
+            finished = true;
         });
     }
+    // Serves the last message sent while it waits for the thread to end.
     void Stop() {
         stop = true;
+        while (!finished) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
         thread.join();
     }
 };
@@ -110,7 +118,10 @@ TEST_F(JobLatencyBenchmark, DISABLED_TheWindowAnswersDuringASilentCheckAndAnUpda
     CreateShell({});
     state->settings.LogLibrary = 0;
     boxes->SetAnswer(IDOK);
-    std::printf("The window's thread answering a message sent every 50 ms (15 cores, 32-bit native Wine here):\n");
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    std::printf("The window's thread answering a message sent every 50 ms (%lu cores):\n",
+                static_cast<unsigned long>(system.dwNumberOfProcessors));
 
     {
         SilentListener server;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,8 +63,8 @@ void MakeCollection(const ScratchDir& music) {
 }
 
 // Records what the update shows on the status bar, and can press Cancel
-// when a chosen text appears there (the worker sends every text, so the
-// press lands at a known point of the update).
+// when a chosen text appears there (every text the job reports is shown, in
+// order, so the press lands at a known point of the update).
 struct StatusWatch {
     HWND status = nullptr;
     HWND cancel = nullptr;
@@ -289,6 +290,32 @@ TEST_F(UpdateWorkerTest, CancelKeepsTheLibrary) {
         EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
         TearDown();  // a fresh shell for the next case
     }
+}
+
+// The job has read everything and handed its lists over, and Cancel comes
+// before the window's thread takes them: the image and its rows stay.
+TEST_F(UpdateWorkerTest, ACancelWhileTheListsAreOnTheirWayKeepsTheRows) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    ClickBox(Tunes(), 0);
+    ASSERT_TRUE(RowBoxTicked(Tunes(), 0));
+    ScratchDir music;
+    CopyInto(music, {{"flac_tagged.flac", "c.flac"}, {"ogg_tagged.ogg", "d.ogg"}});
+    SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
+    // No message is served from the click on: the hand-over waits in the queue.
+    SendMessageA(Item(IDC_UPDATE_LIBRARY), BM_CLICK, 0, 0);
+    ASSERT_NE(state->updateJob, nullptr);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(10)) {
+        std::lock_guard<std::mutex> hold(state->updateJob->lock);
+        if (state->updateJob->handedOver) break;
+    }
+    SendMessageA(Item(IDC_CANCEL_UPDATE), BM_CLICK, 0, 0);
+    WaitForWorker();
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    ASSERT_EQ(RowCount(Tunes()), 1);
+    EXPECT_TRUE(RowBoxTicked(Tunes(), 0));
+    EXPECT_EQ(StatusText(0), "Update cancelled");
+    EXPECT_TRUE(Enabled(IDC_GENERATE));
 }
 
 TEST_F(UpdateWorkerTest, SessionEndCancelsTheUpdateAndSavesTheImageBeforeIt) {

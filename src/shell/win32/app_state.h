@@ -15,8 +15,8 @@
 #include "settings/settings.h"
 #include "shell/win32/job_runner.h"
 #include "shell/win32/panel_state.h"
-#include "update/version_protocol.h"
 #include "shell/win32/status_bar.h"
+#include "update/version_protocol.h"
 #include "views/list_rows.h"
 
 struct AppState {

@@ -337,6 +337,11 @@ void HandleJobMessage(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void AnswerSentMessages() {
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 void ShowProgressOnStatusBar(StatusBar& bar, const JobProgress& progress) {
     for (const JobStatusStep& step : progress.steps) {
         if (step.kind == JobStatusStep::Kind::Text)

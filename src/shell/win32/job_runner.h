@@ -12,7 +12,9 @@
 //   - the hand-over at its end: the window's thread runs the job's finish
 //     function while the job waits, then the job lets go of what the finish
 //     left it (on its own thread) and ends.
-// The job's window passes kJobMessage to HandleJobMessage.
+// The job's window passes kJobMessage to HandleJobMessage. Each message
+// holds a reference to its job: one left in the queue of a window that was
+// destroyed keeps its job (a record and three handles) until the process ends.
 #pragma once
 
 #include <windows.h>
@@ -141,6 +143,12 @@ void ShowJobProgress(Job& job);
 // A kJobMessage: shows the progress, answers the question or runs the
 // finish, whichever it brings.
 void HandleJobMessage(WPARAM wParam, LPARAM lParam);
+
+// Inside a long finish, between its stages: answers the messages that other
+// threads have sent meanwhile (only those: no input and no posted message
+// comes in between), so that such a sender waits for one stage, not for
+// the whole finish.
+void AnswerSentMessages();
 
 // The common way to show a job's progress: the texts and layouts on `bar`,
 // the position on its progress bar.

@@ -526,7 +526,9 @@ void FillTunesList(AppState& state) {
 void ShowFilledRows(AppState& state) {
     ShowRowChanges(state, FillRows(state.rows, state.image, state.settings));
     ShowTunesSortArrow(state);
-    for (ListKind kind : {ListKind::Tunes, ListKind::Genres, ListKind::Artists}) WidenLastColumn(ListOf(state, kind));
+    // In messages of their own: the last columns' widths follow the new rows
+    // once the update's end is through.
+    for (ListKind kind : {ListKind::Tunes, ListKind::Genres, ListKind::Artists}) PostWidenLastColumn(ListOf(state, kind));
 }
 
 void TickRows(AppState& state, ListKind kind, const std::vector<int>& rows, bool ticked) {

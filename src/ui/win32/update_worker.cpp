@@ -187,6 +187,9 @@ void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const s
     } catch (...) {
         sink.stopTimer();
     }
+    // Each stage of a big collection's end takes a while: what other threads
+    // send waits for one stage, not for all of them.
+    AnswerSentMessages();
     if (swapped) {
         ShowFilledRows(state);
     } else if (hadResult) {
@@ -194,8 +197,10 @@ void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const s
         // way): the rows taken out still describe the image.
         std::swap(replacedRows, state.rows);
     }
+    AnswerSentMessages();
     state.updateHandedOver = true;
     EndUpdate(state);
+
     OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
 }
