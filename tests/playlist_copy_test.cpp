@@ -54,7 +54,7 @@ struct CopyFixture {
     std::unique_ptr<PlaylistCopy> Start(PromptRecorder& boxes) {
         std::unique_ptr<PlaylistCopy> copy;
         EXPECT_EQ(GeneratePlaylist({boxes.Prompts(), boxes.Prompts()}, "mix.m3u", rows, manual, settings, callbacks,
-                                   &copy),
+                                   platform::ExecutableDirectory(), &copy),
                   0u);
         return copy;
     }

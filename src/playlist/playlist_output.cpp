@@ -8,6 +8,7 @@
 #include "base/scoped_file.h"
 #include "base/status_texts.h"
 #include "platform/path_length.h"
+#include "playlist/steered_picks.h"
 
 namespace {
 
@@ -124,14 +125,41 @@ std::string RelativeLine(const std::string& path, const std::string& musicDirect
 }
 
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
-                            std::uint64_t totalDuration) {
+                            std::uint64_t totalDuration, const std::string& optionLines) {
     char songs[32];
     std::snprintf(songs, sizeof songs, "%d Songs\r\n", static_cast<int>(count));
     char duration[64];
-    std::snprintf(duration, sizeof duration, "Duration %02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "\r\n\n",
+    std::snprintf(duration, sizeof duration, "Duration %02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "\r\n",
                   totalDuration / 3600, totalDuration % 3600 / 60, totalDuration % 60);
     return "Last Playlist Created: " + name + "\r\n\n" + "Playlist Contained:\r\n" + songs + SizeLine(totalSize) +
-           duration;
+           duration + optionLines + "\n";
+}
+
+std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSize, std::uint64_t writtenDuration,
+                               std::uint32_t usedAgain, std::uint32_t sameArtistNeighbours) {
+    std::string lines;
+    char text[96];
+    const std::uint64_t limit = settings.PlaylistMode == kPlaylistModeSize ? settings.MaxSize : settings.MaxDuration;
+    if (KeepsLimit(settings) && limit != 0) {
+        const std::uint64_t total = settings.PlaylistMode == kPlaylistModeSize ? writtenSize : writtenDuration;
+        // In tenths of a percent, rounded down; a total is at most a few
+        // million times 2^32, so the product stays within 64 bits.
+        const std::uint64_t tenths = total >= limit ? 1000 : total * 1000 / limit;
+        std::snprintf(text, sizeof text, "%" PRIu64 ".%" PRIu64 "%% of the limit\r\n", tenths / 10, tenths % 10);
+        lines += text;
+    }
+    if (usedAgain != 0) {
+        std::snprintf(text, sizeof text, "%lu %s of recent playlists used again\r\n",
+                      static_cast<unsigned long>(usedAgain), usedAgain == 1 ? "song" : "songs");
+        lines += text;
+    }
+    if (sameArtistNeighbours != 0) {
+        std::snprintf(text, sizeof text, "%lu %s by the same artist\r\n",
+                      static_cast<unsigned long>(sameArtistNeighbours),
+                      sameArtistNeighbours == 1 ? "pair of neighbours" : "pairs of neighbours");
+        lines += text;
+    }
+    return lines;
 }
 
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
@@ -190,7 +218,7 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks,
-                               std::unique_ptr<PlaylistCopy>* copyToRun) {
+                               const std::string& imageDirectory, std::unique_ptr<PlaylistCopy>* copyToRun) {
     if (HasRefusedNameCharacter(playlistName)) {
         Warn(prompts.panel, FormatText(kRefusedNameText, playlistName.c_str(), kRefusedNameCharacters));
         platform::SetLastError(platform::kErrorInvalidName);
@@ -218,10 +246,14 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
-    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed);
+    const bool avoidRecent = settings.AvoidRecent != 0;
+    RecentPlaylists recent;
+    if (avoidRecent) recent = LoadRecentPlaylists(imageDirectory);
+    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed, &recent);
 
     PlaylistFile file;
     if (!file.Create(path, NeedsUtf8(selection, settings))) return ReportLastError(prompts.panel);
+    if (callbacks.playlistCreated) callbacks.playlistCreated(path);
     file.WriteLine(kM3uHeader);
 
     const bool copying = settings.CopyTunes == 1;
@@ -243,8 +275,15 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         copy->settings = settings;
         std::vector<const TuneRecord*> entries;
         entries.reserve(selection.count);
-        while (const TuneRecord* tune = NextOutputEntry(order, selection)) entries.push_back(tune);
+        while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
+            entries.push_back(tune);
+            copy->fromRecent.push_back(order.last < selection.fromRecent.size() && selection.fromRecent[order.last]);
+        }
         TakeEntries(*copy, selection.chosen, entries);
+        copy->sameArtistNeighbours = order.spread ? order.sameArtistNeighbours : 0;
+        copy->avoidRecent = avoidRecent;
+        copy->recent = std::move(recent);
+        copy->imageDirectory = imageDirectory;
         copy->names = std::move(names);
         ReserveNamesInPlace(copy->names, copy->entries, directory);
         copy->file = std::move(file);
@@ -263,12 +302,16 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     std::uint32_t result = 0;
     std::uint32_t written = 0;
     std::uint64_t writtenSize = 0, writtenDuration = 0;
+    std::uint32_t usedAgain = 0;
+    std::vector<std::string> writtenPaths;
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
         result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks, names);
         if (result != 0) break;
         ++written;
         writtenSize += tune->size;
         writtenDuration += tune->duration;
+        if (order.last < selection.fromRecent.size() && selection.fromRecent[order.last]) ++usedAgain;
+        if (avoidRecent) writtenPaths.push_back(tune->path);
     }
 
     // A failed write was reported where it happened; one found only now is reported here.
@@ -277,7 +320,18 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     // A broken playlist file gets no summary; a stop at a refused line does,
     // for the entries before it.
     if (!file.Failed() && callbacks.showSummary)
-        callbacks.showSummary(PlaylistSummary(playlistName, written, writtenSize, writtenDuration));
+        callbacks.showSummary(
+            PlaylistSummary(playlistName, written, writtenSize, writtenDuration,
+                            OptionSummaryLines(settings, writtenSize, writtenDuration, usedAgain,
+                                               order.spread && written == selection.chosen.size()
+                                                   ? order.sameArtistNeighbours
+                                                   : 0)));
+    // Only a playlist written whole is one the user will hear. The history
+    // is a convenience: a save that fails leaves the previous one, unsaid.
+    if (avoidRecent && result == 0 && !file.Failed()) {
+        AddRecentPlaylist(recent, std::move(writtenPaths), settings.AvoidRecent);
+        SaveRecentPlaylists(recent, imageDirectory);
+    }
     return result;
 }
 
@@ -363,6 +417,8 @@ bool CopyNextEntry(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, 
     ++copy.written;
     copy.writtenSize += tune.size;
     copy.writtenDuration += tune.duration;
+    if (copy.fromRecent[copy.next - 1]) ++copy.usedAgain;
+    if (copy.avoidRecent) copy.writtenPaths.push_back(tune.path);
     ++copy.progress.processed;
     Post(copy, post);
     if (copy.next >= copy.entries.size()) copy.end = CopyEnd::Finished;
@@ -413,11 +469,20 @@ std::uint32_t FinishPlaylistCopy(PlaylistCopy& copy, const PlaylistPrompts& prom
     // A broken playlist file gets no summary; a copy that ended short does,
     // for the entries written, and says why it is short.
     if (!copy.fileBroken && callbacks.showSummary) {
-        std::string summary = PlaylistSummary(copy.playlistName, copy.written, copy.writtenSize, copy.writtenDuration);
+        const bool whole = copy.written == copy.entries.size();
+        std::string summary =
+            PlaylistSummary(copy.playlistName, copy.written, copy.writtenSize, copy.writtenDuration,
+                            OptionSummaryLines(copy.settings, copy.writtenSize, copy.writtenDuration, copy.usedAgain,
+                                               whole ? copy.sameArtistNeighbours : 0));
         const unsigned written = copy.written, count = copy.progress.count;
         if (copy.end == CopyEnd::Cancelled) summary += FormatText(kCopyCancelledText, written, count);
         if (copy.end == CopyEnd::Stopped) summary += FormatText(kCopyStoppedText, written, count);
         callbacks.showSummary(summary);
+    }
+    // The tunes the playlist names join the history, as for a playlist without copies.
+    if (copy.avoidRecent && copy.result == 0 && !copy.fileBroken) {
+        AddRecentPlaylist(copy.recent, std::move(copy.writtenPaths), copy.settings.AvoidRecent);
+        SaveRecentPlaylists(copy.recent, copy.imageDirectory);
     }
     return copy.result;
 }

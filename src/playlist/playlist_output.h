@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
+#include "playlist/recent_playlists.h"
 #include "settings/settings.h"
 
 struct PlaylistCopy;  // below
@@ -44,6 +45,8 @@ struct PlaylistCallbacks {
     std::function<void()> showTotals;
     // The summary of the playlist just written.
     std::function<void(const std::string& summary)> showSummary;
+    // The playlist file at `path` was created (its entries follow).
+    std::function<void(const std::string& path)> playlistCreated;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
     // Set while a copy may be cancelled: a tune being copied stops at its next piece.
@@ -69,9 +72,18 @@ std::string FileNameOf(const std::string& path);
 // under the music directory keeps its full form.
 std::string RelativeLine(const std::string& path, const std::string& musicDirectory);
 
-// "Last Playlist Created: ..." with the count, size and duration lines.
+// "Last Playlist Created: ..." with the count, size and duration lines, and
+// `optionLines` after the duration line.
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
-                            std::uint64_t totalDuration);
+                            std::uint64_t totalDuration, const std::string& optionLines = {});
+
+// What the playlist options add to the summary, a line each, for the
+// entries written: with the limit kept, how full it is ("99.6% of the
+// limit", rounded down so that only a full limit reads 100.0%); the songs
+// of recent playlists used again to reach the limit; the neighbours by one
+// artist that spreading could not avoid. Empty with the options off.
+std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSize, std::uint64_t writtenDuration,
+                               std::uint32_t usedAgain, std::uint32_t sameArtistNeighbours);
 
 // The names under which the tunes of one playlist are copied. A tune keeps
 // its file name unless a tune copied earlier in the same run took it; it then
@@ -119,6 +131,9 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 // AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
 // user declined a question, or the error code after reporting a failure. The
 // summary tells the entries written: all of them, or those before a failure.
+// With AvoidRecent the history is read from "\Corvinel.recent" in
+// `imageDirectory` (where the library image is), and a playlist written
+// whole is added to it.
 //
 // In copy mode with `copyToRun`, everything up to the first copy happens
 // here (the questions, the selection, the playlist file with its header, the
@@ -129,6 +144,7 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks,
+                               const std::string& imageDirectory = platform::ExecutableDirectory(),
                                std::unique_ptr<PlaylistCopy>* copyToRun = nullptr);
 
 // ---- Copy mode's copy, entry by entry -------------------------------------
@@ -184,6 +200,17 @@ struct PlaylistCopy {
     CopyEnd end = CopyEnd::Running;
     bool fileBroken = false;     // the playlist file itself failed: no summary
     std::vector<HeldBox> boxes;  // in the order the copy met them
+    // What the playlist options add: the entries drawn from recent playlists
+    // (parallel to `entries`) and how many of them were written, the
+    // neighbours by one artist of the whole playlist, and the history that
+    // a playlist written whole joins.
+    std::vector<bool> fromRecent;
+    std::uint32_t usedAgain = 0;
+    std::uint32_t sameArtistNeighbours = 0;
+    bool avoidRecent = false;
+    RecentPlaylists recent;
+    std::string imageDirectory;
+    std::vector<std::string> writtenPaths;
 };
 
 // Takes the copy's own records of `chosen` and the entries in output order.

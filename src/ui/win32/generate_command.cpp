@@ -74,6 +74,11 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     callbacks.showSummary = [panel](const std::string& summary) {
         SetDlgItemTextA(panel, IDC_SUMMARY, summary.c_str());
     };
+    // The panel's "View playlist" shows this one from now on.
+    AppState* s = &state;
+    callbacks.playlistCreated = [s](const std::string& path) {
+        s->panel.lastPlaylist = path;  // Generate runs on the window's thread
+    };
     return callbacks;
 }
 
@@ -152,7 +157,7 @@ void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
     // A Yes to a duplicates prompt stays on for later playlists and the options page.
     std::unique_ptr<PlaylistCopy> copy;
     GeneratePlaylist(prompts, name, CandidateRows(state), state.image.manualSelections, state.settings,
-                     StatusBarCallbacks(state, panel), &copy);
+                     StatusBarCallbacks(state, panel), platform::ExecutableDirectory(), &copy);
     if (!copy) return;
     // The last copy's thread may still be letting go of its records.
     WaitForJob(state.copyJob, INFINITE);

@@ -130,12 +130,13 @@ void BeginUpdate(AppState& state) {
 }
 
 // After the update, on the window's thread: the timer stopped, the idle
-// layout, the totals, the controls and menus back.
-void EndUpdate(AppState& state) {
+// layout, the totals, the controls and menus back, and the focus with them.
+void EndUpdate(AppState& state, HWND hadFocus) {
     KillTimer(state.panelWindow, kElapsedTimer);
     ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
     SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
     SetUpdateControls(state, false);
+    GiveFocusBack(state, hadFocus);
 }
 
 // Nothing was found: offer to browse for another directory, saying so when
@@ -171,7 +172,7 @@ void FlashIfMinimised(AppState& state) {
 // ends. The rows replaced go to `replacedRows`, and the tunes replaced stay
 // with the handover: the job lets them go on its own thread.
 void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const std::string& musicDirectory,
-              LibraryRows& replacedRows) {
+              LibraryRows& replacedRows, HWND hadFocus) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got. They are taken out of the lists first:
     // a box the swap shows runs the panel's messages, and a tick applied then
@@ -199,8 +200,7 @@ void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const s
     }
     AnswerSentMessages();
     state.updateHandedOver = true;
-    EndUpdate(state);
-
+    EndUpdate(state, hadFocus);
     OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
 }
@@ -231,9 +231,11 @@ bool StartUpdateJob(AppState& state) {
     auto settings = std::make_shared<const Settings>(state.settings);
     auto basis = std::make_shared<TuneList>(state.image.tunes);
     AppState* s = &state;
-    auto takeOver = [s, directory = settings->MusicDirectory](const Job& job, UpdateHandover& handover,
-                                                                LibraryRows& replacedRows) {
-        TakeOver(*s, job, handover, directory, replacedRows);
+    // The control that has the focus now gets it back at the end.
+    const HWND hadFocus = GetFocus();
+    auto takeOver = [s, directory = settings->MusicDirectory, hadFocus](const Job& job, UpdateHandover& handover,
+                                                                          LibraryRows& replacedRows) {
+        TakeOver(*s, job, handover, directory, replacedRows, hadFocus);
     };
     std::shared_ptr<Job> job = StartJob(
         state.mainWindow, [settings, basis, takeOver](Job& job) { RunUpdateJob(job, *settings, *basis, takeOver); },
