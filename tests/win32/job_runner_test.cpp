@@ -32,7 +32,7 @@ struct Window {
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message != kJobMessage) return DefWindowProcA(window, message, wParam, lParam);
         auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (self && wParam == 1) ++self->progressMessages;  // the progress message
+        if (self && wParam == static_cast<WPARAM>(JobMessageKind::Progress)) ++self->progressMessages;
         HandleJobMessage(wParam, lParam);
         return 0;
     }

@@ -8,8 +8,6 @@
 
 namespace {
 
-enum class JobMessageKind : WPARAM { Progress = 1, Question, HandOver };
-
 // Posts `kind` to the job's window with a reference to the job that the
 // message owns; false when the window takes no messages any more.
 bool Post(Job& job, JobMessageKind kind) {

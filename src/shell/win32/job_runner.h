@@ -35,6 +35,7 @@
 // The message by which a job reaches its window's thread: wParam what it is
 // (JobMessageKind), lParam the job (owned by the message).
 inline constexpr UINT kJobMessage = WM_APP + 2;
+enum class JobMessageKind : WPARAM { Progress = 1, Question, HandOver };
 
 // One change of the status bar a job reports.
 struct JobStatusStep {

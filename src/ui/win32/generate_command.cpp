@@ -76,9 +76,7 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     };
     // The panel's "View playlist" shows this one from now on.
     AppState* s = &state;
-    callbacks.playlistCreated = [s](const std::string& path) {
-        s->panel.lastPlaylist = path;  // Generate runs on the window's thread
-    };
+    callbacks.playlistCreated = [s](const std::string& path) { s->panel.lastPlaylist = path; };
     return callbacks;
 }
 

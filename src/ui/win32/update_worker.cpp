@@ -169,8 +169,9 @@ void FlashIfMinimised(AppState& state) {
 // The update's end on the window's thread, run by the job's hand-over
 // while the job waits: the job's lists replace the image's unless a cancel
 // came meanwhile, the rows are made again from the image, and the update
-// ends. The rows replaced go to `replacedRows`, and the tunes replaced stay
-// with the handover: the job lets them go on its own thread.
+// ends; the focus goes back to `hadFocus`, the control that had it when the
+// update started. The rows replaced go to `replacedRows`, and the tunes
+// replaced stay with the handover: the job lets them go on its own thread.
 void TakeOver(AppState& state, const Job& job, UpdateHandover& handover, const std::string& musicDirectory,
               LibraryRows& replacedRows, HWND hadFocus) {
     // The rows point into the image's lists: once the swap has begun they are
@@ -231,8 +232,8 @@ bool StartUpdateJob(AppState& state) {
     auto settings = std::make_shared<const Settings>(state.settings);
     auto basis = std::make_shared<TuneList>(state.image.tunes);
     AppState* s = &state;
-    // The control that has the focus now gets it back at the end.
-    const HWND hadFocus = GetFocus();
+    // The control that has the focus before the update-bound controls change.
+    HWND hadFocus = GetFocus();
     auto takeOver = [s, directory = settings->MusicDirectory, hadFocus](const Job& job, UpdateHandover& handover,
                                                                           LibraryRows& replacedRows) {
         TakeOver(*s, job, handover, directory, replacedRows, hadFocus);
