@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "base/format_text.h"
 #include "base/system_error_text.h"
 #include "playlist/playlist_output.h"
 #include "playlist/scratch_playlist.h"
@@ -226,9 +227,9 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
                                            "totals"};
     ASSERT_GE(recorder.events.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(recorder.events.end() - tail.size(), recorder.events.end()), tail);
-    // The summary reports the two entries written before the failed copy.
+    // The summary reports the two entries written before the failed copy, and that it stopped there.
     EXPECT_EQ(recorder.summaries, 1);
-    EXPECT_EQ(recorder.summary, PlaylistSummary("list", 2, 2000, 120));
+    EXPECT_EQ(recorder.summary, PlaylistSummary("list", 2, 2000, 120) + FormatText(kCopyStoppedText, 2, 4));
 }
 
 TEST(PlaylistOutput, MissingDirectoryQuestion) {

@@ -12,7 +12,7 @@ TEST(StatusLayouts, EdgesFollowTheWidth) {
     const Case cases[] = {
         {StatusLayout::Idle, {375, 550, 725, -1}, false},  {StatusLayout::Scan, {555, 680, 700, -1}, false},
         {StatusLayout::Read, {375, 500, 700, -1}, true},   {StatusLayout::Settle, {710, 835, 855, -1}, false},
-        {StatusLayout::Copy, {480, 500, 700, -1}, true},
+        {StatusLayout::Copy, {375, 500, 700, -1}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StatusLayoutEdges(c.layout, 900), c.at900);

@@ -14,7 +14,8 @@ LayoutOffsets OffsetsOf(StatusLayout layout) {
         case StatusLayout::Scan: return {345, 220, 200};
         case StatusLayout::Read: return {525, 400, 200};
         case StatusLayout::Settle: return {190, 65, 45};
-        case StatusLayout::Copy: return {420, 400, 200};
+        // Part 1 holds the elapsed time, as in Read.
+        case StatusLayout::Copy: return {525, 400, 200};
     }
     return {525, 350, 175};
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,17 @@ bool FlushFile(FileHandle file);
 bool MoveReplace(const std::string& from, const std::string& to);
 bool DeleteFileAt(const std::string& path);
 bool CreateDirectoryAt(const std::string& path);
-// Copies a file, overwriting `to` unless `failIfExists`.
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
+// Asked before each piece of a copy with the bytes copied so far; false stops it.
+using CopyGoOn = std::function<bool(std::uint64_t copied)>;
+// Copies a file in pieces of kCopyPieceBytes, replacing `to`, asking `goOn`
+// (when given) before each piece: a stop fails with kErrorRequestAborted. A
+// copy that ends short after it has created `to` (stopped or failed) removes
+// it, so that no part of a file passes for the whole; one stopped before its
+// first piece or that cannot start (the source or `to` will not open) leaves
+// `to` as it was. The copy takes
+// the source's last-write time.
+bool CopyFileInPieces(const std::string& from, const std::string& to, const CopyGoOn& goOn);
+inline constexpr std::uint32_t kCopyPieceBytes = 256 * 1024;
 bool FileExists(const std::string& path);
 // True when the path names an existing directory.
 bool IsDirectory(const std::string& path);
@@ -138,6 +148,7 @@ enum : std::uint32_t {
     kErrorMoreData = 234,
     kErrorFileInvalid = 1006,
     kErrorIoDevice = 1117,
+    kErrorRequestAborted = 1235,
 };
 
 std::uint32_t LastError();

@@ -1,6 +1,8 @@
 // Writing M3U playlist files (see playlist_file.h).
 #include "playlist/playlist_file.h"
 
+#include <utility>
+
 #include "platform/code_page.h"
 
 namespace {
@@ -9,6 +11,22 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 
 PlaylistFile::~PlaylistFile() {
     if (handle_) platform::CloseFile(handle_);
+}
+
+PlaylistFile::PlaylistFile(PlaylistFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      pending_(std::move(other.pending_)),
+      failed_(other.failed_),
+      utf8_(other.utf8_) {}
+
+PlaylistFile& PlaylistFile::operator=(PlaylistFile&& other) noexcept {
+    if (this == &other) return *this;
+    if (handle_) platform::CloseFile(handle_);
+    handle_ = std::exchange(other.handle_, nullptr);
+    pending_ = std::move(other.pending_);
+    failed_ = other.failed_;
+    utf8_ = other.utf8_;
+    return *this;
 }
 
 bool HoldsNonAscii(const std::string& text) {

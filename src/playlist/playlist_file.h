@@ -23,6 +23,9 @@ public:
     ~PlaylistFile();
     PlaylistFile(const PlaylistFile&) = delete;
     PlaylistFile& operator=(const PlaylistFile&) = delete;
+    // The open file goes with a move: Generate hands it to the copy that runs on.
+    PlaylistFile(PlaylistFile&& other) noexcept;
+    PlaylistFile& operator=(PlaylistFile&& other) noexcept;
 
     // Creates or truncates the file; false with the system's last error set.
     // `utf8`: the mark first, and every line turned from the ANSI code page

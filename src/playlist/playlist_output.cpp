@@ -156,21 +156,21 @@ std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSi
 }
 
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, const UserPrompts& user) {
+                           const std::string& fileName, const UserPrompts& user,
+                           const std::atomic<std::uint8_t>* cancel) {
     std::string destination = CopyDestination(playlistDirectory, fileName);
     if (platform::PathCharacters(destination) > platform::kMaxPathLength)
         return RefuseLongPath(user, "The copy destination '" + destination +
                                               "'\nis longer than 259 characters.\n\n"
                                               "The song cannot be copied and no further songs will be written "
                                               "to the playlist.");
-    // Only a file this copy made may be removed: one there before may be an earlier playlist's copy, or the
-    // tune itself under another spelling of its folder, and a copy that fails to start leaves it untouched.
-    const bool existedBefore = platform::FileExists(destination);
-    if (!platform::CopyFileTo(path, destination, false)) {
-        // A copy cut off half way (a full disk) must not pass for the tune.
-        const std::uint32_t error = platform::LastError();
-        if (!existedBefore) platform::DeleteFileAt(destination);
-        platform::SetLastError(error);
+    // A copy cut off half way (a full disk, a cancel) is removed by the seam and must not pass for the
+    // tune; one that fails to start leaves a file there before (an earlier playlist's copy, or the tune
+    // itself under another spelling of its folder) untouched.
+    platform::CopyGoOn goOn;
+    if (cancel) goOn = [cancel](std::uint64_t) { return cancel->load() == 0; };
+    if (!platform::CopyFileInPieces(path, destination, goOn)) {
+        if (platform::LastError() == platform::kErrorRequestAborted) return platform::kErrorRequestAborted;
         return ReportLastError(user);
     }
     return 0;
@@ -187,7 +187,8 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
         // A copy onto itself would be pointless, and one made before is there.
         if (!copiedBefore && !inPlace) {
             SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
-            if (std::uint32_t error = CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow))
+            if (std::uint32_t error =
+                    CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow, callbacks.cancel))
                 return error;
         }
         // Listed only once its copy is whole.
@@ -210,7 +211,7 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks,
-                               const std::string& imageDirectory) {
+                               const std::string& imageDirectory, std::unique_ptr<PlaylistCopy>* copyToRun) {
     if (HasRefusedNameCharacter(playlistName)) {
         Warn(prompts.panel, FormatText(kRefusedNameText, playlistName.c_str(), kRefusedNameCharacters));
         platform::SetLastError(platform::kErrorInvalidName);
@@ -258,15 +259,44 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     }
 
     CopyNames names;
-    if (copying) ReserveNamesInPlace(names, selection.chosen, directory);
+    OutputOrder order = StartOutputOrder(selection, settings);
+    if (copying) {
+        // The copy takes its own records of the tunes and the entries in order, the file and the names.
+        auto copy = std::make_unique<PlaylistCopy>();
+        copy->playlistName = playlistName;
+        copy->directory = directory;
+        copy->settings = settings;
+        std::vector<const TuneRecord*> entries;
+        entries.reserve(selection.count);
+        while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
+            entries.push_back(tune);
+            copy->fromRecent.push_back(order.last < selection.fromRecent.size() && selection.fromRecent[order.last]);
+        }
+        TakeEntries(*copy, selection.chosen, entries);
+        copy->sameArtistNeighbours = order.spread ? order.sameArtistNeighbours : 0;
+        copy->avoidRecent = avoidRecent;
+        copy->recent = std::move(recent);
+        copy->imageDirectory = imageDirectory;
+        copy->names = std::move(names);
+        ReserveNamesInPlace(copy->names, copy->entries, directory);
+        copy->file = std::move(file);
+        copy->progress.count = selection.count;
+        if (copyToRun) {
+            *copyToRun = std::move(copy);
+            return 0;
+        }
+        CopyProgress shown = copy->progress;
+        const std::atomic<std::uint8_t> never{0};
+        RunPlaylistCopy(*copy, never,
+                        [&](const CopyProgress& progress) { ShowCopyProgress(progress, shown, callbacks); });
+        return FinishPlaylistCopy(*copy, prompts, callbacks);
+    }
 
     std::uint32_t result = 0;
-    std::uint32_t processed = 0;
     std::uint32_t written = 0;
     std::uint64_t writtenSize = 0, writtenDuration = 0;
     std::uint32_t usedAgain = 0;
     std::vector<std::string> writtenPaths;
-    OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
         result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks, names);
         if (result != 0) break;
@@ -275,27 +305,12 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         writtenDuration += tune->duration;
         if (order.last < selection.fromRecent.size() && selection.fromRecent[order.last]) ++usedAgain;
         if (avoidRecent) writtenPaths.push_back(tune->path);
-        if (copying) {
-            ++processed;
-            char text[64];
-            std::snprintf(text, sizeof text, "Processed %lu / %lu", static_cast<unsigned long>(processed),
-                          static_cast<unsigned long>(selection.count));
-            SetStatus(callbacks, 3, text);
-            if (callbacks.setProgressPos) callbacks.setProgressPos(processed);
-        }
-    }
-
-    if (copying) {
-        if (callbacks.hideProgressBar) callbacks.hideProgressBar();
-        SetStatus(callbacks, 0, kReadyText);
-        SetStatus(callbacks, 3, "");
-        if (callbacks.showTotals) callbacks.showTotals();
     }
 
     // A failed write was reported where it happened; one found only now is reported here.
     bool wasFailed = file.Failed();
     if (!file.Close() && !wasFailed) result = ReportLastError(prompts.panel);
-    // A broken playlist file gets no summary; a stop at a failed copy does,
+    // A broken playlist file gets no summary; a stop at a refused line does,
     // for the entries before it.
     if (!file.Failed() && callbacks.showSummary)
         callbacks.showSummary(
@@ -311,4 +326,156 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         SaveRecentPlaylists(recent, imageDirectory);
     }
     return result;
+}
+
+// ---- Copy mode's copy, entry by entry -------------------------------------
+
+namespace {
+
+// The boxes of one owner, held in the copy until the window's thread shows them.
+struct HeldOwner {
+    PlaylistCopy* copy;
+    bool onPanel;
+};
+
+void HoldSystemError(void* context, std::uint32_t code) {
+    auto* owner = static_cast<HeldOwner*>(context);
+    owner->copy->boxes.push_back({owner->onPanel, HeldBox::Kind::SystemError, code, {}});
+}
+
+void HoldWarning(void* context, const std::string& text) {
+    auto* owner = static_cast<HeldOwner*>(context);
+    owner->copy->boxes.push_back({owner->onPanel, HeldBox::Kind::Warning, 0, text});
+}
+
+UserPrompts HeldPrompts(HeldOwner& owner) {
+    UserPrompts user;
+    user.context = &owner;
+    user.showSystemError = HoldSystemError;
+    user.warn = HoldWarning;  // the copy asks no questions
+    return user;
+}
+
+void Post(const PlaylistCopy& copy, const CopyProgressSink& post) {
+    if (post) post(copy.progress);
+}
+
+}  // namespace
+
+void TakeEntries(PlaylistCopy& copy, const std::vector<const TuneRecord*>& chosen,
+                 const std::vector<const TuneRecord*>& entries) {
+    std::unordered_map<const TuneRecord*, const TuneRecord*> own;
+    for (const TuneRecord* tune : chosen) {
+        if (own.count(tune) != 0) continue;
+        copy.tunes.push_back(*tune);
+        own.emplace(tune, &copy.tunes.back());
+    }
+    copy.entries.clear();
+    copy.entries.reserve(entries.size());
+    for (const TuneRecord* tune : entries) copy.entries.push_back(own.at(tune));
+}
+
+bool CopyNextEntry(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, const CopyProgressSink& post) {
+    if (copy.end != CopyEnd::Running) return false;
+    if (copy.next >= copy.entries.size()) {
+        copy.end = CopyEnd::Finished;
+        return false;
+    }
+    if (cancel.load() != 0) {
+        copy.end = CopyEnd::Cancelled;
+        return false;
+    }
+    const TuneRecord& tune = *copy.entries[copy.next++];
+    HeldOwner panel{&copy, true}, mainWindow{&copy, false};
+    const PlaylistPrompts prompts{HeldPrompts(panel), HeldPrompts(mainWindow)};
+    PlaylistCallbacks callbacks;
+    callbacks.setStatusText = [&](int part, const std::string& text) {
+        if (part != 0) return;
+        copy.progress.status = text;
+        ++copy.progress.statusCount;
+        Post(copy, post);
+    };
+    callbacks.cancel = &cancel;
+    const std::uint32_t result =
+        WritePlaylistEntry(tune, copy.file, copy.directory, copy.settings, prompts, callbacks, copy.names);
+    if (result == platform::kErrorRequestAborted) {
+        copy.end = CopyEnd::Cancelled;
+        return false;
+    }
+    if (result != 0) {
+        copy.result = result;
+        copy.end = CopyEnd::Stopped;
+        return false;
+    }
+    ++copy.written;
+    copy.writtenSize += tune.size;
+    copy.writtenDuration += tune.duration;
+    if (copy.fromRecent[copy.next - 1]) ++copy.usedAgain;
+    if (copy.avoidRecent) copy.writtenPaths.push_back(tune.path);
+    ++copy.progress.processed;
+    Post(copy, post);
+    if (copy.next >= copy.entries.size()) copy.end = CopyEnd::Finished;
+    return copy.end == CopyEnd::Running;
+}
+
+void RunPlaylistCopy(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, const CopyProgressSink& post) {
+    while (CopyNextEntry(copy, cancel, post)) {
+    }
+    if (copy.end == CopyEnd::Running) copy.end = CopyEnd::Finished;
+    // A failed write was held where it happened; one found only now is held here.
+    const bool wasFailed = copy.file.Failed();
+    if (!copy.file.Close() && !wasFailed) {
+        copy.result = platform::LastError();
+        copy.boxes.push_back({true, HeldBox::Kind::SystemError, copy.result, {}});
+    }
+    copy.fileBroken = copy.file.Failed();
+}
+
+void ShowCopyProgress(const CopyProgress& now, CopyProgress& shown, const PlaylistCallbacks& callbacks) {
+    if (now.statusCount != shown.statusCount) SetStatus(callbacks, 0, now.status);
+    if (now.processed != shown.processed) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Processed %lu / %lu", static_cast<unsigned long>(now.processed),
+                      static_cast<unsigned long>(now.count));
+        SetStatus(callbacks, 3, text);
+        if (callbacks.setProgressPos) callbacks.setProgressPos(now.processed);
+    }
+    shown = now;
+}
+
+std::uint32_t FinishPlaylistCopy(PlaylistCopy& copy, const PlaylistPrompts& prompts,
+                                 const PlaylistCallbacks& callbacks) {
+    for (const HeldBox& box : copy.boxes) {
+        const UserPrompts& user = box.onPanel ? prompts.panel : prompts.mainWindow;
+        if (box.kind == HeldBox::Kind::Warning) {
+            Warn(user, box.text);
+        } else {
+            platform::SetLastError(box.code);
+            ReportLastError(user);
+        }
+    }
+    if (callbacks.hideProgressBar) callbacks.hideProgressBar();
+    SetStatus(callbacks, 0, kReadyText);
+    SetStatus(callbacks, 3, "");
+    if (callbacks.showTotals) callbacks.showTotals();
+
+    // A broken playlist file gets no summary; a copy that ended short does,
+    // for the entries written, and says why it is short.
+    if (!copy.fileBroken && callbacks.showSummary) {
+        const bool whole = copy.written == copy.entries.size();
+        std::string summary =
+            PlaylistSummary(copy.playlistName, copy.written, copy.writtenSize, copy.writtenDuration,
+                            OptionSummaryLines(copy.settings, copy.writtenSize, copy.writtenDuration, copy.usedAgain,
+                                               whole ? copy.sameArtistNeighbours : 0));
+        const unsigned written = copy.written, count = copy.progress.count;
+        if (copy.end == CopyEnd::Cancelled) summary += FormatText(kCopyCancelledText, written, count);
+        if (copy.end == CopyEnd::Stopped) summary += FormatText(kCopyStoppedText, written, count);
+        callbacks.showSummary(summary);
+    }
+    // The tunes the playlist names join the history, as for a playlist without copies.
+    if (copy.avoidRecent && copy.result == 0 && !copy.fileBroken) {
+        AddRecentPlaylist(copy.recent, std::move(copy.writtenPaths), copy.settings.AvoidRecent);
+        SaveRecentPlaylists(copy.recent, copy.imageDirectory);
+    }
+    return copy.result;
 }

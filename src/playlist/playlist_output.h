@@ -1,12 +1,16 @@
 // Turning a selection into a playlist file: the checks on the playlist
 // directory and an existing file, the selection, the M3U lines in one of the
 // three path forms (full, relative to the music directory, bare name beside
-// copied tunes), the copying with its progress, and the summary the panel
-// shows. The shell wires windows and the status bar in through callbacks.
+// copied tunes), the copying entry by entry with its progress and cancel,
+// and the summary the panel shows. The shell wires windows and the status
+// bar in through callbacks, and runs the copying as a job.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <set>
@@ -21,6 +25,8 @@
 #include "playlist/playlist_selection.h"
 #include "playlist/recent_playlists.h"
 #include "settings/settings.h"
+
+struct PlaylistCopy;  // below
 
 // The user as the two owners of Generate's boxes.
 struct PlaylistPrompts {
@@ -44,6 +50,8 @@ struct PlaylistCallbacks {
     std::function<void(const std::string& path)> playlistCreated;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
+    // Set while a copy may be cancelled: a tune being copied stops at its next piece.
+    const std::atomic<std::uint8_t>* cancel = nullptr;
 };
 
 // The characters Windows refuses in a file name, as the box names them.
@@ -96,16 +104,19 @@ void ReserveNamesInPlace(CopyNames& names, const std::vector<const TuneRecord*>&
 std::string NumberedFileName(const std::string& fileName, std::uint32_t n);
 
 // Copies the tune beside the playlist, replacing a file of that name; a copy
-// that fails leaves no file there. Returns 0, or the error code once `user`
-// has been told.
+// that fails or is cancelled part way leaves no file there. Returns 0, or the
+// error code once `user` has been told; or, untold, kErrorRequestAborted when
+// `cancel` was set before the copy was whole.
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
-                           const std::string& fileName, const UserPrompts& user);
+                           const std::string& fileName, const UserPrompts& user,
+                           const std::atomic<std::uint8_t>* cancel = nullptr);
 
 // Writes the tune's line; in copy mode first copies the tune under the name
 // `names` gives it (a tune copied before, or lying in the playlist directory
 // already, is not copied again), and writes the line only when the copy is
 // whole. Returns 0, or the error code of a
-// failed write or copy once it has been reported.
+// failed write or copy once it has been reported (kErrorRequestAborted,
+// untold, for a copy cancelled through `callbacks.cancel`).
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks, CopyNames& names);
@@ -121,7 +132,106 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 // With AvoidRecent the history is read from "\Corvinel.recent" in
 // `imageDirectory` (where the library image is), and a playlist written
 // whole is added to it.
+//
+// In copy mode with `copyToRun`, everything up to the first copy happens
+// here (the questions, the selection, the playlist file with its header, the
+// copy layout of the status bar), and the copying is left in `*copyToRun`
+// for a job to run (RunPlaylistCopy) and the window's thread to end
+// (FinishPlaylistCopy); nothing is left there when Generate ended before.
+// Without it the copy runs here, to its end.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks,
-                               const std::string& imageDirectory = platform::ExecutableDirectory());
+                               const std::string& imageDirectory = platform::ExecutableDirectory(),
+                               std::unique_ptr<PlaylistCopy>* copyToRun = nullptr);
+
+// ---- Copy mode's copy, entry by entry -------------------------------------
+//
+// Generate asks its questions and makes the selection on the window's
+// thread, then leaves a PlaylistCopy (its own records of the chosen tunes,
+// the open playlist file, the copy names) for a job, which runs it with a
+// cancel flag and a progress sink; the window's thread shows the progress
+// and, at the hand-over, the boxes the copy held and the summary. A line is
+// written only for a whole copy, so a copy that is cancelled or stopped by a
+// failure leaves a playlist that names exactly the copies made.
+
+// The summary's last line when the copy did not reach the end of the
+// playlist: the entries listed, then the playlist's.
+inline constexpr const char* kCopyCancelledText = "Copying Cancelled after %u of %u Songs\r\n";
+inline constexpr const char* kCopyStoppedText = "Copying Stopped by an Error after %u of %u Songs\r\n";
+
+// What the status bar shows of a running copy. A job posts the whole record
+// each time; only the newest need be shown.
+struct CopyProgress {
+    std::string status;             // part 0: "Copying '...'"
+    std::uint32_t statusCount = 0;  // times `status` was set: a second tune of one name is shown again
+    std::uint32_t processed = 0;    // entries taken, for "Processed %lu / %lu" and the progress bar
+    std::uint32_t count = 0;        // entries of the playlist
+};
+using CopyProgressSink = std::function<void(const CopyProgress&)>;
+
+// A box the copy would have shown, held for the window's thread.
+struct HeldBox {
+    enum class Kind { SystemError, Warning };
+    bool onPanel = false;  // owned by the panel; otherwise by the main window
+    Kind kind = Kind::SystemError;
+    std::uint32_t code = 0;
+    std::string text;
+};
+
+enum class CopyEnd { Running, Finished, Cancelled, Stopped };
+
+struct PlaylistCopy {
+    std::string playlistName;  // as the summary names it
+    std::string directory;     // the playlist directory, where the copies go
+    Settings settings;
+    std::deque<TuneRecord> tunes;            // the copy's own records of the chosen tunes
+    std::vector<const TuneRecord*> entries;  // the playlist in output order, into `tunes`
+    PlaylistFile file;                       // open, the header written
+    CopyNames names;                         // keyed by the records in `tunes`
+    std::size_t next = 0;                    // the next entry to take
+    CopyProgress progress;
+    std::uint32_t written = 0;
+    std::uint64_t writtenSize = 0;
+    std::uint64_t writtenDuration = 0;
+    std::uint32_t result = 0;  // the error code that stopped it
+    CopyEnd end = CopyEnd::Running;
+    bool fileBroken = false;     // the playlist file itself failed: no summary
+    std::vector<HeldBox> boxes;  // in the order the copy met them
+    // What the playlist options add: the entries drawn from recent playlists
+    // (parallel to `entries`) and how many of them were written, the
+    // neighbours by one artist of the whole playlist, and the history that
+    // a playlist written whole joins.
+    std::vector<bool> fromRecent;
+    std::uint32_t usedAgain = 0;
+    std::uint32_t sameArtistNeighbours = 0;
+    bool avoidRecent = false;
+    RecentPlaylists recent;
+    std::string imageDirectory;
+    std::vector<std::string> writtenPaths;
+};
+
+// Takes the copy's own records of `chosen` and the entries in output order.
+void TakeEntries(PlaylistCopy& copy, const std::vector<const TuneRecord*>& chosen,
+                 const std::vector<const TuneRecord*>& entries);
+
+// Takes the next entry: unless `cancel` is set, copies the tune (stopping
+// within the piece being copied when `cancel` comes meanwhile) and writes its
+// line, posting the progress before and after. False once the copy has
+// ended; `end` tells how.
+bool CopyNextEntry(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, const CopyProgressSink& post);
+
+// Every entry until the end, a cancel or a failure, then the playlist file
+// closed: what the job runs. It touches nothing outside `copy` but the files.
+void RunPlaylistCopy(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, const CopyProgressSink& post);
+
+// Shows what changed between `shown` and `now` through `callbacks`
+// (status part 0; part 3 and the progress bar), and records `now` as shown.
+void ShowCopyProgress(const CopyProgress& now, CopyProgress& shown, const PlaylistCallbacks& callbacks);
+
+// After the copy has ended, on the window's thread: the boxes it held, the
+// status bar back to its idle layout with the totals, and the summary of the
+// entries written, saying so when the copy was cancelled or stopped. Returns
+// 0, or the error code that stopped the copy.
+std::uint32_t FinishPlaylistCopy(PlaylistCopy& copy, const PlaylistPrompts& prompts,
+                                 const PlaylistCallbacks& callbacks);

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "base/format_text.h"
 #include "playlist/playlist_output.h"
 #include "prompt_recorder.h"
 #include "test_support.h"
@@ -68,7 +69,7 @@ TEST(PlaylistCopyFullDisk, TheCutCopyIsRemovedAndNotListed) {
     EXPECT_EQ(ReadFileBytes(lists.File("small2.mp3")).size(), 10000u);
     EXPECT_FALSE(std::filesystem::exists(lists.root / "big.mp3"));
     EXPECT_EQ(ReadFileBytes(lists.File("mix.m3u")), "#EXTM3U\r\nsmall1.mp3\r\nsmall2.mp3\r\n");
-    EXPECT_EQ(summary, PlaylistSummary("mix.m3u", 2, 20000, 120));
+    EXPECT_EQ(summary, PlaylistSummary("mix.m3u", 2, 20000, 120) + FormatText(kCopyStoppedText, 2, 3));
 }
 
 // A copy that cannot even start (the tune's drive is gone) leaves a file of

@@ -9,10 +9,13 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/format_text.h"
 #include "base/status_layouts.h"
 #include "dialog_driver.h"
 #include "platform/platform.h"
@@ -20,6 +23,7 @@
 #include "resource.h"
 #include "shell_fixture.h"
 #include "test_support.h"
+#include "shell/win32/job_runner.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/playlist_handoff.h"
@@ -99,6 +103,7 @@ protected:
     }
 
     void TearDown() override {
+        if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
         StopRecordingStatus();
         PlaylistLaunch() = RealPlaylistLaunchers();
         launches = nullptr;
@@ -145,6 +150,18 @@ protected:
         };
     }
 
+    // Serves the window's messages, as the program's loop does, until copy
+    // mode's copy has handed over and its thread has ended.
+    void WaitForCopy() {
+        const DWORD start = GetTickCount();
+        while (!JobEnded(state->copyJob.get()) && GetTickCount() - start < 60000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_TRUE(JobEnded(state->copyJob.get())) << "the copy did not end";
+        Pump();
+    }
+
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const SeenBox& box : boxes->Seen()) texts.push_back(box.text);
@@ -155,6 +172,56 @@ protected:
         StatusEdges edges = StatusLayoutEdges(layout, width);
         return {edges.begin(), edges.end()};
     }
+
+    // A tune read from a pipe stands in for a slow device: its copy takes
+    // only what the test sends. Generate copies the first of three tunes and
+    // has written a part of the second when this returns.
+    void StartACopyThatWaitsForASlowTune() {
+        const std::string data = TestDataDir();
+        const std::string pipeName = "\\\\.\\pipe\\corvinel-slow-tune";
+        pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4 << 20, 0, 0,
+                                nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        const std::vector<std::string> paths = {data + "\\mp3_cbr128.mp3", pipeName, data + "\\ogg_tagged.ogg"};
+        auto tune = state->image.tunes.begin();
+        for (const std::string& path : paths) {
+            tune->path = path;
+            tune->size = 1000;
+            tune->selected = true;
+            state->image.manualSelections.push_back(&*tune);
+            ++tune;
+        }
+        state->settings.CopyTunes = 1;
+        boxes->SetAnswer(IDOK);
+        Click(IDC_GENERATE);
+
+        // The job has copied the first tune and now opens the pipe.
+        const DWORD start = GetTickCount();
+        while (StatusText(0) != "Copying 'corvinel-slow-tune'" && GetTickCount() - start < 20000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_EQ(StatusText(0), "Copying 'corvinel-slow-tune'");
+        ASSERT_TRUE(ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED);
+        ASSERT_TRUE(SendPiece());
+        // A part of the copy is on the disk while the device sends.
+        const std::string part = SlowTuneCopy();
+        for (DWORD waited = GetTickCount(); !platform::FileExists(part) && GetTickCount() - waited < 20000;) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            Pump();
+        }
+        ASSERT_TRUE(platform::FileExists(part));
+    }
+
+    // Sends the slow tune's next piece: the copy writes it and waits for more.
+    bool SendPiece() {
+        const std::string piece(platform::kCopyPieceBytes + 1000, 'p');
+        DWORD sent = 0;
+        return WriteFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &sent, nullptr) != FALSE;
+    }
+    std::string SlowTuneCopy() const { return dir.File("corvinel-slow-tune"); }
+
+    HANDLE pipe = INVALID_HANDLE_VALUE;
 
     ScratchDir dir;
     StatusRecord status;
@@ -299,6 +366,7 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     state->settings.CopyTunes = 1;
     StartRecordingStatus();
     Click(IDC_GENERATE);
+    WaitForCopy();
     StopRecordingStatus();
 
     EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
@@ -308,19 +376,45 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     const int width = state->statusBar.width;
     EXPECT_EQ(status.layouts,
               (std::vector<std::vector<int>>{Edges(StatusLayout::Copy, width), Edges(StatusLayout::Idle, width)}));
-    EXPECT_EQ(status.texts, (std::vector<std::string>{
-                                "0:Preparing to create playlist and copy files", "1:", "2:", "3:",
-                                "0:Copying 'mp3_cbr128.mp3'", "3:Processed 1 / 3",
-                                "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",
-                                "0:Copying 'ogg_tagged.ogg'", "3:Processed 3 / 3",
-                                "0:Ready", "3:",
-                                // UM_SHOW_TOTALS, posted
-                                "1:Total Tunes Found: 3", "2:Total Genres Found: 3 ", "3:Total Artists Found: 3 "}));
-    ASSERT_EQ(status.progress.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    // The elapsed time, as the update shows it: from 0 when the copy starts, then every second.
+    std::vector<std::string> elapsed;
+    auto ticks = std::stable_partition(status.texts.begin(), status.texts.end(),
+                                       [](const std::string& t) { return t.rfind("1:Elapsed time: ", 0) != 0; });
+    elapsed.assign(ticks, status.texts.end());
+    status.texts.erase(ticks, status.texts.end());
+    ASSERT_FALSE(elapsed.empty());
+    EXPECT_EQ(elapsed[0], "1:Elapsed time: 00:00:00");
+    // The texts of each tune as the window's thread came to them: the newest
+    // each time, so some of them in order, and always the last at the end.
+    const std::vector<std::string> start = {"0:Preparing to create playlist and copy files", "1:", "2:", "3:"};
+    const std::vector<std::string> perTune = {"0:Copying 'mp3_cbr128.mp3'",   "3:Processed 1 / 3",
+                                              "0:Copying 'flac_tagged.flac'", "3:Processed 2 / 3",
+                                              "0:Copying 'ogg_tagged.ogg'",   "3:Processed 3 / 3"};
+    const std::vector<std::string> end = {"0:Ready", "3:",
+                                          // UM_SHOW_TOTALS, posted
+                                          "1:Total Tunes Found: 3", "2:Total Genres Found: 3 ",
+                                          "3:Total Artists Found: 3 "};
+    ASSERT_GE(status.texts.size(), start.size() + 2 + end.size());
+    EXPECT_EQ(std::vector<std::string>(status.texts.begin(), status.texts.begin() + start.size()), start);
+    EXPECT_EQ(std::vector<std::string>(status.texts.end() - end.size(), status.texts.end()), end);
+    const std::vector<std::string> shown(status.texts.begin() + start.size(), status.texts.end() - end.size());
+    EXPECT_TRUE(std::includes(perTune.begin(), perTune.end(), shown.begin(), shown.end(),
+                              [&](const std::string& a, const std::string& b) {
+                                  return std::find(perTune.begin(), perTune.end(), a) <
+                                         std::find(perTune.begin(), perTune.end(), b);
+                              }))
+        << "shown out of order or not a tune's text";
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()),
+              (std::vector<std::string>{"0:Copying 'ogg_tagged.ogg'", "3:Processed 3 / 3"}));
+    ASSERT_FALSE(status.progress.empty());
+    for (std::size_t i = 0; i < status.progress.size(); ++i) {
         EXPECT_TRUE(status.progress[i].shown);
         EXPECT_EQ(status.progress[i].top, 3);
-        EXPECT_EQ(status.progress[i].position, i);  // set just after the text
+        // The newest position follows the texts shown with it.
+        EXPECT_LE(status.progress[i].position, 3);
+        if (i > 0) {
+            EXPECT_GE(status.progress[i].position, status.progress[i - 1].position);
+        }
     }
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
     EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, width));
@@ -335,6 +429,7 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     state->settings.CopyTunes = 1;
     boxes->SetAnswer(IDOK);
     Click(IDC_GENERATE);
+    WaitForCopy();
 
     ASSERT_EQ(boxes->Seen().size(), 1u);
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel Error");
@@ -347,11 +442,12 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, state->statusBar.width));
     EXPECT_EQ(StatusText(0), "Ready");
     EXPECT_EQ(StatusText(3), "Total Artists Found: 3 ");
-    // The summary tells the two entries written before the failed copy.
+    // The summary tells the two entries written before the failed copy, and that it stopped there.
     const TuneRecord& first = state->image.tunes.front();
     const TuneRecord& second = *std::next(state->image.tunes.begin());
     EXPECT_EQ(ItemText(IDC_SUMMARY),
-              PlaylistSummary("mix", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration));
+              PlaylistSummary("mix", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration) +
+                  FormatText(kCopyStoppedText, 2, 3));
 }
 
 // Two tunes named a.mp3 from different folders: both are copied, the second
@@ -371,11 +467,85 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     SetItemText(IDC_LIMIT, "2");  // the two chosen tunes, not the library's third
     state->settings.CopyTunes = 1;
     Click(IDC_GENERATE);
+    WaitForCopy();
 
     EXPECT_TRUE(boxes->Seen().empty());
     EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"a.mp3", "a (2).mp3"}));
     EXPECT_EQ(ReadFileBytes(dir.File("a.mp3")), mp3);
     EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
+}
+
+// While the copy waits for a slow tune the window answers, the commands that
+// would change the image or the rows are off and Exit is refused as during
+// an update; Cancel, clicked where a hand clicks it, stops the copy at its
+// next piece, and what stays is whole copies named by the playlist.
+TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlaylist) {
+    ASSERT_NO_FATAL_FAILURE(StartACopyThatWaitsForASlowTune());
+    const std::string part = SlowTuneCopy();
+    const std::string first = TestDataDir() + "\\mp3_cbr128.mp3";
+
+    EXPECT_TRUE(CopyRunning(*state));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
+    for (int id : {IDC_UPDATE_LIBRARY, IDC_BROWSE_MUSIC, IDC_GENERATE}) EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+    for (UINT menu : {0u, 1u}) EXPECT_NE(GetMenuState(GetMenu(state->mainWindow), menu, MF_BYPOSITION) & MF_GRAYED, 0u);
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(state->mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer), 0);
+    SendMessageA(state->mainWindow, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+    EXPECT_TRUE(IsWindow(state->mainWindow));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must CANCEL load first"});
+
+    // A click in the middle of Cancel, at the window the panel finds there.
+    RECT r = ChildRect(Item(IDC_CANCEL_UPDATE));
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    HWND hit = ChildWindowFromPointEx(Panel(), at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    ASSERT_EQ(hit, Item(IDC_CANCEL_UPDATE));
+    MapWindowPoints(Panel(), hit, &at, 1);
+    SendMessageA(hit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(hit, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
+    // The copy waits for the device's next bytes, then stops before writing more.
+    SendPiece();
+    WaitForCopy();
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must CANCEL load first"});
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mp3_cbr128.mp3")), ReadFileBytes(first));
+    EXPECT_FALSE(platform::FileExists(part));
+    EXPECT_FALSE(platform::FileExists(dir.File("ogg_tagged.ogg")));
+    EXPECT_EQ(ItemText(IDC_SUMMARY),
+              PlaylistSummary("mix", 1, 1000, state->image.tunes.front().duration) +
+                  FormatText(kCopyCancelledText, 1, 3));
+    EXPECT_EQ(state->statusBar.progressWindow, nullptr);
+    EXPECT_EQ(StatusText(0), "Ready");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_UPDATE)));
+    for (int id : {IDC_UPDATE_LIBRARY, IDC_BROWSE_MUSIC, IDC_GENERATE}) EXPECT_TRUE(IsWindowEnabled(Item(id))) << id;
+    EXPECT_EQ(GetMenuState(GetMenu(state->mainWindow), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+// The session ends while the copy waits for a slow tune: the copy is
+// cancelled without a box, stops at the piece that comes next, and leaves the
+// whole copies named by the playlist; the settings are saved as ever.
+TEST_F(GenerateCommand, SessionEndCancelsTheCopy) {
+    ASSERT_NO_FATAL_FAILURE(StartACopyThatWaitsForASlowTune());
+    state->settings.MaxTunes = 44;  // seen in the registry only if the session's end saved it
+    // The device sends again a moment after the session's end has begun.
+    std::thread sender([this] {
+        Sleep(300);
+        SendPiece();
+    });
+    EXPECT_EQ(SendMessageA(state->mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageA(state->mainWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    sender.join();
+
+    EXPECT_TRUE(JobEnded(state->copyJob.get()));
+    EXPECT_TRUE(boxes->Seen().empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
+    EXPECT_FALSE(platform::FileExists(SlowTuneCopy()));
+    EXPECT_NE(ItemText(IDC_SUMMARY).find(FormatText(kCopyCancelledText, 1, 3)), std::string::npos);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.MaxTunes, 44u);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
 TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {

@@ -267,16 +267,23 @@ void EndSession(AppState& state) {
     }
     EndVersionCheck(state);
     WaitForUpdate(state, kSessionEndWait);
+    // A copy stops within its piece; what it copied stays, named by the playlist.
+    if (state.copyJob) {
+        QuietJob(*state.copyJob);
+        CancelJob(*state.copyJob);
+        WaitForJob(state.copyJob, kSessionEndWait);
+    }
     SaveEverything(state);
 }
 
 bool ExitCommand(AppState& state) {
-    if (UpdateRunning(state)) {
+    if (LongWorkRunning(state)) {
         MessageBoxA(state.mainWindow, "Must CANCEL load first", kMessageCaption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     EndVersionCheck(state);
     WaitForUpdate(state, INFINITE);  // an update handed over still lets go of what it replaced
+    WaitForJob(state.copyJob, INFINITE);  // so does a copy
     ShowWindow(state.mainWindow, SW_HIDE);
     SaveEverything(state);
     if (state.panelWindow) DestroyWindow(state.panelWindow);

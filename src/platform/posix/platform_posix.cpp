@@ -169,33 +169,53 @@ bool CreateDirectoryAt(const std::string& path) {
     return ::mkdir(Native(path).c_str(), 0755) == 0 || Fail(errno == EEXIST ? EEXIST : errno);
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
+bool CopyFileInPieces(const std::string& from, const std::string& to, const CopyGoOn& goOn) {
+    // A stop before the first piece touches nothing.
+    if (goOn && !goOn(0)) {
+        lastError = kErrorRequestAborted;
+        return false;
+    }
     int in = ::open(Native(from).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return Fail(errno);
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    int out = ::open(Native(to).c_str(), flags, 0644);
+    const std::string target = Native(to);
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         int err = errno;
         ::close(in);
         return Fail(err);
     }
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
+    std::vector<char> buffer(kCopyPieceBytes);
+    std::uint64_t copied = 0;
+    std::uint32_t error = 0;
+    for (bool first = true;; first = false) {
+        if (!first && goOn && !goOn(copied)) {
+            error = kErrorRequestAborted;
+            break;
+        }
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) ok = Fail(errno);
+        if (n < 0) {
+            error = Win32Code(errno);
             break;
         }
-        if (!WriteAll(Handle(out), buffer, static_cast<std::size_t>(n))) {
-            ok = false;
+        if (n == 0) break;
+        if (!WriteAll(Handle(out), buffer.data(), static_cast<std::size_t>(n))) {
+            error = lastError;
             break;
         }
+        copied += static_cast<std::uint64_t>(n);
+    }
+    struct stat st;
+    if (error == 0 && ::fstat(in, &st) == 0) {
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
     }
     ::close(in);
-    ::close(out);
-    return ok;
+    if (::close(out) != 0 && error == 0) error = Win32Code(errno);
+    if (error == 0) return true;
+    ::unlink(target.c_str());
+    lastError = error;
+    return false;
 }
 
 bool FileExists(const std::string& path) {

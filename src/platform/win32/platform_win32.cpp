@@ -86,8 +86,49 @@ bool DeleteFileAt(const std::string& path) { return ::DeleteFileW(WidePath(path)
 
 bool CreateDirectoryAt(const std::string& path) { return ::CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0; }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
-    return ::CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), failIfExists) != 0;
+bool CopyFileInPieces(const std::string& from, const std::string& to, const CopyGoOn& goOn) {
+    // The system's copy is not used: Wine never calls its progress routine, so it could not be stopped.
+    // A stop before the first piece touches nothing.
+    if (goOn && !goOn(0)) return FailWith(ERROR_REQUEST_ABORTED);
+    HANDLE in = ::CreateFileW(WidePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    // Unshared, so that it fails rather than truncating the source under another spelling of its path.
+    const std::wstring target = WidePath(to);
+    HANDLE out = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(in);
+        return FailWith(error);
+    }
+    std::vector<char> buffer(kCopyPieceBytes);
+    std::uint64_t copied = 0;
+    DWORD error = 0;
+    for (bool first = true;; first = false) {
+        if (!first && goOn && !goOn(copied)) {
+            error = ERROR_REQUEST_ABORTED;
+            break;
+        }
+        DWORD got = 0;
+        if (!::ReadFile(in, buffer.data(), kCopyPieceBytes, &got, nullptr)) {
+            error = ::GetLastError();
+            break;
+        }
+        if (got == 0) break;
+        if (!WriteAll(out, buffer.data(), got)) {
+            error = ::GetLastError();
+            break;
+        }
+        copied += got;
+    }
+    FILETIME written{};
+    if (error == 0 && ::GetFileTime(in, nullptr, nullptr, &written)) ::SetFileTime(out, nullptr, nullptr, &written);
+    ::CloseHandle(in);
+    if (!::CloseHandle(out) && error == 0) error = ::GetLastError();
+    if (error == 0) return true;
+    ::DeleteFileW(target.c_str());
+    return FailWith(error);
 }
 
 bool FileExists(const std::string& path) {

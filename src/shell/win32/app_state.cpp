@@ -19,3 +19,7 @@ void EndVersionCheck(AppState& state) {
     QuietJob(*state.versionCheckJob);
     WaitForJob(state.versionCheckJob, kVersionCheckEndWait);
 }
+
+bool CopyRunning(const AppState& state) { return JobRunning(state.copyJob.get()); }
+
+bool LongWorkRunning(const AppState& state) { return UpdateRunning(state) || CopyRunning(state); }

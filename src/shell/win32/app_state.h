@@ -44,10 +44,17 @@ struct AppState {
     // The update's job has handed its lists over and only lets go of what
     // they replaced: the update has ended for the user.
     bool updateHandedOver = false;
+    // The copy of copy mode, from Generate until its thread has ended. Window's thread only.
+    std::shared_ptr<Job> copyJob;
 };
 
 // True from the start of an update until its job has handed its lists over.
 bool UpdateRunning(const AppState& state);
+// True from the start of copy mode's copy until its hand-over has been taken.
+bool CopyRunning(const AppState& state);
+// An update or a copy runs: the image and the rows must stay as they are,
+// and the commands that would change them are unavailable.
+bool LongWorkRunning(const AppState& state);
 // Cancels the version check, if one runs, and waits for its job a short
 // while: its waits end at once, only a name lookup under way may take longer,
 // and the job then ends by itself, telling nobody.

@@ -6,7 +6,7 @@
 #include "views/panel_logic.h"
 
 void UpdateGenerateButton(AppState& state) {
-    const bool allowed = GenerateAllowed(state.rows, state.settings, UpdateRunning(state));
+    const bool allowed = GenerateAllowed(state.rows, state.settings, LongWorkRunning(state));
     EnableWindow(GetDlgItem(state.panelWindow, IDC_GENERATE), allowed ? TRUE : FALSE);
 }
 

@@ -20,9 +20,14 @@
 // when it cannot start.
 bool StartUpdateJob(AppState& state);
 
+// The panel's controls and the main menus as an update turns them over
+// while it runs (on) and afterwards (off); copy mode's copy does the same.
+void SetLongWorkControls(AppState& state, bool running);
+
 // The "Enter Playlist Name" dialog, owned by the main window; false when cancelled.
 bool AskPlaylistName(AppState& state, std::string& name);
-// Writes the playlist `name` from the tunes list.
+// Writes the playlist `name` from the tunes list; in copy mode the copying
+// runs on as a job (state.copyJob) after this returns.
 void GenerateFromPanel(AppState& state, HWND panel, const std::string& name);
 // Lets the user pick a playlist and opens it in a text editor.
 void ViewPlaylist(AppState& state);

@@ -42,7 +42,7 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 
 void AcceptDroppedFiles(AppState& state, HDROP drop) {
     // The update's lists replace the image's at its end: a tune added now would vanish.
-    if (UpdateRunning(state)) return;
+    if (LongWorkRunning(state)) return;
     const Recogniser recognise = FileRecogniser(state.mainWindow, ReaderOptionsOf(state.settings));
     StatusBar& bar = state.statusBar;
     StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };

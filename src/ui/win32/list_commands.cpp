@@ -36,7 +36,7 @@ void ShowMenu(AppState& state, HMENU menu, POINT at) {
 
 MenuState ListState(AppState& state, HWND list) {
     MenuState s;
-    s.updateRunning = UpdateRunning(state);
+    s.updateRunning = LongWorkRunning(state);
     s.rows = static_cast<std::size_t>(RowCount(list));
     s.selectedRows = static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0));
     s.manualSelectionsEmpty = state.image.manualSelections.empty();
@@ -192,10 +192,10 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
             if (key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
                 SetSelection(list, LVIS_SELECTED);  // Ctrl+A, as the list's "Select all"
             } else if (tunes && key == VK_DELETE) {
-                if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+                if (DeleteKeyDeletes(LongWorkRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
             } else if (tunes && key == VK_RETURN) {
                 // Enter opens the tune as a double-click does.
-                if (DoubleClickShowsInfo(UpdateRunning(state),
+                if (DoubleClickShowsInfo(LongWorkRunning(state),
                                          static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
                     PostCommand(state, IDM_AUDIO_INFO);
             } else {
@@ -206,7 +206,7 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
         }
         case NM_DBLCLK:
             if (list != TunesList(state)) return false;
-            if (DoubleClickShowsInfo(UpdateRunning(state),
+            if (DoubleClickShowsInfo(LongWorkRunning(state),
                                      static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
                 PostCommand(state, IDM_AUDIO_INFO);
             *result = 0;

@@ -583,7 +583,7 @@ void ShowRowChanges(AppState& state, const RowChanges& changes) {
     // Generate wants rows: whatever changed the tunes list decides it again.
     if (changes.tunes.changed && state.panelWindow) UpdateGenerateButton(state);
     // A running update's own texts hold those parts until it ends, and shows the totals then.
-    if (!UpdateRunning(state)) ShowTotals(state);
+    if (!LongWorkRunning(state)) ShowTotals(state);
 }
 
 void BulkFillLists(AppState& state) {

@@ -187,7 +187,7 @@ void OnInitDialog(HWND panel, AppState& state) {
 
 void StartUpdate(AppState& state) {
     HWND panel = state.panelWindow;
-    if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || UpdateRunning(state)) return;
+    if (!ButtonEnabled(panel, IDC_UPDATE_LIBRARY) || LongWorkRunning(state)) return;
     state.settings.MusicDirectory = ItemText(panel, IDC_MUSIC_DIRECTORY, kMaxSettingText);
     // The last update's job may still be letting go of what it replaced.
     WaitForUpdate(state, INFINITE);
@@ -283,9 +283,6 @@ void OnGenerate(AppState& state) {
     std::string name = state.settings.DefaultPlaylist;
     if (state.settings.PromptForPlaylist == 1) {
         if (!AskPlaylistName(state, name)) return;
-        // Draw the area under the closed dialog before copying starts.
-        if (state.settings.CopyTunes == 1)
-            RedrawWindow(state.panelWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     GenerateFromPanel(state, state.panelWindow, name);
 }
@@ -335,7 +332,11 @@ void OnCommand(AppState& state, int id, int code) {
             return;
         case IDC_CANCEL_UPDATE:
             if (code == BN_CLICKED) {
-                if (state.updateJob) CancelJob(*state.updateJob);
+                // One Cancel for whichever runs: the update or copy mode's copy.
+                if (CopyRunning(state))
+                    CancelJob(*state.copyJob);
+                else if (state.updateJob)
+                    CancelJob(*state.updateJob);
                 Enable(panel, IDC_CANCEL_UPDATE, false);
             }
             return;
@@ -365,7 +366,7 @@ void OnCommand(AppState& state, int id, int code) {
             if (code != EN_CHANGE) return;
             if (id == IDC_MUSIC_DIRECTORY) {
                 state.settings.MusicDirectory = ItemText(panel, id, kMaxSettingText);
-                Enable(panel, IDC_UPDATE_LIBRARY, !UpdateRunning(state) && DirectoryExists(state.settings.MusicDirectory));
+                Enable(panel, IDC_UPDATE_LIBRARY, !LongWorkRunning(state) && DirectoryExists(state.settings.MusicDirectory));
             } else if (id == IDC_LIMIT) {
                 OnLimitChanged(state);
             } else {

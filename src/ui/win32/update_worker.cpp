@@ -227,6 +227,8 @@ void RunUpdateJob(Job& job, const Settings& settings, TuneList& basis,
 
 }  // namespace
 
+void SetLongWorkControls(AppState& state, bool running) { SetUpdateControls(state, running); }
+
 bool StartUpdateJob(AppState& state) {
     // The job reads its own copies: the panel may change the settings and
     // the ticks meanwhile.
