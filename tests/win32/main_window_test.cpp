@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "layout_check.h"
 #include "shell_fixture.h"
 #include "test_support.h"
 #include "ui/win32/list_views.h"
@@ -73,11 +74,17 @@ TEST_F(MainWindow, StatusPartsFollowTheRightEndOnResize) {
     EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{475, 650, 825, -1}));
     EXPECT_EQ(heights(), before);
 
-    // The minimum tracking size holds.
+    // The minimum tracking size holds: what the panel needs to keep every
+    // control apart and the lists their fewest rows.
     ClientSizeAfter(state->mainWindow, 300, 100);
     GetWindowRect(state->mainWindow, &outer);
-    EXPECT_EQ(outer.right - outer.left, 900);
-    EXPECT_EQ(outer.bottom - outer.top, 340);
+    MINMAXINFO limits{};
+    SendMessageA(state->mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(outer.right - outer.left, limits.ptMinTrackSize.x);
+    EXPECT_EQ(outer.bottom - outer.top, limits.ptMinTrackSize.y);
+    EXPECT_LT(limits.ptMinTrackSize.x, 900);
+    EXPECT_GT(limits.ptMinTrackSize.y, 340);
+    EXPECT_TRUE(LayoutFaults(Panel(), 96).empty());
 }
 
 TEST_F(MainWindow, LayoutsAndProgressBar) {

@@ -11,8 +11,10 @@
 #include "app/win32/dpi.h"
 #include "app/win32/error_box.h"
 #include "resource.h"
+#include "ui/win32/dpi_pictures.h"
 #include "ui/win32/main_panel.h"
 #include "ui/win32/scoped_gdi.h"
+#include "views/panel_layout.h"
 
 namespace {
 
@@ -311,10 +313,9 @@ void PrepareListView(AppState& state, const ListLayout& layout) {
     if (!list) return;
     SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
 
-    // The check-mark glyph on white; white is transparent. The header keeps
-    // it until the list goes.
-    HIMAGELIST glyphs = ImageList_LoadImageA(state.instance, MAKEINTRESOURCEA(IDB_CHECK), 13, 0, RGB(255, 255, 255),
-                                             IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    // The check mark drawn for the DPI, beside row boxes of that size. The
+    // header keeps it until the list goes or the DPI changes.
+    HIMAGELIST glyphs = CheckMarkImages(state.dpi);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(glyphs));
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
@@ -603,9 +604,12 @@ int ListHeightForRows(HWND list, int rows) {
     GetClientRect(list, &client);
     HWND headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     if (headerWindow) GetWindowRect(headerWindow, &header);
-    // The height of one row as the control lays it out, with or without rows.
+    // The height of one row as the control lays it out, with or without rows:
+    // the view of two rows less that of one (a list without rows adds its
+    // header and margins to either).
     DWORD one = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
-    int rowHeight = HIWORD(one);
+    DWORD two = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 2, MAKELPARAM(-1, -1)));
+    int rowHeight = static_cast<int>(HIWORD(two)) - static_cast<int>(HIWORD(one));
     if (rowHeight <= 0) rowHeight = ScaleToDpi(17, ListDpi(list));
     int frame = (window.bottom - window.top) - client.bottom;
     if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) frame -= GetSystemMetrics(SM_CYHSCROLL);  // counted anyway below
@@ -624,12 +628,16 @@ void ApplySavedColumnWidths(AppState& state) {
     for (const Saved& saved : lists) {
         std::vector<int> widths(saved.count);
         if (!LoadColumnWidths(saved.name, saved.count, widths)) continue;
-        // Pixels stored at another DPI, or by hand, may not fit: no column is
-        // wider than the list, none narrower than nothing.
+        // Stored at 96 DPI. Values edited by hand may not fit: no column is
+        // wider than the list beside its vertical scroll bar, none narrower
+        // than nothing.
         RECT client{};
         GetClientRect(saved.list, &client);
-        for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i)
-            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(widths[i], 0, std::max<int>(client.right, 0)));
+        if (!(GetWindowLongA(saved.list, GWL_STYLE) & WS_VSCROLL)) client.right -= GetSystemMetrics(SM_CXVSCROLL);
+        for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i) {
+            const int width = RescaleLength(std::clamp(widths[i], 0, 1 << 20), 96, state.dpi);
+            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(width, 0, std::max<int>(client.right, 0)));
+        }
     }
 }
 
