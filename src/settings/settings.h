@@ -11,7 +11,6 @@
 
 #include "base/user_prompts.h"
 #include "platform/platform.h"
-#include "readers/reader_options.h"
 #include "settings/stored_control_ids.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
@@ -88,9 +87,6 @@ struct Settings {
     // is saved, 0 for an image of an earlier version (the legacy code page).
     std::uint32_t ImageCodePage = 0;
 };
-
-// What the readers are told of the settings.
-inline ReaderOptions ReaderOptionsOf(const Settings& settings) { return {settings.ReadModernTags != 0}; }
 
 // The image's tunes were read under other tag forms than the settings now ask for.
 inline bool ImageTagFormsChanged(const Settings& settings) {

@@ -1,6 +1,6 @@
 #include "ui/win32/dpi_pictures.h"
 
-#include "app/win32/dpi.h"
+#include "shell/win32/dpi.h"
 #include "ui/win32/scoped_gdi.h"
 #include "views/picture_scaling.h"
 
