@@ -25,6 +25,7 @@
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "update/win32/version_check.h"
+#include "update_resource.h"
 
 namespace testing_support {
 namespace {
@@ -37,6 +38,27 @@ const std::vector<SampleTune> kLibrary = {
     {"Alpha", "Ann", "Rock", "1999"}, {"Bravo", "Ann", "Rock", nullptr}, {"Charlie", "Bob", "Folk", "2004"},
     {"Delta", "Bob", "Folk", nullptr}, {"Echo", "Cy", "Jazz", "1971"},
 };
+
+// The size of the bitmap a picture control shows; 0 by 0 without one.
+SIZE ShownBitmapSize(HWND control) {
+    BITMAP shape{};
+    auto bitmap = reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (!bitmap || !GetObjectA(bitmap, sizeof shape, &shape)) return {0, 0};
+    return {shape.bmWidth, shape.bmHeight};
+}
+
+// The picture is drawn for the size it is shown at, not stretched to it.
+void ExpectPictureDrawnAtItsSize(HWND control, SIZE wanted) {
+    SIZE shown = ShownBitmapSize(control);
+    EXPECT_EQ(shown.cx, wanted.cx);
+    EXPECT_EQ(shown.cy, wanted.cy);
+}
+
+SIZE ClientSize(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    return {r.right, r.bottom};
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -122,6 +144,8 @@ protected:
         EXPECT_GE(ListHeight(TunesList(*state)), ListHeightForRows(TunesList(*state), 3)) << "fewer than three tunes";
         for (HWND list : {GenresList(*state), ArtistsList(*state)})
             EXPECT_GE(ListHeight(list), ListHeightForRows(list, 1)) << "no genre or artist row";
+        HWND logo = GetDlgItem(Panel(), IDC_LOGO);
+        if (IsWindowVisible(logo)) ExpectPictureDrawnAtItsSize(logo, ClientSize(logo));
         // The panel fills the window above the status bar.
         RECT panel{}, client{};
         GetWindowRect(Panel(), &panel);
@@ -290,6 +314,10 @@ protected:
                                 } else {
                                     faults = LayoutFaults(dialog, dpi);
                                 }
+                                if (HWND about = GetDlgItem(dialog, IDC_ABOUT_PICTURE); about && std::string(caption) == "About Corvinel...")
+                                    ExpectPictureDrawnAtItsSize(about, ClientSize(about));
+                                if (HWND notice = GetDlgItem(dialog, IDC_UPDATE_BITMAP))
+                                    ExpectPictureDrawnAtItsSize(notice, {ScaleToDpi(64, dpi), ScaleToDpi(64, dpi)});
                                 ClickDialogButton(dialog, close);
                             }});
         show();

@@ -711,6 +711,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
             PanelContextMenu(*state, screen);
             return TRUE;
         }
+        case WM_DESTROY: DeleteShownBitmap(GetDlgItem(panel, IDC_LOGO)); return FALSE;
         case WM_NCDESTROY:
             if (state->panel.font) DeleteObject(state->panel.font);
             state->panel.font = nullptr;
