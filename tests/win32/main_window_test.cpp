@@ -223,6 +223,50 @@ TEST_F(MainWindow, APositionOffEveryMonitorOpensOnTheNearestWorkArea) {
     EXPECT_EQ(window.bottom, work.bottom);
 }
 
+// Maximised at exit: the next start shows the window maximised, keeps the
+// size it had for its restore, and gives the extra height to the tunes list;
+// Exit stores both again.
+TEST_F(MainWindow, AMaximisedWindowComesBackMaximisedWithItsRestoredSize) {
+    storedDwords = {{"Position\\X", 20},     {"Position\\Y", 30},        {"Position\\Width", 880},
+                    {"Position\\Height", 600}, {"Position\\Maximized", 1}};
+    CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
+    auto height = [&](HWND list) {
+        RECT r = ChildRect(list);
+        return r.bottom - r.top;
+    };
+    const int tunes = height(TunesList(*state)), genres = height(GenresList(*state));
+    ShowMainWindow(*state, SW_SHOWNORMAL);
+    Pump();
+    ASSERT_TRUE(IsZoomed(state->mainWindow));
+    EXPECT_GT(height(TunesList(*state)), tunes) << "the extra height is the tunes list's";
+    EXPECT_EQ(height(GenresList(*state)), genres);
+    EXPECT_EQ(height(ArtistsList(*state)), genres);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(state->mainWindow, &placement));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, 880);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, 600);
+
+    // Restored, the lists are as they were; maximised again, and Exit.
+    ShowWindow(state->mainWindow, SW_RESTORE);
+    Pump();
+    EXPECT_EQ(height(TunesList(*state)), tunes);
+    EXPECT_EQ(height(GenresList(*state)), genres);
+    ShowWindow(state->mainWindow, SW_MAXIMIZE);
+    Pump();
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    WindowRect rect;
+    bool maximized = false;
+    LoadWindowPosition(rect, &maximized);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(rect.x, 20);
+    EXPECT_EQ(rect.y, 30);
+    EXPECT_EQ(rect.width, 880);
+    EXPECT_EQ(rect.height, 600);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+}
+
 std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }
 
 std::size_t ErrorBoxes(const MessageBoxHook& hook) {
