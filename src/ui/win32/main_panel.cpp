@@ -150,18 +150,21 @@ void MeasureTemplate(AppState& state) {
     MeasureListNeeds(state);
 }
 
-// The help text's height wrapped at `width`, as its control draws it.
-int HelpHeight(HWND help, int width) {
-    const int length = GetWindowTextLengthA(help);
+// The height of a label's text at `width`, wrapped or on one line, as its
+// control draws it.
+int TextHeight(HWND label, int width, bool wrap = true) {
+    const int length = GetWindowTextLengthA(label);
     if (length <= 0 || width <= 0) return 0;
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(help, text.data(), length + 1);
-    ScopedWindowDC dc(help);
-    ScopedSelection font(dc.dc, reinterpret_cast<HFONT>(SendMessageA(help, WM_GETFONT, 0, 0)));
+    GetWindowTextA(label, text.data(), length + 1);
+    ScopedWindowDC dc(label);
+    ScopedSelection font(dc.dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
     RECT r{0, 0, width, 0};
-    DrawTextA(dc.dc, text.c_str(), length, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    DrawTextA(dc.dc, text.c_str(), length, &r, DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
     return r.bottom;
 }
+
+int HelpHeight(HWND help, int width) { return TextHeight(help, width); }
 
 // The room a maximised window has beyond its restored height, which goes to
 // the tunes list.
@@ -651,8 +654,10 @@ int LabelTextHeight(HWND control, int width) {
     char name[16] = {};
     GetClassNameA(control, name, sizeof name);
     const LONG type = GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK;
-    if (lstrcmpiA(name, "Static") != 0 || (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT)) return 0;
-    return HelpHeight(control, width);
+    if (lstrcmpiA(name, "Static") != 0) return 0;
+    if (type == SS_LEFTNOWORDWRAP) return TextHeight(control, width, false);
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return 0;
+    return TextHeight(control, width);
 }
 
 // Scaled from another DPI, a control can come out a pixel short of its
