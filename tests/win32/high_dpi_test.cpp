@@ -344,6 +344,11 @@ TEST_F(AtSystemDpi, DISABLED_TheMainWindowIsLaidOutForTheDpi) {
     ExpectMainWindowUsable(dpi);
     SaveBitmap(CaptureAfterFullRepaint(state->mainWindow), ShotName(dpi, "first"));
     const int firstDpi = state->dpi;
+    // The frame dragged to a size below what the panel needs stops at its minimum.
+    SetWindowPos(state->mainWindow, nullptr, 0, 0, ScaleToDpi(300, dpi), ScaleToDpi(200, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    ExpectMainWindowUsable(dpi);
     TearDown();
 
     // What a run at 96 DPI left: a window of 950 by 720, the splitter, widths.
@@ -358,11 +363,22 @@ TEST_F(AtSystemDpi, DISABLED_TheMainWindowIsLaidOutForTheDpi) {
     ExpectMainWindowUsable(dpi);
     SaveBitmap(CaptureAfterFullRepaint(state->mainWindow), ShotName(dpi, "restart"));
 
-    // The frame dragged to a size below what the panel needs stops at its minimum.
-    SetWindowPos(state->mainWindow, nullptr, 0, 0, ScaleToDpi(300, dpi), ScaleToDpi(200, dpi),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Exit stores what it read, at 96 DPI again: the width (where the screen
+    // took the whole window), the splitter and the columns.
+    const bool whole = ScaleToDpi(950, state->dpi) <= work.right - work.left;
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
     Pump();
-    ExpectMainWindowUsable(dpi);
+    WindowRect stored;
+    LoadWindowPosition(stored);
+    if (whole) EXPECT_NEAR(stored.width, 950, 1);
+    std::vector<int> widths;
+    ASSERT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, kTunesColumnCount, widths));
+    EXPECT_NEAR(widths[1], 90, 1);
+    EXPECT_EQ(widths[0], 28);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.SplitterPos, 460u);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
 TEST_F(AtSystemDpi, DISABLED_EveryDialogFitsItsTexts) {

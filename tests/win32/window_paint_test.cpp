@@ -53,6 +53,11 @@ TEST_F(WindowPaint, ResizesMaximisingAndTheSplitterLeaveNothingStale) {
 
     ExpectPaintedWhole("narrower and lower", [&] { Resize(920, 600); });
     ExpectPaintedWhole("wider and taller", [&] { Resize(1150, 820); });
+    // Narrower than the panel's template: the logo and its frame shrink, and
+    // the frame dragged on stops at the window's minimum.
+    ExpectPaintedWhole("narrower than the panel", [&] { Resize(860, 600); });
+    ExpectPaintedWhole("below the minimum", [&] { Resize(500, 300); });
+    ExpectPaintedWhole("wide again", [&] { Resize(1000, 720); });
     ExpectPaintedWhole("maximised", [&] { ShowWindow(state->mainWindow, SW_MAXIMIZE); });
     ExpectPaintedWhole("restored", [&] { ShowWindow(state->mainWindow, SW_RESTORE); });
     ExpectPaintedWhole("splitter dragged up", [&] {

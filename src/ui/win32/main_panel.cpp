@@ -176,10 +176,10 @@ int MaximisedExtra(AppState& state, int height) {
     return state.panel.normalHeight > 0 ? std::max(0, height - state.panel.normalHeight) : 0;
 }
 
-void Place(HWND panel, HWND control, const PanelBox& box, bool shown) {
+// Moved without a repaint of its own: the layout repaints what moved.
+void Place(HWND control, const PanelBox& box, bool shown) {
     if (shown) MoveWindow(control, box.left, box.top, box.Width(), box.Height(), FALSE);
     ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
-    (void)panel;
 }
 
 void OnInitDialog(HWND panel, AppState& state) {
@@ -436,16 +436,16 @@ void LayOutPanel(AppState& state) {
 
     HWND frame = GetDlgItem(panel, IDC_LOGO_OUTER_FRAME);
     RECT before = ChildRect(panel, frame);
-    Place(panel, frame, a.frame, true);
-    Place(panel, GetDlgItem(panel, IDC_LOGO_FRAME), a.logoFrame, a.logoShown);
+    Place(frame, a.frame, true);
+    Place(GetDlgItem(panel, IDC_LOGO_FRAME), a.logoFrame, a.logoShown);
     HWND logo = GetDlgItem(panel, IDC_LOGO);
     if (a.logoShown && (a.logo.Width() != state.panel.logoSize.cx || a.logo.Height() != state.panel.logoSize.cy)) {
         ShowScaledBitmap(logo, state.instance, IDB_LOGO, a.logo.Width(), a.logo.Height());
         state.panel.logoSize = {a.logo.Width(), a.logo.Height()};
     }
-    Place(panel, logo, a.logo, a.logoShown);
-    Place(panel, GetDlgItem(panel, IDC_SUMMARY), a.summary, true);
-    Place(panel, help, a.help, a.helpShown);
+    Place(logo, a.logo, a.logoShown);
+    Place(GetDlgItem(panel, IDC_SUMMARY), a.summary, true);
+    Place(help, a.help, a.helpShown);
 
     for (auto [list, box] : {std::pair{tunes, a.tunes}, std::pair{genres, a.genres}, std::pair{artists, a.artists}})
         if (!MoveWindow(list, box.left, box.top, box.Width(), box.Height(), TRUE)) ShowSystemError(panel);
