@@ -93,9 +93,9 @@ protected:
     // The main window as a user must find it on every screen at every DPI:
     // within the work area, every control inside the panel with room for its
     // text and none over another, the lists with their fewest rows (three
-    // tunes, one genre or artist), the status parts and the header's check
-    // mark at the DPI the panel is laid out for, which is the monitor's
-    // where the screen has room for it.
+    // tunes, one genre or artist), the status parts at the DPI the panel is
+    // laid out for, which is the monitor's where the screen has room for it,
+    // and the header's check mark at the monitor's.
     void ExpectMainWindowUsable(int monitorDpi) {
         const int dpi = state->dpi;
         EXPECT_LE(dpi, monitorDpi);
@@ -117,8 +117,9 @@ protected:
             int width = 0, height = 0;
             ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0)), &width,
                                   &height);
-            EXPECT_EQ(width, ScaleToDpi(13, dpi)) << "the header's check mark";
-            EXPECT_EQ(height, ScaleToDpi(14, dpi));
+            // Drawn for the monitor, beside the boxes the system draws for it.
+            EXPECT_EQ(width, ScaleToDpi(13, monitorDpi)) << "the header's check mark";
+            EXPECT_EQ(height, ScaleToDpi(14, monitorDpi));
         }
         // The idle layout's parts 1 and 2, 175 pixels wide at 96 DPI, each
         // edge's distance from the right end scaled on its own (a pixel

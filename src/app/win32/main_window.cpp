@@ -40,6 +40,7 @@ AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLon
 void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
     state.mainWindow = window;
     state.dpi = WindowDpi(window);
+    state.monitorDpi = state.dpi;
     state.statusBar.dpi = state.dpi;
     CreateStatusBar(state.statusBar, window, create.cx);
     SetStatusText(state.statusBar, 0, kReadyText);
@@ -115,11 +116,17 @@ void PlaceMainWindow(AppState& state, WindowRect wanted, int monitorDpi) {
     const RECT& w = monitor.rcWork;
     const WindowRect work{w.left, w.top, w.right - w.left, w.bottom - w.top};
 
+    const bool newMonitorDpi = monitorDpi != state.monitorDpi;
+    state.monitorDpi = monitorDpi;
     PanelSize panel = PanelMinimumSize(state);
+    const int before = state.dpi;
     if (panel.width > 0) {
         PanelSize at96{RescaleLength(panel.width, state.dpi, 96), RescaleLength(panel.height, state.dpi, 96)};
         SetLayoutDpi(state, FittingDpi(at96, Chrome(state), monitorDpi, {work.width, work.height}));
     }
+    // The panel kept its DPI on a monitor of another: the check marks follow the monitor.
+    if (newMonitorDpi && state.dpi == before)
+        for (HWND list : {TunesList(state), GenresList(state), ArtistsList(state)}) ShowHeaderCheckMark(state, list);
     const PanelSize least = MinimumWindowSize(state);
     WindowRect rect;
     rect.width = std::max(RescaleLength(wanted.width, 96, state.dpi), least.width);

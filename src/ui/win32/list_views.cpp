@@ -308,16 +308,28 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
+}  // namespace
+
+// The check mark drawn for the monitor's DPI, beside the row boxes the
+// system draws at that size. The header keeps it until the list goes or the
+// DPI changes.
+void ShowHeaderCheckMark(AppState& state, HWND list) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HIMAGELIST marks = header ? CheckMarkImages(state.monitorDpi) : nullptr;
+    if (!marks) return;
+    auto old = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(marks)));
+    if (old) ImageList_Destroy(old);
+}
+
+namespace {
+
 void PrepareListView(AppState& state, const ListLayout& layout) {
     HWND list = GetDlgItem(state.panelWindow, layout.id);
     if (!list) return;
     SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
 
-    // The check mark drawn for the DPI, beside row boxes of that size. The
-    // header keeps it until the list goes or the DPI changes.
-    HIMAGELIST glyphs = CheckMarkImages(state.dpi);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(glyphs));
+    ShowHeaderCheckMark(state, list);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     // The rows keep the check boxes; the control asks for them.

@@ -770,12 +770,7 @@ void RescalePanel(AppState& state, int oldDpi, int newDpi) {
         std::vector<int> widths = ColumnWidths(list);
         for (std::size_t i = 0; i < widths.size(); ++i)
             SendMessageA(list, LVM_SETCOLUMNWIDTH, i, MulDiv(widths[i], newDpi, oldDpi));
-        // The header's check mark drawn again for the new DPI.
-        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-        if (HIMAGELIST marks = CheckMarkImages(newDpi)) {
-            auto old = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(marks)));
-            if (old) ImageList_Destroy(old);
-        }
+        ShowHeaderCheckMark(state, list);
     }
     if (font) {
         SendMessageA(panel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
