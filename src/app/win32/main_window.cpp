@@ -23,8 +23,8 @@
 
 namespace {
 
-// At 96 DPI; scaled to the window's. The minimum is the spec's floor
-// until the panel has measured what it needs.
+// At 96 DPI; scaled to the window's. The minimum holds until the panel has
+// measured what it needs.
 constexpr int kMinTrackWidth = 900;
 constexpr int kMinTrackHeight = 340;
 constexpr int kInitialWidth = 900;
@@ -77,6 +77,14 @@ PanelSize Chrome(const AppState& state) {
     GetWindowRect(state.mainWindow, &window);
     GetClientRect(state.mainWindow, &client);
     if (state.statusBar.statusWindow) GetWindowRect(state.statusBar.statusWindow, &bar);
+    if (IsIconic(state.mainWindow)) {
+        // A minimised window has no client area to measure by.
+        window = {0, 0, 0, 0};
+        AdjustWindowRectEx(&window, static_cast<DWORD>(GetWindowLongA(state.mainWindow, GWL_STYLE)),
+                           GetMenu(state.mainWindow) != nullptr,
+                           static_cast<DWORD>(GetWindowLongA(state.mainWindow, GWL_EXSTYLE)));
+        client = {0, 0, 0, 0};
+    }
     return {(window.right - window.left) - client.right,
             (window.bottom - window.top) - client.bottom + (bar.bottom - bar.top)};
 }
@@ -105,7 +113,8 @@ void SetLayoutDpi(AppState& state, int dpi) {
 // as large as the panel needs.
 void PlaceMainWindow(AppState& state, WindowRect wanted, int monitorDpi) {
     const bool centred = wanted.x == kUnplaced || wanted.y == kUnplaced;
-    RECT probe{centred ? 0 : wanted.x, centred ? 0 : wanted.y, 0, 0};
+    // The stored place may be anything.
+    RECT probe{centred ? 0 : std::min(wanted.x, INT32_MAX - 1), centred ? 0 : std::min(wanted.y, INT32_MAX - 1), 0, 0};
     probe.right = probe.left + 1;
     probe.bottom = probe.top + 1;
     MONITORINFO monitor{};
