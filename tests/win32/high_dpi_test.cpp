@@ -315,10 +315,17 @@ protected:
                                 } else {
                                     faults = LayoutFaults(dialog, dpi);
                                 }
-                                if (HWND about = GetDlgItem(dialog, IDC_ABOUT_PICTURE); about && std::string(caption) == "About Corvinel...")
-                                    ExpectPictureDrawnAtItsSize(about, ClientSize(about));
-                                if (HWND notice = GetDlgItem(dialog, IDC_UPDATE_BITMAP))
-                                    ExpectPictureDrawnAtItsSize(notice, {ScaleToDpi(64, dpi), ScaleToDpi(64, dpi)});
+                                HWND about = GetDlgItem(dialog, IDC_ABOUT_PICTURE);
+                                HWND notice = GetDlgItem(dialog, IDC_UPDATE_BITMAP);
+                                const bool pictured = std::string(caption) == "About Corvinel..." || notice;
+                                if (pictured && !notice) ExpectPictureDrawnAtItsSize(about, ClientSize(about));
+                                if (notice) ExpectPictureDrawnAtItsSize(notice, {ScaleToDpi(64, dpi), ScaleToDpi(64, dpi)});
+                                // On the screens of scripts/screenshots, the pictures are looked at too.
+                                if (pictured && std::getenv("CORVINEL_SCREEN"))
+                                    SaveBitmap(CaptureAfterFullRepaint(dialog),
+                                               std::string(CORVINEL_SCREENSHOT_DIR) + "\\dialog_" +
+                                                   (notice ? "update_notice_" : "about_") + std::getenv("CORVINEL_SCREEN") +
+                                                   "_" + std::to_string(dpi) + "dpi.bmp");
                                 ClickDialogButton(dialog, close);
                             }});
         show();
