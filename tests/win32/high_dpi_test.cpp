@@ -223,8 +223,8 @@ TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
     ExpectMainWindowUsable(dpi);
 }
 
-// Stored pixels keep their form, but a splitter position or a column width
-// from another DPI (or from anywhere) is brought within what the lists need.
+// Stored values (at 96 DPI) keep their form, but a splitter position or a
+// column width from anywhere is brought within what the lists need.
 TEST_F(HighDpi, StoredSplitterAndColumnWidthsAreBroughtWithinLimits) {
     for (std::uint32_t splitter : {10u, 5000u}) {
         SCOPED_TRACE("SplitterPos " + std::to_string(splitter));
