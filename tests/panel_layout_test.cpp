@@ -180,6 +180,14 @@ TEST(PanelLayout, TheSplitterIsKeptWithinWhatTheListsNeed) {
     ExpectUsable(t, low, t.size);
 }
 
+// Never below 96 DPI, however small the screen; a DPI below 96 stays itself.
+TEST(PanelLayout, TheFittingDpiStopsAt96) {
+    const PanelSize minimum = MinimumPanelSize(TemplateAt96());
+    EXPECT_EQ(FittingDpi(minimum, ChromeAt(192), 192, {800, 600}), 96);
+    EXPECT_EQ(FittingDpi(minimum, ChromeAt(72), 72, {2560, 1600}), 72);
+    EXPECT_EQ(FittingDpi(minimum, ChromeAt(120), 120, {2560, 1600}), 120);
+}
+
 TEST(PanelLayout, RescaledLengthsRoundToNearest) {
     EXPECT_EQ(RescaleLength(900, 96, 144), 1350);
     EXPECT_EQ(RescaleLength(1351, 144, 96), 901);
