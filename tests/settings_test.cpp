@@ -74,6 +74,14 @@ Settings Changed(const std::string& dir) {
     s.ReadModernTags = 1;
     s.ImageReadModernTags = 1;
     s.ImageCodePage = 65001;
+    s.FitLimit = 1;
+    s.SpreadArtists = 1;
+    s.MaxPerArtist = 3;
+    s.ExtendedM3U = 1;
+    s.RelativeTo = 1;
+    s.ForwardSlashes = 1;
+    s.DeviceNames = 1;
+    s.AvoidRecent = 4;
     return s;
 }
 
@@ -113,6 +121,14 @@ void ExpectSameSettings(const Settings& a, const Settings& e) {
     EXPECT_EQ(a.ReadModernTags, e.ReadModernTags);
     EXPECT_EQ(a.ImageReadModernTags, e.ImageReadModernTags);
     EXPECT_EQ(a.ImageCodePage, e.ImageCodePage);
+    EXPECT_EQ(a.FitLimit, e.FitLimit);
+    EXPECT_EQ(a.SpreadArtists, e.SpreadArtists);
+    EXPECT_EQ(a.MaxPerArtist, e.MaxPerArtist);
+    EXPECT_EQ(a.ExtendedM3U, e.ExtendedM3U);
+    EXPECT_EQ(a.RelativeTo, e.RelativeTo);
+    EXPECT_EQ(a.ForwardSlashes, e.ForwardSlashes);
+    EXPECT_EQ(a.DeviceNames, e.DeviceNames);
+    EXPECT_EQ(a.AvoidRecent, e.AvoidRecent);
 }
 
 TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
@@ -144,6 +160,9 @@ TEST_F(SettingsStore, FirstStartWithNoKeyGivesTheDefaults) {
     EXPECT_EQ(loaded.NotifyUpdate, 1u);
     EXPECT_EQ(loaded.GenresSortColumn, -1);
     EXPECT_EQ(loaded.ArtistsSortColumn, -1);
+    for (std::uint32_t option : {loaded.FitLimit, loaded.SpreadArtists, loaded.MaxPerArtist, loaded.ExtendedM3U,
+                                 loaded.RelativeTo, loaded.ForwardSlashes, loaded.DeviceNames, loaded.AvoidRecent})
+        EXPECT_EQ(option, 0u);  // the playlist options are off
 
     EXPECT_TRUE(IsReminderDue(loaded, kReminderImageUpdate));
     EXPECT_TRUE(IsReminderDue(loaded, kReminderVersionCheck));
@@ -201,6 +220,8 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
     s.PlaylistMode = kPlaylistModeSize;
     s.ReadModernTags = 1;
     s.ImageCodePage = 1252;
+    s.MaxPerArtist = 2;
+    s.AvoidRecent = 0x105;
     WindowSnapshot windows;
     windows.rect = {-8, 16, 900, 700};
     windows.tunesColumnWidths = {100, 80, 80, 60, 40, 40, 50, 200};
@@ -233,6 +254,10 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
         {kSettingsKey, "ReadModernTags", T::Dword, B({1, 0, 0, 0})},
         {kSettingsKey, "ImageReadModernTags", T::Dword, B({0, 0, 0, 0})},
         {kSettingsKey, "ImageCodePage", T::Dword, B({0xE4, 0x04, 0, 0})},
+        {kSettingsKey, "FitLimit", T::Dword, B({0, 0, 0, 0})},
+        {kSettingsKey, "MaxPerArtist", T::Dword, B({2, 0, 0, 0})},
+        {kSettingsKey, "AvoidRecent", T::Dword, B({5, 1, 0, 0})},
+        {kSettingsKey, "DeviceNames", T::Dword, B({0, 0, 0, 0})},
         {position, "X", T::Dword, B({0xF8, 0xFF, 0xFF, 0xFF})},
         {position, "Height", T::Dword, B({0xBC, 0x02, 0x00, 0x00})},
         {tunes, "7", T::Dword, B({200, 0, 0, 0})},

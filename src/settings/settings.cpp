@@ -51,6 +51,14 @@ const StoredField kStoredFields[] = {
     {"ReadModernTags", &Settings::ReadModernTags, false},
     {"ImageReadModernTags", &Settings::ImageReadModernTags, false},
     {"ImageCodePage", &Settings::ImageCodePage, false},
+    {"FitLimit", &Settings::FitLimit, false},
+    {"SpreadArtists", &Settings::SpreadArtists, false},
+    {"MaxPerArtist", &Settings::MaxPerArtist, false},
+    {"ExtendedM3U", &Settings::ExtendedM3U, false},
+    {"RelativeTo", &Settings::RelativeTo, false},
+    {"ForwardSlashes", &Settings::ForwardSlashes, false},
+    {"DeviceNames", &Settings::DeviceNames, false},
+    {"AvoidRecent", &Settings::AvoidRecent, false},
 };
 
 struct FieldReader {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "views/panel_layout.h"
@@ -30,4 +31,5 @@ struct PanelState {
     PanelTemplate layout;   // where the template puts the controls, in pixels at AppState's dpi
     int normalHeight = 0;   // the panel's height the last time the window was neither maximised nor minimised
     SIZE logoSize{0, 0};    // the size the logo's picture was drawn at
+    std::string lastPlaylist;                       // the playlist created last in this run; empty before any
 };
