@@ -325,18 +325,26 @@ TEST_F(SettingsStore, WindowPosition) {
     EXPECT_EQ(rect.x, 1);
     EXPECT_EQ(rect.height, 4);
 
-    SaveWindowPosition({-10, 20, 800, 600}, false);
-    SaveWindowPosition({0, 0, 1920, 1080}, true);  // maximised: the earlier rectangle stays
+    SaveWindowPosition({-10, 20, 800, 600}, false, false);
+    SaveWindowPosition({0, 0, 1920, 1080}, true, false);  // minimised: the earlier rectangle stays
     ScratchDir dir;
-    WindowSnapshot maximised;
-    maximised.rect = {5, 5, 5, 5};
-    maximised.minimizedOrMaximized = true;
-    SaveSettings(Settings{}, maximised, {});
-    LoadWindowPosition(rect);
+    WindowSnapshot minimised;
+    minimised.rect = {5, 5, 5, 5};
+    minimised.minimized = true;
+    SaveSettings(Settings{}, minimised, {});
+    bool maximized = true;
+    LoadWindowPosition(rect, &maximized);
     EXPECT_EQ(rect.x, -10);
     EXPECT_EQ(rect.y, 20);
     EXPECT_EQ(rect.width, 800);
     EXPECT_EQ(rect.height, 600);
+    EXPECT_FALSE(maximized);
+    // Maximised: the rectangle it is restored to, and the state.
+    SaveWindowPosition({30, 40, 700, 500}, false, true);
+    LoadWindowPosition(rect, &maximized);
+    EXPECT_EQ(rect.x, 30);
+    EXPECT_EQ(rect.width, 700);
+    EXPECT_TRUE(maximized);
     platform::RegType type;
     std::vector<std::uint8_t> data;
     EXPECT_TRUE(platform::RegistryRead(kSettingsKey, "MaxTunes", &type, &data));  // settings written all the same

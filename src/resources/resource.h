@@ -37,6 +37,11 @@
 #define IDC_BROWSE_PLAYLIST 1018
 #define IDC_RELATIVE_PATHS 1019
 #define IDC_HELP_LINE 1020
+// The panel's group boxes that its layout reads or moves.
+#define IDC_LIBRARY_GROUP 1021
+#define IDC_OPTIONS_GROUP 1022
+#define IDC_LOGO_OUTER_FRAME 1023
+#define IDC_LOGO_FRAME 1024
 #define IDC_LOGO 1301
 // The limit mode buttons, whose ids PlaylistMode stores.
 #include "settings/stored_control_ids.h"

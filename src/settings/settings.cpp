@@ -110,7 +110,7 @@ void SaveSettings(const Settings& settings, const WindowSnapshot& windows, const
             if (!std::visit(FieldWriter{settings, stored.name}, stored.field)) ReportLastError(user);
         }
     }
-    SaveWindowPosition(windows.rect, windows.minimizedOrMaximized, user);
+    SaveWindowPosition(windows.rect, windows.minimized, windows.maximized, user);
     SaveColumnWidths(kTunesColumnsSubkey, windows.tunesColumnWidths, user);
     SaveColumnWidths(kGenresColumnsSubkey, windows.genresColumnWidths, user);
     SaveColumnWidths(kArtistsColumnsSubkey, windows.artistsColumnWidths, user);
@@ -146,12 +146,14 @@ bool IsReminderDue(const Settings& settings, int kind) {
     return IsReminderDue(settings, kind, platform::SystemTimeAsFileTime());
 }
 
-void LoadWindowPosition(WindowRect& rect) {
+void LoadWindowPosition(WindowRect& rect, bool* maximized) {
     const std::string key = Subkey(kPositionSubkey);
     ReadDwordValue(key, "X", rect.x);
     ReadDwordValue(key, "Y", rect.y);
     ReadDwordValue(key, "Width", rect.width);
     ReadDwordValue(key, "Height", rect.height);
+    std::int32_t zoomed = 0;
+    if (maximized) *maximized = ReadDwordValue(key, "Maximized", zoomed) && zoomed == 1;
 }
 
 WindowRect PlaceInWorkArea(const WindowRect& rect, const WindowRect& workArea) {
@@ -170,12 +172,13 @@ WindowRect PlaceInWorkArea(const WindowRect& rect, const WindowRect& workArea) {
     return placed;
 }
 
-void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized, const UserPrompts& user) {
-    if (minimizedOrMaximized) return;
+void SaveWindowPosition(const WindowRect& rect, bool minimized, bool maximized, const UserPrompts& user) {
+    if (minimized) return;
     const std::string key = Subkey(kPositionSubkey);
     if (!platform::RegistryCreateKey(key)) return;
-    const std::pair<const char*, std::int32_t> values[] = {
-        {"X", rect.x}, {"Y", rect.y}, {"Width", rect.width}, {"Height", rect.height}};
+    const std::pair<const char*, std::int32_t> values[] = {{"X", rect.x},          {"Y", rect.y},
+                                                           {"Width", rect.width},  {"Height", rect.height},
+                                                           {"Maximized", maximized ? 1 : 0}};
     for (const auto& [name, value] : values)
         if (!WriteDwordValue(key, name, static_cast<std::uint32_t>(value))) ReportLastError(user);
 }

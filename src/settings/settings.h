@@ -102,7 +102,9 @@ inline bool ImageTagFormsChanged(const Settings& settings) {
     return (settings.ReadModernTags != 0) != (settings.ImageReadModernTags != 0);
 }
 
-// The main window's outer rectangle in screen coordinates.
+// The main window's outer rectangle in screen coordinates. As stored, its
+// width and height are at 96 DPI (values of earlier versions were pixels at
+// the 96 DPI they ran at); its place is pixels.
 struct WindowRect {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -111,9 +113,11 @@ struct WindowRect {
 };
 
 // What SaveSettings needs from the windows, collected by the shell at exit.
+// The sizes are at 96 DPI.
 struct WindowSnapshot {
-    WindowRect rect;                  // GetWindowRect of the main window
-    bool minimizedOrMaximized = false;  // then the stored rectangle is left alone
+    WindowRect rect;                 // the main window's rectangle, the restored one while maximised
+    bool minimized = false;          // then the stored rectangle is left alone
+    bool maximized = false;          // stored with the restored rectangle
     std::vector<int> tunesColumnWidths;    // the tunes list's 8 columns
     std::vector<int> genresColumnWidths;   // the genres list's 3 columns
     std::vector<int> artistsColumnWidths;  // the artists list's 3 columns
@@ -138,15 +142,16 @@ void WriteSettingTime(const std::string& name, std::uint64_t time, const UserPro
 bool IsReminderDue(const Settings& settings, int kind, std::uint64_t now);
 bool IsReminderDue(const Settings& settings, int kind);  // now = the system clock
 
-// Replaces each of the four by its stored value when that can be read.
-void LoadWindowPosition(WindowRect& rect);
+// Replaces each of the four by its stored value when that can be read;
+// `maximized`, when given, tells whether the window was maximised at exit.
+void LoadWindowPosition(WindowRect& rect, bool* maximized = nullptr);
 // A stored rectangle that lies on no monitor (one since removed, or values
 // edited by hand), moved and shrunk to fit `workArea`, the work area of the
 // nearest monitor.
 WindowRect PlaceInWorkArea(const WindowRect& rect, const WindowRect& workArea);
-// Writes X, Y, Width, Height unless the window is minimised or maximised.
-void SaveWindowPosition(const WindowRect& rect, bool minimizedOrMaximized,
-                        const UserPrompts& user = {});
+// Writes X, Y, Width, Height and Maximized (0 or 1) unless the window is
+// minimised; a maximised window gives the rectangle it is restored to.
+void SaveWindowPosition(const WindowRect& rect, bool minimized, bool maximized, const UserPrompts& user = {});
 
 // Reads the values '0' to count-1 of the list's subkey into `widths` (grown to
 // `count` if shorter; a value that cannot be read leaves its slot alone).

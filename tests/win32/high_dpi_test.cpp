@@ -25,6 +25,7 @@
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "update/win32/version_check.h"
+#include "update_resource.h"
 
 namespace testing_support {
 namespace {
@@ -37,6 +38,27 @@ const std::vector<SampleTune> kLibrary = {
     {"Alpha", "Ann", "Rock", "1999"}, {"Bravo", "Ann", "Rock", nullptr}, {"Charlie", "Bob", "Folk", "2004"},
     {"Delta", "Bob", "Folk", nullptr}, {"Echo", "Cy", "Jazz", "1971"},
 };
+
+// The size of the bitmap a picture control shows; 0 by 0 without one.
+SIZE ShownBitmapSize(HWND control) {
+    BITMAP shape{};
+    auto bitmap = reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (!bitmap || !GetObjectA(bitmap, sizeof shape, &shape)) return {0, 0};
+    return {shape.bmWidth, shape.bmHeight};
+}
+
+// The picture is drawn for the size it is shown at, not stretched to it.
+void ExpectPictureDrawnAtItsSize(HWND control, SIZE wanted) {
+    SIZE shown = ShownBitmapSize(control);
+    EXPECT_EQ(shown.cx, wanted.cx);
+    EXPECT_EQ(shown.cy, wanted.cy);
+}
+
+SIZE ClientSize(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    return {r.right, r.bottom};
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -62,20 +84,50 @@ protected:
         SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
         return r.bottom - r.top;
     }
-    // The main window laid out for `dpi`: sizes, lists, status parts, and
-    // the panel's controls within it and with room for their texts.
-    void ExpectMainWindowLaidOutFor(int dpi) {
+    RECT WorkArea() const {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(state->mainWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+        return monitor.rcWork;
+    }
+    // The main window as a user must find it on every screen at every DPI:
+    // within the work area, every control inside the panel with room for its
+    // text and none over another, the lists with their fewest rows (three
+    // tunes, one genre or artist), the status parts at the DPI the panel is
+    // laid out for, which is the monitor's where the screen has room for it,
+    // and the header's check mark at the monitor's.
+    void ExpectMainWindowUsable(int monitorDpi) {
+        const int dpi = state->dpi;
+        EXPECT_LE(dpi, monitorDpi);
+        EXPECT_GE(dpi, std::min(96, monitorDpi));
+        RECT outer = OuterRect(), work = WorkArea();
+        EXPECT_GE(outer.left, work.left);
+        EXPECT_GE(outer.top, work.top);
+        EXPECT_LE(outer.right, work.right);
+        EXPECT_LE(outer.bottom, work.bottom);
         MINMAXINFO limits{};
         SendMessageA(state->mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        EXPECT_EQ(limits.ptMinTrackSize.x, ScaleToDpi(900, dpi));
-        EXPECT_EQ(limits.ptMinTrackSize.y, ScaleToDpi(340, dpi));
+        EXPECT_LE(limits.ptMinTrackSize.x, work.right - work.left);
+        EXPECT_LE(limits.ptMinTrackSize.y, work.bottom - work.top);
+        EXPECT_GE(outer.right - outer.left, limits.ptMinTrackSize.x);
+        EXPECT_GE(outer.bottom - outer.top, limits.ptMinTrackSize.y);
         EXPECT_EQ(SendMessageA(TunesList(*state), LVM_GETCOLUMNWIDTH, 0, 0), ScaleToDpi(28, dpi));
+        for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)}) {
+            HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+            int width = 0, height = 0;
+            ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_GETIMAGELIST, 0, 0)), &width,
+                                  &height);
+            // Drawn for the monitor, beside the boxes the system draws for it.
+            EXPECT_EQ(width, ScaleToDpi(13, monitorDpi)) << "the header's check mark";
+            EXPECT_EQ(height, ScaleToDpi(14, monitorDpi));
+        }
         // The idle layout's parts 1 and 2, 175 pixels wide at 96 DPI, each
-        // edge's distance from the right end scaled on its own.
+        // edge's distance from the right end scaled on its own (a pixel
+        // either way when scaled from another DPI).
         std::vector<int> edges = StatusPartEdges(state->statusBar);
         ASSERT_EQ(edges.size(), 4u);
-        EXPECT_EQ(edges[1] - edges[0], ScaleToDpi(525, dpi) - ScaleToDpi(350, dpi));
-        EXPECT_EQ(edges[2] - edges[1], ScaleToDpi(350, dpi) - ScaleToDpi(175, dpi));
+        EXPECT_NEAR(edges[1] - edges[0], ScaleToDpi(525, dpi) - ScaleToDpi(350, dpi), 1);
+        EXPECT_NEAR(edges[2] - edges[1], ScaleToDpi(350, dpi) - ScaleToDpi(175, dpi), 1);
         // The totals fit their parts.
         for (int part = 1; part <= 3; ++part) {
             RECT r{};
@@ -90,18 +142,23 @@ protected:
             ReleaseDC(state->statusBar.statusWindow, dc);
             EXPECT_LE(size.cx, r.right - r.left) << "\"" << text << "\" is cut";
         }
-        // Wine's null driver has a screen of 1024 x 768: a window laid out for
-        // 192 DPI is as tall as the screen lets it be, and has no room for the
-        // lists below the panel's upper part. Their places are not checked then.
-        RECT outer = OuterRect();
-        bool roomForLists = outer.bottom - outer.top >= ScaleToDpi(600, dpi);
-        if (roomForLists) {
-            for (HWND list : {TunesList(*state), GenresList(*state), ArtistsList(*state)})
-                EXPECT_GE(ListHeight(list), 3 * RowHeight(list)) << "a list shows fewer than three rows";
-        }
+        EXPECT_GE(ListHeight(TunesList(*state)), ListHeightForRows(TunesList(*state), 3)) << "fewer than three tunes";
+        for (HWND list : {GenresList(*state), ArtistsList(*state)})
+            EXPECT_GE(ListHeight(list), ListHeightForRows(list, 1)) << "no genre or artist row";
+        HWND logo = GetDlgItem(Panel(), IDC_LOGO);
+        if (IsWindowVisible(logo)) ExpectPictureDrawnAtItsSize(logo, ClientSize(logo));
+        // The panel fills the window above the status bar.
+        RECT panel{}, client{};
+        GetWindowRect(Panel(), &panel);
+        GetClientRect(state->mainWindow, &client);
+        EXPECT_EQ(panel.right - panel.left, client.right);
+        // Laid out below the monitor's DPI (a screen too small for the panel
+        // at its own), the system still draws the squares of check boxes and
+        // radio buttons at the monitor's: the panel makes them as tall as it
+        // has room for, and their texts must fit all the same.
         std::vector<std::string> faults;
         for (const std::string& fault : LayoutFaults(Panel(), dpi))
-            if (roomForLists || fault.rfind("SysListView32", 0) != 0) faults.push_back(fault);
+            if (dpi == monitorDpi || fault.find(": it needs ") == std::string::npos) faults.push_back(fault);
         EXPECT_TRUE(faults.empty()) << "at " << dpi << " DPI:" << Joined(faults);
     }
 };
@@ -125,16 +182,16 @@ TEST_F(HighDpi, TheProgramIsPerMonitorAware) {
     EXPECT_TRUE(same(getContext(), perMonitorV2) || same(getContext(), perMonitor));
 }
 
-// A DPI change while running: the window takes the suggested rectangle, and
-// everything is laid out again for the new DPI with a font made for it.
+// A DPI change while running: the window takes the suggested rectangle
+// where it fits the work area, and everything is laid out again for the new
+// DPI (or the largest one the screen has room for) with a font made for it.
 TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
     CreateShell(kLibrary);
     int dpi = state->dpi;
     int next = dpi * 3 / 2;
     RECT now = OuterRect();
-    // As tall as the screen lets a window be.
     RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, next, dpi),
-                   now.top + std::min<LONG>(MulDiv(now.bottom - now.top, next, dpi), GetSystemMetrics(SM_CYMAXTRACK))};
+                   now.top + MulDiv(now.bottom - now.top, next, dpi)};
     HWND tunes = TunesList(*state);
     int titleWidth = static_cast<int>(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0));
     // The height of the panel's text, as its Generate button has it.
@@ -147,24 +204,27 @@ TEST_F(HighDpi, ADpiChangeTakesTheSuggestedRectangleAndLaysOutAgain) {
     ASSERT_NE(startHeight, 0);
     SendMessageA(state->mainWindow, WM_DPICHANGED, MAKEWPARAM(next, next), reinterpret_cast<LPARAM>(&suggested));
     Pump();
-    RECT after = OuterRect();
-    EXPECT_EQ(after.left, suggested.left);
-    EXPECT_EQ(after.top, suggested.top);
-    EXPECT_EQ(after.right, suggested.right);
-    EXPECT_EQ(after.bottom, suggested.bottom);
-    EXPECT_EQ(state->dpi, next);
-    EXPECT_NEAR(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0), MulDiv(titleWidth, next, dpi), 1);
-    ExpectMainWindowLaidOutFor(next);
+    RECT after = OuterRect(), work = WorkArea();
+    const bool fits = suggested.right <= work.right && suggested.bottom <= work.bottom;
+    if (fits && state->dpi == next) {
+        EXPECT_EQ(after.left, suggested.left);
+        EXPECT_EQ(after.top, suggested.top);
+        EXPECT_EQ(after.right, suggested.right);
+        EXPECT_EQ(after.bottom, suggested.bottom);
+    }
+    EXPECT_NEAR(SendMessageA(tunes, LVM_GETCOLUMNWIDTH, 1, 0), MulDiv(titleWidth, state->dpi, dpi), 1);
+    ExpectMainWindowUsable(next);
 
     // And back: the text is as high as it was at the start.
     SendMessageA(state->mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&now));
     Pump();
     EXPECT_EQ(state->dpi, dpi);
     EXPECT_EQ(TextHeight(), startHeight);
+    ExpectMainWindowUsable(dpi);
 }
 
-// Stored pixels keep their form, but a splitter position or a column width
-// from another DPI (or from anywhere) is brought within what the lists need.
+// Stored values (at 96 DPI) keep their form, but a splitter position or a
+// column width from anywhere is brought within what the lists need.
 TEST_F(HighDpi, StoredSplitterAndColumnWidthsAreBroughtWithinLimits) {
     for (std::uint32_t splitter : {10u, 5000u}) {
         SCOPED_TRACE("SplitterPos " + std::to_string(splitter));
@@ -255,6 +315,17 @@ protected:
                                 } else {
                                     faults = LayoutFaults(dialog, dpi);
                                 }
+                                HWND about = GetDlgItem(dialog, IDC_ABOUT_PICTURE);
+                                HWND notice = GetDlgItem(dialog, IDC_UPDATE_BITMAP);
+                                const bool pictured = std::string(caption) == "About Corvinel..." || notice;
+                                if (pictured && !notice) ExpectPictureDrawnAtItsSize(about, ClientSize(about));
+                                if (notice) ExpectPictureDrawnAtItsSize(notice, {ScaleToDpi(64, dpi), ScaleToDpi(64, dpi)});
+                                // On the screens of scripts/screenshots, the pictures are looked at too.
+                                if (pictured && std::getenv("CORVINEL_SCREEN"))
+                                    SaveBitmap(CaptureAfterFullRepaint(dialog),
+                                               std::string(CORVINEL_SCREENSHOT_DIR) + "\\dialog_" +
+                                                   (notice ? "update_notice_" : "about_") + std::getenv("CORVINEL_SCREEN") +
+                                                   "_" + std::to_string(dpi) + "dpi.bmp");
                                 ClickDialogButton(dialog, close);
                             }});
         show();
@@ -264,21 +335,58 @@ protected:
     int dpi = 0;
 };
 
+// Where scripts/screenshots names the screen, the shots say which it was.
+std::string ShotName(int dpi, const char* start) {
+    const char* screen = std::getenv("CORVINEL_SCREEN");
+    return std::string(CORVINEL_SCREENSHOT_DIR) + "\\main_window_" + (screen ? std::string(screen) + "_" : "") +
+           std::to_string(dpi) + "dpi_" + start + ".bmp";
+}
+
+// A first start, a restart with what a run at 96 DPI stored, and a frame
+// dragged smaller than the panel allows: each time the window fits the
+// screen's work area and every control its place.
 TEST_F(AtSystemDpi, DISABLED_TheMainWindowIsLaidOutForTheDpi) {
     CreateShell(kLibrary);
-    RECT r = OuterRect();
-    EXPECT_EQ(r.right - r.left, ScaleToDpi(900, dpi));
-    EXPECT_EQ(r.bottom - r.top, std::min(ScaleToDpi(700, dpi), GetSystemMetrics(SM_CYMAXTRACK)));
-    EXPECT_EQ(state->dpi, dpi);
-    ExpectMainWindowLaidOutFor(dpi);
-
-    // After a resize: wider, and as low as the window may be.
-    SetWindowPos(state->mainWindow, nullptr, 0, 0, ScaleToDpi(1000, dpi), ScaleToDpi(760, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r = OuterRect(), work = WorkArea();
+    EXPECT_EQ(r.right - r.left, std::min<int>(ScaleToDpi(900, state->dpi), work.right - work.left));
+    ExpectMainWindowUsable(dpi);
+    SaveBitmap(CaptureAfterFullRepaint(state->mainWindow), ShotName(dpi, "first"));
+    const int firstDpi = state->dpi;
+    // The frame dragged to a size below what the panel needs stops at its minimum.
+    SetWindowPos(state->mainWindow, nullptr, 0, 0, ScaleToDpi(300, dpi), ScaleToDpi(200, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
-    ExpectMainWindowLaidOutFor(dpi);
-    SaveBitmap(CaptureAfterFullRepaint(state->mainWindow),
-               std::string(CORVINEL_SCREENSHOT_DIR) + "\\main_window_" + std::to_string(dpi) + "dpi.bmp");
+    ExpectMainWindowUsable(dpi);
+    TearDown();
+
+    // What a run at 96 DPI left: a window of 950 by 720, the splitter, widths.
+    storedDwords = {{"Position\\Width", 950}, {"Position\\Height", 720}, {"Position\\X", 10}, {"Position\\Y", 10},
+                    {"SplitterPos", 460}};
+    for (int i = 0; i < kTunesColumnCount; ++i) storedDwords.push_back({"Tunes\\" + std::to_string(i), i ? 90 : 28});
+    CreateShell(kLibrary);
+    EXPECT_EQ(state->dpi, firstDpi);
+    r = OuterRect();
+    EXPECT_EQ(r.right - r.left, std::min<int>(ScaleToDpi(950, state->dpi), work.right - work.left));
+    EXPECT_NEAR(SendMessageA(TunesList(*state), LVM_GETCOLUMNWIDTH, 1, 0), ScaleToDpi(90, state->dpi), 1);
+    ExpectMainWindowUsable(dpi);
+    SaveBitmap(CaptureAfterFullRepaint(state->mainWindow), ShotName(dpi, "restart"));
+
+    // Exit stores what it read, at 96 DPI again: the width (where the screen
+    // took the whole window), the splitter and the columns.
+    const bool whole = ScaleToDpi(950, state->dpi) <= work.right - work.left;
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    WindowRect stored;
+    LoadWindowPosition(stored);
+    if (whole) EXPECT_NEAR(stored.width, 950, 1);
+    std::vector<int> widths;
+    ASSERT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, kTunesColumnCount, widths));
+    EXPECT_NEAR(widths[1], 90, 1);
+    EXPECT_EQ(widths[0], 28);
+    Settings reread;
+    LoadSettings(reread);
+    EXPECT_EQ(reread.SplitterPos, 460u);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
 TEST_F(AtSystemDpi, DISABLED_EveryDialogFitsItsTexts) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -258,8 +259,12 @@ TEST_F(MainPanel, SplitterDragStopsAtItsLimits) {
         RECT client{};
         GetClientRect(Panel(), &client);
         int x = t.left + 40;
-        int top = t.top + 45 + HorizontalScrollBar(tunes);  // the highest y the pointer may drag to
-        int bottom = client.bottom - 45 - HorizontalScrollBar(genres);
+        // The highest y the pointer may drag to, and the lowest: 45 pixels
+        // from the ends, and never where a list shows fewer rows than its
+        // fewest (three tunes, one genre).
+        int top = std::max<int>(t.top + 45 + HorizontalScrollBar(tunes), t.top + ListHeightForRows(tunes, 3) + 2);
+        int bottom = std::min<int>(client.bottom - 45 - HorizontalScrollBar(genres),
+                                   client.bottom - 6 - ListHeightForRows(genres, 1));
         ASSERT_LT(top + 20, t.bottom);
         ASSERT_EQ(ChildRect(genres).top, t.bottom + 5);
 

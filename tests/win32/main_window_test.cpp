@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "layout_check.h"
 #include "shell_fixture.h"
 #include "test_support.h"
 #include "ui/win32/list_views.h"
@@ -73,11 +74,17 @@ TEST_F(MainWindow, StatusPartsFollowTheRightEndOnResize) {
     EXPECT_EQ(StatusPartEdges(state->statusBar), (std::vector<int>{475, 650, 825, -1}));
     EXPECT_EQ(heights(), before);
 
-    // The minimum tracking size holds.
+    // The minimum tracking size holds: what the panel needs to keep every
+    // control apart and the lists their fewest rows.
     ClientSizeAfter(state->mainWindow, 300, 100);
     GetWindowRect(state->mainWindow, &outer);
-    EXPECT_EQ(outer.right - outer.left, 900);
-    EXPECT_EQ(outer.bottom - outer.top, 340);
+    MINMAXINFO limits{};
+    SendMessageA(state->mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(outer.right - outer.left, limits.ptMinTrackSize.x);
+    EXPECT_EQ(outer.bottom - outer.top, limits.ptMinTrackSize.y);
+    EXPECT_LT(limits.ptMinTrackSize.x, 900);
+    EXPECT_GT(limits.ptMinTrackSize.y, 340);
+    EXPECT_TRUE(LayoutFaults(Panel(), 96).empty());
 }
 
 TEST_F(MainWindow, LayoutsAndProgressBar) {
@@ -214,6 +221,50 @@ TEST_F(MainWindow, APositionOffEveryMonitorOpensOnTheNearestWorkArea) {
     // Beyond the right and bottom edges: placed against them.
     EXPECT_EQ(window.right, work.right);
     EXPECT_EQ(window.bottom, work.bottom);
+}
+
+// Maximised at exit: the next start shows the window maximised, keeps the
+// size it had for its restore, and gives the extra height to the tunes list;
+// Exit stores both again.
+TEST_F(MainWindow, AMaximisedWindowComesBackMaximisedWithItsRestoredSize) {
+    storedDwords = {{"Position\\X", 20},     {"Position\\Y", 30},        {"Position\\Width", 880},
+                    {"Position\\Height", 600}, {"Position\\Maximized", 1}};
+    CreateShell({{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Jazz", nullptr}});
+    auto height = [&](HWND list) {
+        RECT r = ChildRect(list);
+        return r.bottom - r.top;
+    };
+    const int tunes = height(TunesList(*state)), genres = height(GenresList(*state));
+    ShowMainWindow(*state, SW_SHOWNORMAL);
+    Pump();
+    ASSERT_TRUE(IsZoomed(state->mainWindow));
+    EXPECT_GT(height(TunesList(*state)), tunes) << "the extra height is the tunes list's";
+    EXPECT_EQ(height(GenresList(*state)), genres);
+    EXPECT_EQ(height(ArtistsList(*state)), genres);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(state->mainWindow, &placement));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, 880);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, 600);
+
+    // Restored, the lists are as they were; maximised again, and Exit.
+    ShowWindow(state->mainWindow, SW_RESTORE);
+    Pump();
+    EXPECT_EQ(height(TunesList(*state)), tunes);
+    EXPECT_EQ(height(GenresList(*state)), genres);
+    ShowWindow(state->mainWindow, SW_MAXIMIZE);
+    Pump();
+    SendMessageA(state->mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    WindowRect rect;
+    bool maximized = false;
+    LoadWindowPosition(rect, &maximized);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(rect.x, 20);
+    EXPECT_EQ(rect.y, 30);
+    EXPECT_EQ(rect.width, 880);
+    EXPECT_EQ(rect.height, 600);
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
 }
 
 std::string ImageFile() { return platform::ExecutableDirectory() + "\\Corvinel.dat"; }

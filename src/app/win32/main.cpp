@@ -29,8 +29,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         CoUninitialize();
         return -4;
     }
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
+    ShowMainWindow(appState, showCommand);
     int code = RunMessageLoop(appState);
     CoUninitialize();
     return code;

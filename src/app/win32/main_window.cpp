@@ -19,14 +19,17 @@
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "views/panel_layout.h"
 
 namespace {
 
-// At 96 DPI; scaled to the window's.
+// At 96 DPI; scaled to the window's. The minimum holds until the panel has
+// measured what it needs.
 constexpr int kMinTrackWidth = 900;
 constexpr int kMinTrackHeight = 340;
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 700;
+constexpr std::int32_t kUnplaced = INT32_MIN;  // no stored place: centred
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -37,6 +40,7 @@ AppState* StateOf(HWND window) { return reinterpret_cast<AppState*>(GetWindowLon
 void OnCreate(AppState& state, HWND window, const CREATESTRUCTA& create) {
     state.mainWindow = window;
     state.dpi = WindowDpi(window);
+    state.monitorDpi = state.dpi;
     state.statusBar.dpi = state.dpi;
     CreateStatusBar(state.statusBar, window, create.cx);
     SetStatusText(state.statusBar, 0, kReadyText);
@@ -65,17 +69,94 @@ void OnSize(AppState& state, int cx, int cy) {
     }
 }
 
-// Moved to a monitor of another DPI: the panel's controls and fonts are
-// scaled, the window takes the rectangle the system suggests, and its resize
-// lays out the lists and the status bar again.
-void OnDpiChanged(AppState& state, int dpi, const RECT& suggested) {
+// What the window has around the panel: its frame, caption and menu bar,
+// and the status bar.
+PanelSize Chrome(const AppState& state) {
+    RECT window{}, client{}, bar{};
+    GetWindowRect(state.mainWindow, &window);
+    GetClientRect(state.mainWindow, &client);
+    if (state.statusBar.statusWindow) GetWindowRect(state.statusBar.statusWindow, &bar);
+    if (IsIconic(state.mainWindow)) {
+        // A minimised window has no client area to measure by.
+        window = {0, 0, 0, 0};
+        AdjustWindowRectEx(&window, static_cast<DWORD>(GetWindowLongA(state.mainWindow, GWL_STYLE)),
+                           GetMenu(state.mainWindow) != nullptr,
+                           static_cast<DWORD>(GetWindowLongA(state.mainWindow, GWL_EXSTYLE)));
+        client = {0, 0, 0, 0};
+    }
+    return {(window.right - window.left) - client.right,
+            (window.bottom - window.top) - client.bottom + (bar.bottom - bar.top)};
+}
+
+// The smallest outer size at which the panel is usable.
+PanelSize MinimumWindowSize(const AppState& state) {
+    PanelSize panel = PanelMinimumSize(state);
+    if (panel.width <= 0) return {ScaleToDpi(kMinTrackWidth, state.dpi), ScaleToDpi(kMinTrackHeight, state.dpi)};
+    PanelSize chrome = Chrome(state);
+    return {panel.width + chrome.width, panel.height + chrome.height};
+}
+
+void SetLayoutDpi(AppState& state, int dpi) {
     int old = state.dpi;
     if (dpi <= 0 || dpi == old) return;
     state.dpi = dpi;
     if (state.panelWindow) RescalePanel(state, old, dpi);
-    SetWindowPos(state.mainWindow, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     RescaleStatusParts(state.statusBar, old, dpi);
+    RescaleStatusFont(state.statusBar, old, dpi);
+}
+
+// Puts the window at `wanted` (its size at 96 DPI, its place in pixels or
+// kUnplaced) on the monitor there, whose DPI is `monitorDpi`: the panel is
+// laid out for that DPI, or for the largest lower one at which it fits the
+// monitor's work area, and the window is kept within that area and at least
+// as large as the panel needs.
+void PlaceMainWindow(AppState& state, WindowRect wanted, int monitorDpi) {
+    const bool centred = wanted.x == kUnplaced || wanted.y == kUnplaced;
+    // The stored place may be anything.
+    RECT probe{centred ? 0 : std::min(wanted.x, INT32_MAX - 1), centred ? 0 : std::min(wanted.y, INT32_MAX - 1), 0, 0};
+    probe.right = probe.left + 1;
+    probe.bottom = probe.top + 1;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    HMONITOR on = centred ? MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)
+                          : MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST);
+    if (!GetMonitorInfoA(on, &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const WindowRect work{w.left, w.top, w.right - w.left, w.bottom - w.top};
+
+    const bool newMonitorDpi = monitorDpi != state.monitorDpi;
+    state.monitorDpi = monitorDpi;
+    PanelSize panel = PanelMinimumSize(state);
+    const int before = state.dpi;
+    if (panel.width > 0) {
+        PanelSize at96{RescaleLength(panel.width, state.dpi, 96), RescaleLength(panel.height, state.dpi, 96)};
+        SetLayoutDpi(state, FittingDpi(at96, Chrome(state), monitorDpi, {work.width, work.height}));
+    }
+    // The panel kept its DPI on a monitor of another: the check marks follow the monitor.
+    if (newMonitorDpi && state.dpi == before)
+        for (HWND list : {TunesList(state), GenresList(state), ArtistsList(state)}) ShowHeaderCheckMark(state, list);
+    const PanelSize least = MinimumWindowSize(state);
+    WindowRect rect;
+    rect.width = std::max(RescaleLength(wanted.width, 96, state.dpi), least.width);
+    rect.height = std::max(RescaleLength(wanted.height, 96, state.dpi), least.height);
+    rect.x = centred ? work.x + (work.width - std::min(rect.width, work.width)) / 2 : wanted.x;
+    rect.y = centred ? work.y + (work.height - std::min(rect.height, work.height)) / 2 : wanted.y;
+    rect = PlaceInWorkArea(rect, work);
+    SetWindowPos(state.mainWindow, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A window of the same size after a change of DPI is laid out all the same.
+    RECT client{};
+    GetClientRect(state.mainWindow, &client);
+    OnSize(state, client.right, client.bottom);
+}
+
+// Moved to a monitor of another DPI: the window takes the rectangle the
+// system suggests, within that monitor's work area, and the panel is laid
+// out for the new DPI (or the largest that fits there).
+void OnDpiChanged(AppState& state, int dpi, const RECT& suggested) {
+    if (dpi <= 0) return;
+    WindowRect wanted{suggested.left, suggested.top, RescaleLength(suggested.right - suggested.left, dpi, 96),
+                      RescaleLength(suggested.bottom - suggested.top, dpi, 96)};
+    PlaceMainWindow(state, wanted, dpi);
 }
 
 void OnMenuSelect(AppState& state, WPARAM wParam, LPARAM lParam) {
@@ -112,10 +193,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     AppState* state = StateOf(window);
     if (message == WM_GETMINMAXINFO) {
         // Asked for before the window's creation too, when only the system's DPI is known.
-        int dpi = state && state->mainWindow ? state->dpi : SystemDpi();
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = ScaleToDpi(kMinTrackWidth, dpi);
-        info->ptMinTrackSize.y = ScaleToDpi(kMinTrackHeight, dpi);
+        if (state && state->mainWindow) {
+            PanelSize least = MinimumWindowSize(*state);
+            info->ptMinTrackSize.x = least.width;
+            info->ptMinTrackSize.y = least.height;
+        } else {
+            info->ptMinTrackSize.x = ScaleToDpi(kMinTrackWidth, SystemDpi());
+            info->ptMinTrackSize.y = ScaleToDpi(kMinTrackHeight, SystemDpi());
+        }
         return 0;
     }
     if (!state) return DefWindowProcA(window, message, wParam, lParam);
@@ -179,15 +265,33 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The window's rectangle and the columns at 96 DPI; a maximised window's
+// rectangle is the one it is restored to.
 WindowSnapshot CollectWindowSnapshot(const AppState& state) {
     WindowSnapshot snapshot;
     RECT r{};
     GetWindowRect(state.mainWindow, &r);
-    snapshot.rect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    snapshot.minimizedOrMaximized = IsIconic(state.mainWindow) || IsZoomed(state.mainWindow);
-    snapshot.tunesColumnWidths = ColumnWidths(TunesList(state));
-    snapshot.genresColumnWidths = ColumnWidths(GenresList(state));
-    snapshot.artistsColumnWidths = ColumnWidths(ArtistsList(state));
+    snapshot.minimized = IsIconic(state.mainWindow);
+    snapshot.maximized = IsZoomed(state.mainWindow);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (snapshot.maximized && GetWindowPlacement(state.mainWindow, &placement)) {
+        // In workspace coordinates: from the work area's corner.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        r = placement.rcNormalPosition;
+        if (GetMonitorInfoA(MonitorFromWindow(state.mainWindow, MONITOR_DEFAULTTONEAREST), &monitor))
+            OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+    }
+    snapshot.rect = {r.left, r.top, RescaleLength(r.right - r.left, state.dpi, 96),
+                     RescaleLength(r.bottom - r.top, state.dpi, 96)};
+    auto at96 = [&](std::vector<int> widths) {
+        for (int& width : widths) width = RescaleLength(width, state.dpi, 96);
+        return widths;
+    };
+    snapshot.tunesColumnWidths = at96(ColumnWidths(TunesList(state)));
+    snapshot.genresColumnWidths = at96(ColumnWidths(GenresList(state)));
+    snapshot.artistsColumnWidths = at96(ColumnWidths(ArtistsList(state)));
     return snapshot;
 }
 
@@ -214,32 +318,28 @@ bool RegisterMainWindowClass(const AppState& state) {
 }
 
 HWND CreateMainWindow(AppState& state) {
-    // 900 by 700 at 96 DPI, centred on the primary screen; the stored position
-    // and size are pixels and are taken as they are.
+    // 900 by 700 at 96 DPI, centred, or the stored size (at 96 DPI) and place;
+    // the panel's needs and the work area decide once it is made.
+    WindowRect wanted{kUnplaced, kUnplaced, kInitialWidth, kInitialHeight};
+    LoadWindowPosition(wanted, &state.startMaximized);
     int dpi = SystemDpi();
-    WindowRect rect;
-    rect.width = ScaleToDpi(kInitialWidth, dpi);
-    rect.height = ScaleToDpi(kInitialHeight, dpi);
-    rect.x = (GetSystemMetrics(SM_CXSCREEN) - rect.width) / 2;
-    rect.y = (GetSystemMetrics(SM_CYSCREEN) - rect.height) / 2;
-    LoadWindowPosition(rect);
-    // The stored values may be anything: the far edges are summed in 64 bits.
-    auto edge = [](std::int64_t value) {
-        return static_cast<LONG>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-    };
-    RECT wanted{rect.x, rect.y, edge(std::int64_t{rect.x} + rect.width), edge(std::int64_t{rect.y} + rect.height)};
-    if (!MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
-            const RECT& work = monitor.rcWork;
-            rect = PlaceInWorkArea(rect, {work.left, work.top, work.right - work.left, work.bottom - work.top});
-        }
-    }
     // Clipping its children keeps the background it erases off the panel and the status bar.
-    return CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
-                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, rect.x, rect.y, rect.width, rect.height, nullptr,
-                           nullptr, state.instance, &state);
+    HWND window = CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES, state.windowClassName, state.windowTitle,
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                  ScaleToDpi(kInitialWidth, dpi), ScaleToDpi(kInitialHeight, dpi), nullptr, nullptr,
+                                  state.instance, &state);
+    if (!window) return nullptr;
+    PlaceMainWindow(state, wanted, WindowDpi(window));
+    return window;
+}
+
+void ShowMainWindow(AppState& state, int showCommand) {
+    // Maximised at the last exit: shown so, unless asked for another state.
+    if (state.startMaximized &&
+        (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW || showCommand == SW_SHOWDEFAULT))
+        showCommand = SW_SHOWMAXIMIZED;
+    ShowWindow(state.mainWindow, showCommand);
+    UpdateWindow(state.mainWindow);
 }
 
 namespace {

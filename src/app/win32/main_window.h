@@ -10,9 +10,13 @@
 void LoadWindowTexts(AppState& state);
 // Registers the main window class named `state.windowClassName`.
 bool RegisterMainWindowClass(const AppState& state);
-// Creates the main window, 900 by 700 centred or at its saved position; its
-// creation makes the status bar and the panel. Null on failure.
+// Creates the main window, 900 by 700 at 96 DPI centred or at its saved
+// position and size, within the work area of its monitor; its creation makes
+// the status bar and the panel. Null on failure.
 HWND CreateMainWindow(AppState& state);
+// Shows the main window with the entry point's show command; a window
+// maximised at the last exit is shown maximised.
+void ShowMainWindow(AppState& state, int showCommand);
 
 // Exit: refused with "Must CANCEL load first" while an update runs; otherwise
 // hides the window, saves the settings and the image, destroys the panel and

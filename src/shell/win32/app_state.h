@@ -23,7 +23,12 @@ struct AppState {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HWND panelWindow = nullptr;
-    int dpi = 96;  // what the main window and the panel are laid out for
+    // What the panel and the status bar are laid out for: the monitor's DPI,
+    // or a lower one where the screen is too small for the panel at that.
+    int dpi = 96;
+    // The monitor's DPI, at which the system draws the lists' check boxes.
+    int monitorDpi = 96;
+    bool startMaximized = false;  // the window was maximised at the last exit
     StatusBar statusBar;
     PanelState panel;
     char windowTitle[260] = {};

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "views/panel_layout.h"
+
 // A start-up question posted to the panel while another was open.
 struct PendingQuestion {
     UINT message;
@@ -26,5 +28,8 @@ struct PanelState {
     std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows
     bool askingQuestion = false;        // a start-up question's box is open
     std::vector<PendingQuestion> pendingQuestions;  // posted meanwhile, in order
+    PanelTemplate layout;   // where the template puts the controls, in pixels at AppState's dpi
+    int normalHeight = 0;   // the panel's height the last time the window was neither maximised nor minimised
+    SIZE logoSize{0, 0};    // the size the logo's picture was drawn at
     std::string lastPlaylist;                       // the playlist created last in this run; empty before any
 };

@@ -27,6 +27,7 @@ int ProgressValue(std::uint32_t value) { return value > INT_MAX ? INT_MAX : stat
 StatusBar::~StatusBar() {
     if (progressWindow && IsWindow(progressWindow)) DestroyWindow(progressWindow);
     if (statusWindow && IsWindow(statusWindow)) DestroyWindow(statusWindow);
+    if (font) DeleteObject(font);
 }
 
 void CreateStatusBar(StatusBar& bar, HWND mainWindow, int width) {
@@ -97,6 +98,22 @@ void RescaleStatusParts(StatusBar& bar, int oldDpi, int newDpi) {
         if (edge != -1) edge = bar.width - MulDiv(bar.width - edge, newDpi, oldDpi);
     SetParts(bar, {edges.size() > 0 ? edges[0] : -1, edges.size() > 1 ? edges[1] : -1, edges.size() > 2 ? edges[2] : -1,
                    -1});
+}
+
+void RescaleStatusFont(StatusBar& bar, int oldDpi, int newDpi) {
+    if (!bar.statusWindow || oldDpi <= 0 || newDpi <= 0 || oldDpi == newDpi) return;
+    auto current = reinterpret_cast<HFONT>(SendMessageA(bar.statusWindow, WM_GETFONT, 0, 0));
+    LOGFONTA face{};
+    if (!GetObjectA(current ? current : GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face)) return;
+    face.lfHeight = MulDiv(face.lfHeight, newDpi, oldDpi);
+    face.lfWidth = 0;
+    HFONT font = CreateFontIndirectA(&face);
+    if (!font) return;
+    SendMessageA(bar.statusWindow, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (bar.font) DeleteObject(bar.font);
+    bar.font = font;
+    // The bar takes the height of its new font at its next size message.
+    SendMessageA(bar.statusWindow, WM_SIZE, 0, 0);
 }
 
 void ApplyStatusLayout(StatusBar& bar, StatusLayout layout, std::uint32_t range) {

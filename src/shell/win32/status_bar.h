@@ -16,6 +16,7 @@ struct StatusBar {
     HWND progressWindow = nullptr;  // msctls_progress32 in part 2, only during a long operation
     int width = 0;                  // the main window's client width at the last resize
     int dpi = 96;                   // the layouts' part widths are scaled to it
+    HFONT font = nullptr;           // its text's font made for `dpi` after a change, owned here
     int partCount = 0;
     std::vector<int> edges;  // right edges of the parts; -1 reaches the right end
 
@@ -43,6 +44,9 @@ void ShiftStatusParts(StatusBar& bar, int change);
 // The window moved to a monitor of another DPI: each part keeps its width in
 // inches, its distance from the right end scaled from `oldDpi` to `newDpi`.
 void RescaleStatusParts(StatusBar& bar, int oldDpi, int newDpi);
+// The status bar's text in a font scaled from `oldDpi` to `newDpi`, and its
+// height with it.
+void RescaleStatusFont(StatusBar& bar, int oldDpi, int newDpi);
 
 // What the jobs and Generate use: computes `layout` from the recorded width and applies it; a layout with a progress bar shows one with
 // `range`, a layout without one hides a progress bar that is shown.

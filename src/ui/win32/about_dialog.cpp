@@ -11,6 +11,7 @@
 #include "shell/win32/app_state.h"
 #include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/dpi_pictures.h"
 #include "update/win32/version_check.h"
 
 namespace {
@@ -47,6 +48,11 @@ void OnInitDialog(HWND dialog, AboutParameter& parameter) {
                       version.revision);
         SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, text);
     }
+    // The picture drawn for the size the dialog gives it at its DPI.
+    HWND picture = GetDlgItem(dialog, IDC_ABOUT_PICTURE);
+    RECT room{};
+    GetClientRect(picture, &room);
+    ShowScaledBitmap(picture, parameter.state->instance, IDB_ABOUT, room.right, room.bottom);
     SetDlgItemTextA(dialog, IDC_ABOUT_HOME, CORVINEL_HOME_PAGE);
     SetDlgItemTextA(dialog, IDC_ABOUT_MAIL, CORVINEL_SUPPORT_MAIL);
 }
@@ -82,6 +88,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC: return OnColour(*parameter, reinterpret_cast<HDC>(wParam));
+        case WM_DESTROY: DeleteShownBitmap(GetDlgItem(dialog, IDC_ABOUT_PICTURE)); return FALSE;
         case WM_MOUSEMOVE: OnMouseMove(dialog, p); return TRUE;
         case WM_LBUTTONDOWN: OnLeftButtonDown(dialog, p); return TRUE;
         case WM_COMMAND:

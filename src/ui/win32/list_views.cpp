@@ -14,9 +14,11 @@
 #include "shell/win32/error_box.h"
 #include "shell/win32/generate_and_totals.h"
 #include "shell/win32/wide_text.h"
+#include "ui/win32/dpi_pictures.h"
 #include "ui/win32/list_commands.h"
 #include "ui/win32/scoped_gdi.h"
 #include "views/list_menus.h"
+#include "views/panel_layout.h"
 #include "views/type_ahead.h"
 
 namespace {
@@ -351,17 +353,28 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(list, message, wParam, lParam);
 }
 
+}  // namespace
+
+// The check mark drawn for the monitor's DPI, beside the row boxes the
+// system draws at that size. The header keeps it until the list goes or the
+// DPI changes.
+void ShowHeaderCheckMark(AppState& state, HWND list) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HIMAGELIST marks = header ? CheckMarkImages(state.monitorDpi) : nullptr;
+    if (!marks) return;
+    auto old = reinterpret_cast<HIMAGELIST>(SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(marks)));
+    if (old) ImageList_Destroy(old);
+}
+
+namespace {
+
 void PrepareListView(AppState& state, const ListLayout& layout) {
     HWND list = GetDlgItem(state.panelWindow, layout.id);
     if (!list) return;
     SetWindowSubclass(list, ListSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
 
-    // The check-mark glyph on white; white is transparent. The header keeps
-    // it until the list goes.
-    HIMAGELIST glyphs = ImageList_LoadImageA(state.instance, MAKEINTRESOURCEA(IDB_CHECK), 13, 0, RGB(255, 255, 255),
-                                             IMAGE_BITMAP, LR_CREATEDIBSECTION);
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-    SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(glyphs));
+    ShowHeaderCheckMark(state, list);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     // The rows keep the check boxes; the control asks for them.
@@ -688,9 +701,12 @@ int ListHeightForRows(HWND list, int rows) {
     GetClientRect(list, &client);
     HWND headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     if (headerWindow) GetWindowRect(headerWindow, &header);
-    // The height of one row as the control lays it out, with or without rows.
+    // The height of one row as the control lays it out, with or without rows:
+    // the view of two rows less that of one (a list without rows adds its
+    // header and margins to either).
     DWORD one = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
-    int rowHeight = HIWORD(one);
+    DWORD two = static_cast<DWORD>(SendMessageA(list, LVM_APPROXIMATEVIEWRECT, 2, MAKELPARAM(-1, -1)));
+    int rowHeight = static_cast<int>(HIWORD(two)) - static_cast<int>(HIWORD(one));
     if (rowHeight <= 0) rowHeight = ScaleToDpi(17, ListDpi(list));
     int frame = (window.bottom - window.top) - client.bottom;
     if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) frame -= GetSystemMetrics(SM_CYHSCROLL);  // counted anyway below
@@ -709,12 +725,16 @@ void ApplySavedColumnWidths(AppState& state) {
     for (const Saved& saved : lists) {
         std::vector<int> widths(saved.count);
         if (!LoadColumnWidths(saved.name, saved.count, widths)) continue;
-        // Pixels stored at another DPI, or by hand, may not fit: no column is
-        // wider than the list, none narrower than nothing.
+        // Stored at 96 DPI. Values edited by hand may not fit: no column is
+        // wider than the list beside its vertical scroll bar, none narrower
+        // than nothing.
         RECT client{};
         GetClientRect(saved.list, &client);
-        for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i)
-            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(widths[i], 0, std::max<int>(client.right, 0)));
+        if (!(GetWindowLongA(saved.list, GWL_STYLE) & WS_VSCROLL)) client.right -= GetSystemMetrics(SM_CXVSCROLL);
+        for (int i = 1; i < saved.count && i < static_cast<int>(widths.size()); ++i) {
+            const int width = RescaleLength(std::clamp(widths[i], 0, 1 << 20), 96, state.dpi);
+            SendMessageA(saved.list, LVM_SETCOLUMNWIDTH, i, std::clamp(width, 0, std::max<int>(client.right, 0)));
+        }
     }
 }
 

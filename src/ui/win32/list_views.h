@@ -27,6 +27,8 @@ int RowCount(HWND list);
 // The selected rows, top to bottom.
 std::vector<int> SelectedRows(HWND list);
 
+// The header's check mark drawn again for `state.monitorDpi`.
+void ShowHeaderCheckMark(AppState& state, HWND list);
 // Preparation: header glyph, full-row selection, check boxes, columns.
 void PrepareListViews(AppState& state);
 

@@ -23,7 +23,9 @@
 #include "shell/win32/generate_and_totals.h"
 #include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/dpi_pictures.h"
 #include "ui/win32/list_views.h"
+#include "ui/win32/scoped_gdi.h"
 #include "views/browse_folders.h"
 #include "views/panel_logic.h"
 
@@ -33,7 +35,8 @@ namespace {
 constexpr int kSplitterGap = 5;
 constexpr int kSplitterMargin = 45;
 constexpr int kListMargin = 3;
-constexpr int kFewestRows = 3;  // a list is never left shorter than this by a stored position
+constexpr int kFewestTuneRows = 3;   // no layout leaves a list fewer rows
+constexpr int kFewestIndexRows = 1;
 constexpr UINT_PTR kElapsedTimer = 1;
 
 AppState* StateOf(HWND panel) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)); }
@@ -116,21 +119,69 @@ void SaveLimit(AppState& state, int mode) {
 
 int Scaled(const AppState& state, int pixelsAt96) { return ScaleToDpi(pixelsAt96, state.dpi); }
 
-// The stored position is pixels, perhaps from another DPI: it never leaves
-// the tunes list shorter than a few rows. The layout keeps the lists below
-// within the panel.
-void RestoreSplitter(AppState& state) {
-    int splitter = static_cast<int>(state.settings.SplitterPos);
-    if (splitter == 0) return;
+PanelBox BoxOf(HWND panel, int id) {
+    RECT r = ChildRect(panel, GetDlgItem(panel, id));
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The lists' fewest rows at the font they have now.
+void MeasureListNeeds(AppState& state) {
+    state.panel.layout.tunesMinHeight = ListHeightForRows(TunesList(state), kFewestTuneRows);
+    state.panel.layout.indexMinHeight = ListHeightForRows(GenresList(state), kFewestIndexRows);
+}
+
+// Where the template puts the controls the layout reads or moves, as the
+// dialog made them for its DPI, before anything has moved.
+void MeasureTemplate(AppState& state) {
     HWND panel = state.panelWindow;
-    HWND tunes = TunesList(state);
-    RECT t = ChildRect(panel, tunes);
-    splitter = std::max(splitter, static_cast<int>(t.top) + ListHeightForRows(tunes, kFewestRows));
-    MoveWindow(tunes, t.left, t.top, t.right - t.left, splitter - t.top, TRUE);
-    for (HWND list : {GenresList(state), ArtistsList(state)}) {
-        RECT r = ChildRect(panel, list);
-        MoveWindow(list, r.left, splitter + Scaled(state, kSplitterGap), r.right - r.left, r.bottom - r.top, TRUE);
+    PanelTemplate& t = state.panel.layout;
+    RECT client{};
+    GetClientRect(panel, &client);
+    t.size = {client.right, client.bottom};
+    const PanelBox library = BoxOf(panel, IDC_LIBRARY_GROUP), options = BoxOf(panel, IDC_OPTIONS_GROUP);
+    t.optionsRight = std::max(library.right, options.right);
+    t.optionsBottom = std::max(library.bottom, options.bottom);
+    t.frame = BoxOf(panel, IDC_LOGO_OUTER_FRAME);
+    t.logoFrame = BoxOf(panel, IDC_LOGO_FRAME);
+    t.logo = BoxOf(panel, IDC_LOGO);
+    t.summary = BoxOf(panel, IDC_SUMMARY);
+    t.help = BoxOf(panel, IDC_HELP_LINE);
+    t.tunes = BoxOf(panel, IDC_TUNES_LIST);
+    t.margin = Scaled(state, kListMargin);
+    t.gap = Scaled(state, kSplitterGap);
+    MeasureListNeeds(state);
+}
+
+// The height of a label's text at `width`, wrapped or on one line, as its
+// control draws it.
+int TextHeight(HWND label, int width, bool wrap = true) {
+    const int length = GetWindowTextLengthA(label);
+    if (length <= 0 || width <= 0) return 0;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowTextA(label, text.data(), length + 1);
+    ScopedWindowDC dc(label);
+    ScopedSelection font(dc.dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, width, 0};
+    DrawTextA(dc.dc, text.c_str(), length, &r, DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    return r.bottom;
+}
+
+int HelpHeight(HWND help, int width) { return TextHeight(help, width); }
+
+// The room a maximised window has beyond its restored height, which goes to
+// the tunes list.
+int MaximisedExtra(AppState& state, int height) {
+    if (!IsZoomed(state.mainWindow)) {
+        if (!IsIconic(state.mainWindow)) state.panel.normalHeight = height;
+        return 0;
     }
+    return state.panel.normalHeight > 0 ? std::max(0, height - state.panel.normalHeight) : 0;
+}
+
+// Moved without a repaint of its own: the layout repaints what moved.
+void Place(HWND control, const PanelBox& box, bool shown) {
+    if (shown) MoveWindow(control, box.left, box.top, box.Width(), box.Height(), FALSE);
+    ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void OnInitDialog(HWND panel, AppState& state) {
@@ -149,7 +200,10 @@ void OnInitDialog(HWND panel, AppState& state) {
 
     PrepareListViews(state);
     BulkFillLists(state);
-    RestoreSplitter(state);
+    MeasureTemplate(state);
+    // The logo above its transparent frames, which are painted before it
+    // whatever part of the panel is painted.
+    SetWindowPos(GetDlgItem(panel, IDC_LOGO), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ApplySavedColumnWidths(state);
 
     if (!s.MusicDirectory.empty()) SetDlgItemTextA(panel, IDC_MUSIC_DIRECTORY, s.MusicDirectory.c_str());
@@ -380,29 +434,54 @@ void OnCommand(AppState& state, int id, int code) {
 
 // ---- Layout, splitter and logo ----------------------------------------------
 
-void OnSize(AppState& state, int cx) {
+// Lays the panel out for its client area: the frame with the logo, the help
+// text and the lists (views/panel_layout.h); the logo is drawn again at the
+// size it gets, and the frame is repainted whole.
+void LayOutPanel(AppState& state) {
     HWND panel = state.panelWindow;
     HWND tunes = TunesList(state), genres = GenresList(state), artists = ArtistsList(state);
-    if (!tunes || !genres || !artists) return;
+    const PanelTemplate& t = state.panel.layout;
+    if (!tunes || !genres || !artists || t.size.width <= 0) return;
     RECT client{};
     GetClientRect(panel, &client);
-    RECT t = ChildRect(panel, tunes);
-    const int margin = Scaled(state, kListMargin), gap = Scaled(state, kSplitterGap);
-    // A panel made lower takes its room for the genres and artists from the
-    // tunes list, down to a few rows of it.
-    int bottom = t.bottom;
-    int lowest = client.bottom - margin - gap - ListHeightForRows(genres, kFewestRows);
-    if (bottom > lowest)
-        bottom = std::max(lowest, std::min<int>(t.bottom, t.top + ListHeightForRows(tunes, kFewestRows)));
-    if (!MoveWindow(tunes, margin, t.top, cx - 2 * margin, bottom - t.top, TRUE)) ShowSystemError(panel);
+    const int extra = MaximisedExtra(state, client.bottom);
+    int splitter = 0;
+    if (state.settings.SplitterPos != 0)
+        splitter = RescaleLength(static_cast<int>(std::min<std::uint32_t>(state.settings.SplitterPos, INT32_MAX / 4)),
+                                 96, state.dpi) + extra;
+    else if (extra > 0)
+        splitter = t.tunes.bottom + extra;
+    HWND help = GetDlgItem(panel, IDC_HELP_LINE);
+    PanelArrangement a = ArrangePanel(t, {client.right, client.bottom}, splitter,
+                                      [help](int width) { return HelpHeight(help, width); });
+
+    HWND frame = GetDlgItem(panel, IDC_LOGO_OUTER_FRAME);
+    RECT before = ChildRect(panel, frame);
+    Place(frame, a.frame, true);
+    Place(GetDlgItem(panel, IDC_LOGO_FRAME), a.logoFrame, a.logoShown);
+    HWND logo = GetDlgItem(panel, IDC_LOGO);
+    if (a.logoShown && (a.logo.Width() != state.panel.logoSize.cx || a.logo.Height() != state.panel.logoSize.cy)) {
+        ShowScaledBitmap(logo, state.instance, IDB_LOGO, a.logo.Width(), a.logo.Height());
+        state.panel.logoSize = {a.logo.Width(), a.logo.Height()};
+    }
+    Place(logo, a.logo, a.logoShown);
+    Place(GetDlgItem(panel, IDC_SUMMARY), a.summary, true);
+    Place(help, a.help, a.helpShown);
+
+    for (auto [list, box] : {std::pair{tunes, a.tunes}, std::pair{genres, a.genres}, std::pair{artists, a.artists}})
+        if (!MoveWindow(list, box.left, box.top, box.Width(), box.Height(), TRUE)) ShowSystemError(panel);
     WidenLastColumn(tunes);
-    int half = (cx - gap) / 2;
-    int y = bottom + gap;
-    int height = client.bottom - margin - y;
-    if (!MoveWindow(genres, margin, y, half - margin, height, TRUE)) ShowSystemError(panel);
-    if (!MoveWindow(artists, half + gap, y, half - margin, height, TRUE)) ShowSystemError(panel);
     WidenLastColumn(genres);
     WidenLastColumn(artists);
+
+    // The frames are transparent group boxes over the logo: a part of them
+    // painted alone would cover the logo's edges, so where they moved or the
+    // help text changed the panel's upper part is painted again whole.
+    RECT after = ChildRect(panel, frame);
+    if (!EqualRect(&before, &after) || !a.helpShown || a.help.Width() != t.help.Width()) {
+        RECT upper{0, 0, client.right, a.tunes.top};
+        RedrawWindow(panel, &upper, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 bool OverSplitter(AppState& state, POINT p) {
@@ -443,8 +522,15 @@ void OnMouseMove(AppState& state, POINT p) {
         RECT t = ChildRect(panel, TunesList(state));
         RECT client{};
         GetClientRect(panel, &client);
-        int top = t.top + Scaled(state, kSplitterMargin) + HorizontalScrollBarHeight(TunesList(state));
-        int bottom = client.bottom - Scaled(state, kSplitterMargin) - HorizontalScrollBarHeight(GenresList(state));
+        // Nor where a list would show fewer rows than the layout gives it: the
+        // bar's top is the tunes list's bottom, its bottom the others' top.
+        const PanelTemplate& layout = state.panel.layout;
+        const int half = Scaled(state, kSplitterGap) / 2;
+        int top = std::max<int>(t.top + Scaled(state, kSplitterMargin) + HorizontalScrollBarHeight(TunesList(state)),
+                                t.top + layout.tunesMinHeight + half);
+        int bottom = std::min<int>(
+            client.bottom - Scaled(state, kSplitterMargin) - HorizontalScrollBarHeight(GenresList(state)),
+            client.bottom - layout.margin - layout.indexMinHeight - (Scaled(state, kSplitterGap) - half));
         if (p.y >= top && p.y <= bottom) {
             RECT bar = ChildRect(panel, state.panel.splitterBar);
             MoveWindow(state.panel.splitterBar, bar.left, p.y - (bar.bottom - bar.top) / 2, bar.right - bar.left,
@@ -466,20 +552,15 @@ void OnLeftButtonUp(AppState& state) {
     if (!state.panel.splitterBar) return;
     HWND panel = state.panelWindow;
     RECT bar = ChildRect(panel, state.panel.splitterBar);
-    state.settings.SplitterPos = static_cast<std::uint32_t>(bar.top);
     DestroyWindow(state.panel.splitterBar);
     state.panel.splitterBar = nullptr;
-    HWND tunes = TunesList(state);
-    RECT t = ChildRect(panel, tunes);
-    MoveWindow(tunes, t.left, t.top, t.right - t.left, bar.top - t.top, TRUE);
+    // Kept at 96 DPI, for the window as it is restored: a maximised window's
+    // extra height is the tunes list's.
     RECT client{};
     GetClientRect(panel, &client);
-    for (HWND list : {GenresList(state), ArtistsList(state)}) {
-        RECT r = ChildRect(panel, list);
-        int top = bar.top + Scaled(state, kSplitterGap);
-        MoveWindow(list, r.left, top, r.right - r.left, client.bottom - Scaled(state, kListMargin) - top, TRUE);
-        PostWidenLastColumn(list);
-    }
+    const int top = bar.top - MaximisedExtra(state, client.bottom);
+    state.settings.SplitterPos = static_cast<std::uint32_t>(std::max(1, RescaleLength(top, state.dpi, 96)));
+    LayOutPanel(state);
     ReleaseCapture();
 }
 
@@ -569,6 +650,61 @@ bool OnNotify(AppState& state, NMHDR* header, LRESULT* result) {
     return ListContextNotify(state, header, result);
 }
 
+bool IsCheckOrRadio(HWND control) {
+    char name[16] = {};
+    GetClassNameA(control, name, sizeof name);
+    const LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+    return lstrcmpiA(name, "Button") == 0 && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ||
+                                               type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+bool CoversNoOther(HWND panel, HWND control, const RECT& wanted) {
+    for (HWND other = GetWindow(panel, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == control || !IsWindowVisible(other)) continue;
+        char name[16] = {};
+        GetClassNameA(other, name, sizeof name);
+        if (lstrcmpiA(name, "Button") == 0 && (GetWindowLongA(other, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+        RECT o = ChildRect(panel, other), common{};
+        if (IntersectRect(&common, &o, &wanted)) return false;
+    }
+    return true;
+}
+
+// The height a wrapping label's text takes at its width, or 0 for another control.
+int LabelTextHeight(HWND control, int width) {
+    char name[16] = {};
+    GetClassNameA(control, name, sizeof name);
+    const LONG type = GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK;
+    if (lstrcmpiA(name, "Static") != 0) return 0;
+    if (type == SS_LEFTNOWORDWRAP) return TextHeight(control, width, false);
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return 0;
+    return TextHeight(control, width);
+}
+
+// Scaled from another DPI, a control can come out a pixel short of its
+// text (fonts do not scale exactly), and below the monitor's DPI the system
+// still draws check squares at the monitor's size: each such control is made
+// as tall as it needs where that covers no other control.
+void FitTextsAndGlyphs(HWND panel) {
+    for (HWND control = GetWindow(panel, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (control == GetDlgItem(panel, IDC_HELP_LINE)) continue;  // the layout gives it its height
+        RECT r = ChildRect(panel, control);
+        int needed = LabelTextHeight(control, r.right - r.left);
+        bool centred = false;
+        if (IsCheckOrRadio(control)) {
+            SIZE ideal{(GetWindowLongA(control, GWL_STYLE) & BS_MULTILINE) ? r.right - r.left : 0, 0};
+            if (SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) needed = ideal.cy;
+            centred = true;
+        }
+        if (needed <= r.bottom - r.top) continue;
+        RECT grown = r;
+        if (centred) grown.top -= (needed - (r.bottom - r.top)) / 2;
+        grown.bottom = grown.top + needed;
+        if (CoversNoOther(panel, control, grown))
+            MoveWindow(control, grown.left, grown.top, grown.right - grown.left, grown.bottom - grown.top, FALSE);
+    }
+}
+
 INT_PTR Reply(HWND panel, LRESULT result) {
     SetWindowLongPtrA(panel, DWLP_MSGRESULT, result);
     return TRUE;
@@ -589,7 +725,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
             if (OnNotify(*state, reinterpret_cast<NMHDR*>(lParam), &result)) return Reply(panel, result);
             return FALSE;
         }
-        case WM_SIZE: OnSize(*state, LOWORD(lParam)); return TRUE;
+        case WM_SIZE: LayOutPanel(*state); return TRUE;
         case WM_TIMER: OnTimer(*state, wParam); return TRUE;
         case WM_MOUSEMOVE: OnMouseMove(*state, p); return TRUE;
         case WM_LBUTTONDOWN:
@@ -601,6 +737,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
             PanelContextMenu(*state, screen);
             return TRUE;
         }
+        case WM_DESTROY: DeleteShownBitmap(GetDlgItem(panel, IDC_LOGO)); return FALSE;
         case WM_NCDESTROY:
             if (state->panel.font) DeleteObject(state->panel.font);
             state->panel.font = nullptr;
@@ -644,22 +781,47 @@ void RescalePanel(AppState& state, int oldDpi, int newDpi) {
     }
     for (HWND child = GetWindow(panel, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r = ChildRect(panel, child);
-        MoveWindow(child, MulDiv(r.left, newDpi, oldDpi), MulDiv(r.top, newDpi, oldDpi),
-                   MulDiv(r.right - r.left, newDpi, oldDpi), MulDiv(r.bottom - r.top, newDpi, oldDpi), FALSE);
+        // Sizes round up: a text that just fitted at the old DPI still fits.
+        auto size = [&](LONG length) { return static_cast<int>((std::int64_t{length} * newDpi + oldDpi - 1) / oldDpi); };
+        MoveWindow(child, MulDiv(r.left, newDpi, oldDpi), MulDiv(r.top, newDpi, oldDpi), size(r.right - r.left),
+                   size(r.bottom - r.top), FALSE);
         if (font) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     for (HWND list : {TunesList(state), GenresList(state), ArtistsList(state)}) {
         std::vector<int> widths = ColumnWidths(list);
         for (std::size_t i = 0; i < widths.size(); ++i)
             SendMessageA(list, LVM_SETCOLUMNWIDTH, i, MulDiv(widths[i], newDpi, oldDpi));
+        ShowHeaderCheckMark(state, list);
     }
     if (font) {
         SendMessageA(panel, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (state.panel.font) DeleteObject(state.panel.font);
         state.panel.font = font;
     }
+    FitTextsAndGlyphs(panel);
+    // The template's places at the new DPI, the lists' rows in the new font.
+    PanelTemplate& t = state.panel.layout;
+    auto scale = [&](int& v) { v = MulDiv(v, newDpi, oldDpi); };
+    scale(t.size.width);
+    scale(t.size.height);
+    scale(t.optionsRight);
+    scale(t.optionsBottom);
+    for (PanelBox* box : {&t.frame, &t.logoFrame, &t.logo, &t.summary, &t.help, &t.tunes})
+        for (int* v : {&box->left, &box->top, &box->right, &box->bottom}) scale(*v);
+    t.margin = ScaleToDpi(kListMargin, newDpi);
+    t.gap = ScaleToDpi(kSplitterGap, newDpi);
+    MeasureListNeeds(state);
+    state.panel.normalHeight = MulDiv(state.panel.normalHeight, newDpi, oldDpi);
+    state.panel.logoSize = {0, 0};
     InvalidateRect(panel, nullptr, TRUE);
 }
+
+PanelSize PanelMinimumSize(const AppState& state) {
+    if (state.panel.layout.size.width <= 0) return {0, 0};
+    return MinimumPanelSize(state.panel.layout);
+}
+
+void ArrangePanelControls(AppState& state) { LayOutPanel(state); }
 
 void GiveFocusBack(AppState& state, HWND hadFocus) {
     HWND panel = state.panelWindow;

@@ -15,6 +15,11 @@ HWND CreateMainPanel(AppState& state);
 // The window moved to a monitor of `newDpi`: every control's place and size
 // and the font are scaled from `oldDpi`, and so are the lists' columns.
 void RescalePanel(AppState& state, int oldDpi, int newDpi);
+// The smallest client area the panel is usable in at its DPI (0 by 0 before
+// it has been measured).
+PanelSize PanelMinimumSize(const AppState& state);
+// Lays the panel out again for its client area.
+void ArrangePanelControls(AppState& state);
 
 // Where a job that turned the panel's controls off (the update, the copy)
 // has turned them back, on the window's thread: `hadFocus`, the control that

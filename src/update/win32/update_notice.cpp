@@ -2,6 +2,8 @@
 // connect to the maker's web site. Escape and the close box answer No.
 #include <windows.h>
 
+#include "shell/win32/dpi.h"
+#include "ui/win32/dpi_pictures.h"
 #include "update/win32/version_check.h"
 #include "update_resource.h"
 
@@ -9,8 +11,15 @@ namespace {
 
 INT_PTR CALLBACK NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
+        case WM_INITDIALOG: {
+            // The picture at the dialog's DPI: 64 pixels square at 96.
+            const int side = ScaleToDpi(64, WindowDpi(dialog));
+            ShowScaledBitmap(GetDlgItem(dialog, IDC_UPDATE_BITMAP), GetModuleHandleA(nullptr), IDB_UPDATE, side, side);
             return TRUE;
+        }
+        case WM_DESTROY:
+            DeleteShownBitmap(GetDlgItem(dialog, IDC_UPDATE_BITMAP));
+            return FALSE;
         case WM_COMMAND:
             // Escape and the close box arrive as IDCANCEL: the answer No.
             if (LOWORD(wParam) == IDYES || LOWORD(wParam) == IDNO) EndDialog(dialog, LOWORD(wParam));
