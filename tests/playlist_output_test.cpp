@@ -74,6 +74,8 @@ Settings OutputSettings(const std::string& playlistDirectory, std::uint32_t coun
     settings.PlaylistDirectory = playlistDirectory;
     settings.PlaylistMode = kPlaylistModeSongs;
     settings.MaxTunes = count;
+    // Paths stay relative to the music directory without a question.
+    settings.RelativeTo = kRelativeToMusicDirectoryKept;
     return settings;
 }
 
@@ -84,14 +86,15 @@ TEST(PlaylistOutput, FileHoldsHeaderAndOneCrLfLinePerEntry) {
     Recorder recorder;
     PromptRecorder boxes;
     EXPECT_EQ(GeneratePlaylist(Both(boxes), "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
-    EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix")),
+    // A name without an extension gets ".m3u": a file without one opens in no player.
+    EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix.m3u")),
               "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.flac\r\nE:\\Other\\c.ogg\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix.m3u"));  // no extension added
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix"));
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_TRUE(recorder.events.empty());  // the status bar is only touched when copying
     EXPECT_EQ(recorder.summaries, 1);
     EXPECT_EQ(recorder.summary,
-              "Last Playlist Created: Evening Mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n"
+              "Last Playlist Created: Evening Mix.m3u\r\n\nPlaylist Contained:\r\n3 Songs\r\n"
               "3000 (Bytes) Total Size\r\nDuration 00:03:00\r\n\n");
 }
 
@@ -184,9 +187,9 @@ TEST(PlaylistOutput, CopyNamesInOneRun) {
     settings.AllowDuplicateEntries = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    EXPECT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     EXPECT_TRUE(boxes.Seen().empty());
-    EXPECT_EQ(ReadFileBytes(lists.File("list")),
+    EXPECT_EQ(ReadFileBytes(lists.File("list.m3u")),
               "#EXTM3U\r\nSong.mp3\r\nsong (2).mp3\r\nSONG (3).mp3\r\nplain\r\nplain (2)\r\nhere (2).ogg\r\n"
               "here.ogg\r\nSong.mp3\r\n");
     EXPECT_EQ(ReadFileBytes(lists.File("Song.mp3")), "x");
@@ -213,13 +216,13 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    std::uint32_t result = GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks());
+    std::uint32_t result = GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks());
     EXPECT_EQ(result, 2u);  // the file was not found
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
     // The tune whose copy failed is not listed.
-    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
+    EXPECT_EQ(ReadFileBytes(lists.File("list.m3u")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
     EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
     EXPECT_FALSE(std::filesystem::exists(lists.root / "four.mp3"));
     const std::vector<std::string> tail = {"status 0 Copying 'three.mp3'", "hide", "status 0 Ready", "status 3 ",
@@ -228,7 +231,7 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     EXPECT_EQ(std::vector<std::string>(recorder.events.end() - tail.size(), recorder.events.end()), tail);
     // The summary reports the two entries written before the failed copy.
     EXPECT_EQ(recorder.summaries, 1);
-    EXPECT_EQ(recorder.summary, PlaylistSummary("list", 2, 2000, 120));
+    EXPECT_EQ(recorder.summary, PlaylistSummary("list.m3u", 2, 2000, 120));
 }
 
 TEST(PlaylistOutput, MissingDirectoryQuestion) {
@@ -315,13 +318,13 @@ TEST(PlaylistOutput, EmptyPlaylistDirectoryMeansBesideTheExecutable) {
 
 TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.root / "taken");
+    std::filesystem::create_directories(dir.root / "taken.m3u");
     Chosen chosen({"D:\\Music\\a.mp3"});
     Settings settings = OutputSettings(dir.Path(), 1);
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    EXPECT_NE(GeneratePlaylist(Both(boxes), "taken", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_NE(GeneratePlaylist(Both(boxes), "taken.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_TRUE(recorder.events.empty());  // the status bar was never changed
@@ -446,8 +449,8 @@ TEST(PlaylistOutput, LinesOutsideAsciiAreWrittenInUtf8AfterAMark) {
         settings.MusicDirectory = c.paths[0].substr(0, c.paths[0].find('\\', 3));
         Recorder recorder;
         PromptRecorder boxes;
-        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
-        EXPECT_EQ(ReadFileBytes(dir.File("list")), c.playlist);
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("list.m3u")), c.playlist);
     }
     // The scratch playlist the same way.
     ScratchDir dir;

@@ -16,6 +16,7 @@
 #include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "playlist/copy_room.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
 #include "settings/settings.h"
@@ -61,9 +62,38 @@ std::string FileNameOf(const std::string& path);
 // under the music directory keeps its full form.
 std::string RelativeLine(const std::string& path, const std::string& musicDirectory);
 
+// The values of RelativeTo: where relative paths start from. The music
+// directory is 0 until the user has been asked (when a playlist is first
+// saved outside it) and 2 once the user chose to keep it.
+enum : std::uint32_t {
+    kRelativeToMusicDirectory = 0,
+    kRelativeToPlaylistFolder = 1,
+    kRelativeToMusicDirectoryKept = 2,
+};
+
+// The path line of a tune outside copy mode: the full path, or with
+// RelativePaths the path relative to the music directory or (RelativeTo 1)
+// to `playlistDirectory`, with ForwardSlashes in '/' where it is relative.
+// `*relative` tells whether it is.
+std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory,
+                     bool* relative = nullptr);
+
+inline constexpr const char* kRelativeToQuestion =
+    "The playlist will be saved in '%s', outside the music directory '%s': paths relative to the music "
+    "directory would not be found from there.\n\n"
+    "Would you like the paths to be relative to the playlist's folder instead?\n\n"
+    "(The answer is kept for later playlists. You can change it in Options, on the page "
+    "\"More Playlist Options\".)";
+// Whether Generate asks kRelativeToQuestion: relative paths from the music
+// directory, never answered, for a playlist saved outside that directory.
+bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirectory);
+
 // "Last Playlist Created: ..." with the count, size and duration lines.
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
                             std::uint64_t totalDuration);
+
+// The summary's last line when only the copies that fit were made.
+inline constexpr const char* kLeftOutForRoomText = "%u Songs Left Out: No Room for Them\r\n";
 
 // The names under which the tunes of one playlist are copied. A tune keeps
 // its file name unless a tune copied earlier in the same run took it; it then
@@ -72,9 +102,18 @@ std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::u
 // playlist directory holds its own name from the start, so that no other
 // copy lands on it. Names from earlier runs are not known here: their files
 // are replaced.
+//
+// With device names on, each new name is DeviceCopyName of the entry's place
+// (every entry named counts, written twice or not) in a playlist of `count`.
+// `room` limits the copies to what fits when the user chose so.
 struct CopyNames {
     std::unordered_map<const TuneRecord*, std::string> given;
     std::set<std::string, LessIgnoringAsciiCase> taken;  // compared without case, as the file system does
+    bool deviceNames = false;
+    std::uint32_t count = 0;
+    std::uint32_t entries = 0;
+    std::size_t folderCharacters = 0;
+    CopyRoom room;
 };
 
 // Whether the tune's path is its own copy destination.
@@ -91,11 +130,13 @@ std::string NumberedFileName(const std::string& fileName, std::uint32_t n);
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
                            const std::string& fileName, const UserPrompts& user);
 
-// Writes the tune's line; in copy mode first copies the tune under the name
-// `names` gives it (a tune copied before, or lying in the playlist directory
-// already, is not copied again), and writes the line only when the copy is
-// whole. Returns 0, or the error code of a
-// failed write or copy once it has been reported.
+// Writes the tune's line, after its #EXTINF line with ExtendedM3U; in copy
+// mode first copies the tune under the name `names` gives it (a tune copied
+// before, or lying in the playlist directory already, is not copied again),
+// and writes the lines only when the copy is whole. Returns 0, or the error
+// code of a failed write or copy once it has been reported; or, unreported,
+// kErrorDiskFull with `names.room.ranOut` set when the copy would not fit in
+// the room left.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks, CopyNames& names);

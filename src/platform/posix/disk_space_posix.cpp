@@ -1,0 +1,25 @@
+// Free space on POSIX.
+#include <sys/statvfs.h>
+
+#include <cerrno>
+
+#include "platform/disk_space.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+bool DiskSpaceOf(const std::string& folder, DiskSpace* space) {
+    std::string native = folder;
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    struct statvfs st;
+    if (::statvfs(native.c_str(), &st) != 0) {
+        SetLastError(errno == ENOENT ? kErrorPathNotFound : kErrorGenFailure);
+        return false;
+    }
+    space->freeBytes = static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+    space->clusterBytes = static_cast<std::uint32_t>(st.f_frsize);
+    return true;
+}
+
+}  // namespace platform
