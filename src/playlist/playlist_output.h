@@ -62,15 +62,6 @@ std::string FileNameOf(const std::string& path);
 // under the music directory keeps its full form.
 std::string RelativeLine(const std::string& path, const std::string& musicDirectory);
 
-// The values of RelativeTo: where relative paths start from. The music
-// directory is 0 until the user has been asked (when a playlist is first
-// saved outside it) and 2 once the user chose to keep it.
-enum : std::uint32_t {
-    kRelativeToMusicDirectory = 0,
-    kRelativeToPlaylistFolder = 1,
-    kRelativeToMusicDirectoryKept = 2,
-};
-
 // The path line of a tune outside copy mode: the full path, or with
 // RelativePaths the path relative to the music directory or (RelativeTo 1)
 // to `playlistDirectory`, with ForwardSlashes in '/' where it is relative.

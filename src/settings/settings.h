@@ -36,6 +36,15 @@ enum : std::uint32_t {
     kSizeModeGigabytes = IDC_SIZE_GB,
 };
 
+// The values of RelativeTo: where relative paths start from. The music
+// directory is 0 until the user has been asked (when a playlist is first
+// saved outside it) and 2 once the user chose to keep it.
+enum : std::uint32_t {
+    kRelativeToMusicDirectory = 0,
+    kRelativeToPlaylistFolder = 1,
+    kRelativeToMusicDirectoryKept = 2,
+};
+
 // Reminder kinds of IsReminderDue.
 enum : int { kReminderImageUpdate = 0, kReminderVersionCheck = 1 };
 

@@ -14,6 +14,7 @@
 #include "base/status_layouts.h"
 #include "dialog_driver.h"
 #include "platform/platform.h"
+#include "playlist/playlist_lines.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "shell_fixture.h"
@@ -84,8 +85,10 @@ protected:
         // A known start whatever an earlier run stored in the registry.
         Settings& s = state->settings;
         s.PromptForPlaylist = 0;
-        s.DefaultPlaylist = "mix";
+        s.DefaultPlaylist = "mix.m3u";
         s.CopyTunes = s.RelativePaths = 0;
+        s.ExtendedM3U = s.ForwardSlashes = s.DeviceNames = 0;
+        s.RelativeTo = kRelativeToMusicDirectoryKept;  // no question unless a test asks for one
         s.AllowDuplicateEntries = s.RandomizeManualSelections = 0;
         s.MaxTunes = 3;
         SetItemText(IDC_PLAYLIST_DIRECTORY, dir.Path());
@@ -165,7 +168,7 @@ TEST_F(GenerateCommand, WritesTheThreePathForms) {
     };
     const std::vector<FormCase> cases = {
         {"full", 0, "C:\\music", {"C:\\music\\Rock\\a.mp3", "C:\\music\\b.mp3", "D:\\elsewhere\\c.mp3"}},
-        {"relative", 1, "C:\\music", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {"rel", 1, "C:\\music", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
         {"relative.m3u", 1, "C:\\music\\", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
     };
     for (const FormCase& c : cases) {
@@ -174,14 +177,61 @@ TEST_F(GenerateCommand, WritesTheThreePathForms) {
         state->settings.RelativePaths = c.relative;
         state->settings.MusicDirectory = c.musicDirectory;
         Click(IDC_GENERATE);
-        // Used as entered: no extension is added.
-        EXPECT_EQ(ReadFileBytes(dir.File(c.name)), M3u(c.lines));
-        EXPECT_EQ(ItemText(IDC_SUMMARY), std::string("Last Playlist Created: ") + c.name +
+        // A name without an extension gets ".m3u"; one with an extension is used as entered.
+        const std::string written = WithPlaylistExtension(c.name);
+        EXPECT_EQ(ReadFileBytes(dir.File(written)), M3u(c.lines));
+        EXPECT_EQ(ItemText(IDC_SUMMARY), "Last Playlist Created: " + written +
                                              "\r\n\nPlaylist Contained:\r\n3 Songs\r\n3000 (Bytes) Total Size\r\n"
                                              "Duration 00:03:00\r\n\n");
     }
     EXPECT_TRUE(boxes->Seen().empty());
-    EXPECT_FALSE(platform::FileExists(dir.File("full.m3u")));
+    EXPECT_TRUE(platform::FileExists(dir.File("full.m3u")));
+    EXPECT_FALSE(platform::FileExists(dir.File("full")));
+}
+
+// Relative paths from the music directory in a playlist saved outside it:
+// Generate asks once, owned by the panel, and the answer stays.
+TEST_F(GenerateCommand, AsksOnceWhetherPathsStartFromThePlaylistsFolder) {
+    const std::string music = dir.File("music");
+    UseTunes({music + "\\Rock\\a.mp3", music + "\\b.mp3", "D:\\elsewhere\\c.mp3"});
+    state->settings.MusicDirectory = music;
+    state->settings.RelativePaths = 1;
+    SetItemText(IDC_PLAYLIST_DIRECTORY, dir.File("lists"));
+    ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("lists")));
+    const std::string question = "The playlist will be saved in '" + dir.File("lists") +
+                                 "', outside the music directory '" + music +
+                                 "': paths relative to the music directory would not be found from there.\n\n"
+                                 "Would you like the paths to be relative to the playlist's folder instead?\n\n"
+                                 "(The answer is kept for later playlists. You can change it in Options, on the "
+                                 "page \"More Playlist Options\".)";
+    struct AnswerCase {
+        int answer;
+        std::uint32_t kept;
+        std::vector<std::string> lines;
+    };
+    const AnswerCase cases[] = {
+        {IDYES, kRelativeToPlaylistFolder, {"..\\music\\Rock\\a.mp3", "..\\music\\b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {IDNO, kRelativeToMusicDirectoryKept, {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.answer == IDYES ? "Yes" : "No");
+        state->settings.RelativeTo = kRelativeToMusicDirectory;
+        platform::DeleteFileAt(dir.File("lists\\mix.m3u"));
+        const std::size_t before = boxes->Seen().size();
+        boxes->SetAnswer(c.answer);
+        Click(IDC_GENERATE);
+        ASSERT_EQ(boxes->Seen().size(), before + 1);
+        EXPECT_EQ(boxes->Seen().back().caption, "Corvinel");
+        EXPECT_EQ(boxes->Seen().back().text, question);
+        EXPECT_EQ(state->settings.RelativeTo, c.kept);
+        EXPECT_EQ(ReadFileBytes(dir.File("lists\\mix.m3u")), M3u(c.lines));
+        // Asked no more: the next playlist asks only to overwrite, and has the same lines.
+        boxes->SetAnswer(IDYES);
+        Click(IDC_GENERATE);
+        ASSERT_EQ(boxes->Seen().size(), before + 2);
+        EXPECT_EQ(boxes->Seen().back().text.rfind("The playlist file '", 0), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("lists\\mix.m3u")), M3u(c.lines));
+    }
 }
 
 TEST_F(GenerateCommand, NameDialogTakesTheTypedNameOrCancels) {
@@ -237,7 +287,7 @@ TEST_F(GenerateCommand, AsksBeforeCreatingTheDirectoryAndOverwriting) {
     boxes->SetAnswer(IDYES);
     Click(IDC_GENERATE);
     ASSERT_TRUE(platform::IsDirectory(fresh));
-    const std::string playlist = fresh + "\\mix";
+    const std::string playlist = fresh + "\\mix.m3u";
     EXPECT_EQ(ReadFileBytes(playlist), M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
 
     // Now the file exists: No leaves it as it was, Yes writes it again.
@@ -271,7 +321,7 @@ TEST_F(GenerateCommand, DuplicatesAnswerStaysInTheSettings) {
         state->settings.DefaultPlaylist = c.name;
         boxes->SetAnswer(c.answer);
         Click(IDC_GENERATE);
-        std::string text = ReadFileBytes(dir.File(c.name));
+        std::string text = ReadFileBytes(dir.File(WithPlaylistExtension(c.name)));
         std::size_t lines = 0;
         for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
         EXPECT_EQ(lines, c.lines + 1);
@@ -295,7 +345,7 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     Click(IDC_GENERATE);
     StopRecordingStatus();
 
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
     for (const std::string& source : sources)
         EXPECT_EQ(ReadFileBytes(dir.File(FileNameOf(source))), ReadFileBytes(source)) << source;
 
@@ -318,7 +368,7 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     }
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
     EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, width));
-    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
+    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix.m3u\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
               0u);
     EXPECT_TRUE(boxes->Seen().empty());
 }
@@ -334,7 +384,7 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel Error");
     EXPECT_NE(boxes->Seen()[0].text.find("The operating system returned the following error"), std::string::npos);
     // The failed tune is not listed: its line waits for a whole copy.
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg"}));
     EXPECT_TRUE(platform::FileExists(dir.File("ogg_tagged.ogg")));
     EXPECT_FALSE(platform::FileExists(dir.File("no such tune.mp3")));
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
@@ -345,7 +395,7 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     const TuneRecord& first = state->image.tunes.front();
     const TuneRecord& second = *std::next(state->image.tunes.begin());
     EXPECT_EQ(ItemText(IDC_SUMMARY),
-              PlaylistSummary("mix", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration));
+              PlaylistSummary("mix.m3u", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration));
 }
 
 // Two tunes named a.mp3 from different folders: both are copied, the second
@@ -367,7 +417,7 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     Click(IDC_GENERATE);
 
     EXPECT_TRUE(boxes->Seen().empty());
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"a.mp3", "a (2).mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"a.mp3", "a (2).mp3"}));
     EXPECT_EQ(ReadFileBytes(dir.File("a.mp3")), mp3);
     EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
 }
