@@ -15,4 +15,8 @@ struct DiskSpace {
 // False (last error set) when the folder's volume cannot be asked.
 bool DiskSpaceOf(const std::string& folder, DiskSpace* space);
 
+// POSIX only: what DiskSpaceOf gives for every folder from now on, for tests
+// of a destination that is full; nullptr gives the volume's own again.
+void SetDiskSpaceForTests(const DiskSpace* space);
+
 }  // namespace platform

@@ -14,9 +14,9 @@ std::string WithoutControls(std::string text) {
     return text;
 }
 
-// A full path's root ("D:" or "\\server\share") and the names below it,
-// empty names (doubled or trailing backslashes) left out. False for a path
-// without a root.
+// A full path's root ("D:", "\\server\share", or "" for a path from the
+// current drive's root, "\Music") and the names below it, empty names
+// (doubled or trailing backslashes) left out. False for a path without a root.
 bool SplitFullPath(std::string_view path, std::string_view* root, std::vector<std::string_view>* names) {
     std::size_t start;
     if (path.size() >= 2 && path[1] == ':') {
@@ -29,6 +29,9 @@ bool SplitFullPath(std::string_view path, std::string_view* root, std::vector<st
         if (share == std::string_view::npos) share = path.size();
         *root = path.substr(0, share);
         start = share;
+    } else if (!path.empty() && path[0] == '\\') {
+        *root = {};
+        start = 0;
     } else {
         return false;
     }

@@ -19,7 +19,8 @@ std::string ExtInfLine(const TuneRecord& tune);
 
 // `path` as seen from `folder` ("..\Music\Rock\a.mp3"), both full paths with
 // backslashes, compared without case. A path with another root (another
-// drive, another share) or without a root of its own comes back unchanged.
+// drive, another share, or a drive letter against a path from the current
+// drive's root) or without a root of its own comes back unchanged.
 std::string PathFromFolder(const std::string& path, const std::string& folder);
 
 // Whether `folder` is `directory` or lies below it.

@@ -7,8 +7,23 @@
 #include "platform/platform.h"
 
 namespace platform {
+namespace {
+
+bool overridden = false;
+DiskSpace overriddenSpace;
+
+}  // namespace
+
+void SetDiskSpaceForTests(const DiskSpace* space) {
+    overridden = space != nullptr;
+    if (space) overriddenSpace = *space;
+}
 
 bool DiskSpaceOf(const std::string& folder, DiskSpace* space) {
+    if (overridden) {
+        *space = overriddenSpace;
+        return true;
+    }
     std::string native = folder;
     for (char& c : native)
         if (c == '\\') c = '/';
