@@ -157,15 +157,12 @@ std::string RelativeLine(const std::string& path, const std::string& musicDirect
     return path.substr(start);
 }
 
-std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory,
-                     bool* relative) {
-    std::string line = path;
-    if (settings.RelativePaths == 1)
-        line = settings.RelativeTo == kRelativeToPlaylistFolder ? PathFromFolder(path, playlistDirectory)
-                                                               : RelativeLine(path, settings.MusicDirectory);
-    const bool isRelative = line != path;
-    if (relative) *relative = isRelative;
-    if (isRelative && settings.ForwardSlashes == 1) line = WithForwardSlashes(std::move(line));
+std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory) {
+    if (settings.RelativePaths != 1) return path;
+    std::string line = settings.RelativeTo == kRelativeToPlaylistFolder ? PathFromFolder(path, playlistDirectory)
+                                                                       : RelativeLine(path, settings.MusicDirectory);
+    // A path that stays full (another drive) keeps its backslashes.
+    if (line != path && settings.ForwardSlashes == 1) line = WithForwardSlashes(std::move(line));
     return line;
 }
 

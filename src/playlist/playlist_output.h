@@ -65,9 +65,7 @@ std::string RelativeLine(const std::string& path, const std::string& musicDirect
 // The path line of a tune outside copy mode: the full path, or with
 // RelativePaths the path relative to the music directory or (RelativeTo 1)
 // to `playlistDirectory`, with ForwardSlashes in '/' where it is relative.
-// `*relative` tells whether it is.
-std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory,
-                     bool* relative = nullptr);
+std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory);
 
 inline constexpr const char* kRelativeToQuestion =
     "The playlist will be saved in '%s', outside the music directory '%s': paths relative to the music "
@@ -133,13 +131,16 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
                                  const PlaylistCallbacks& callbacks, CopyNames& names);
 
 // The whole Generate after the name is known; a name Windows refuses is
-// told with the characters it may not hold, and nothing is written. `rows`
-// are the candidate rows
-// of the tunes list in display order. An empty PlaylistDirectory means the
+// told with the characters it may not hold, and nothing is written; a name
+// without an extension gets ".m3u". `rows` are the candidate rows of the
+// tunes list in display order. An empty PlaylistDirectory means the
 // executable's directory; a Yes to a duplicates question sets
-// AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
-// user declined a question, or the error code after reporting a failure. The
-// summary tells the entries written: all of them, or those before a failure.
+// AllowDuplicateEntries in `settings`, and the answer to kRelativeToQuestion
+// sets RelativeTo. With device names, copies that do not fit the destination
+// are asked about before anything is written. Returns 0 when it ended
+// normally or the user declined a question, or the error code after
+// reporting a failure. The summary tells the entries written: all of them,
+// or those before a failure or the first that did not fit.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
                                Settings& settings, const PlaylistCallbacks& callbacks);
