@@ -65,6 +65,16 @@ std::string WindowText(HWND page, int id) {
 
 constexpr int kMorePlaylistPage = 2;
 
+// A click of the mouse on the sheet's tab of `index`.
+void ClickTab(HWND sheet, int index) {
+    HWND tabs = PropSheet_GetTabControl(sheet);
+    RECT r{};
+    TabCtrl_GetItemRect(tabs, index, &r);
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+}
+
 class OptionsSheet : public ShellTest {
 protected:
     // The settings these tests start from, whatever an earlier run stored.
@@ -295,7 +305,7 @@ TEST_F(OptionsSheet, MorePlaylistOptionsEditTheirSettings) {
     std::string caption;
     std::vector<std::string> labels, faults;
     bool musicSelected = false, applyEnabled = false;
-    RunSheet({[](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, kMorePlaylistPage); },
+    RunSheet({[](HWND sheet) { ClickTab(sheet, kMorePlaylistPage); },
               [&](HWND sheet) {
                   HWND page = Page(sheet);
                   TCITEMA tab{};
@@ -332,7 +342,7 @@ TEST_F(OptionsSheet, MorePlaylistOptionsEditTheirSettings) {
 
     std::vector<bool> shownChecked;
     std::string shownMax, shownRecent;
-    RunSheet({[](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, kMorePlaylistPage); },
+    RunSheet({[](HWND sheet) { ClickTab(sheet, kMorePlaylistPage); },
               [&](HWND sheet) {
                   HWND page = Page(sheet);
                   for (int id : boxes) shownChecked.push_back(IsDlgButtonChecked(page, id) == BST_CHECKED);
