@@ -32,6 +32,7 @@
 #include "library/library_update.h"
 #include "library/read_ahead.h"
 #include "readers/reader_dispatch.h"
+#include "readers/settings_reader_options.h"
 #include "settings/settings.h"
 
 #ifdef CORVINEL_WITH_TAGLIB

@@ -11,9 +11,9 @@
 #include "crafted_tunes.h"
 #include "library/image_editing.h"
 #include "readers/reader_framework.h"
-#include "settings/options_logic.h"
 #include "test_support.h"
 #include "views/image_edits_shown.h"
+#include "views/options_logic.h"
 
 namespace {
 

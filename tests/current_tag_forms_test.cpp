@@ -16,6 +16,7 @@
 #include "readers/id3v2_tag.h"
 #include "readers/mp4_reader.h"
 #include "readers/reader_dispatch.h"
+#include "readers/settings_reader_options.h"
 #include "readers/vorbis_comment.h"
 #include "settings/settings.h"
 #include "test_support.h"

@@ -294,7 +294,7 @@ TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
     UpdateHandover handover = ReadMusicDirectory(h.settings, basis, h.cancel, h.callbacks, h.logs.Path());
     Tick(h.image, FindTune(h.image, paths[1]));  // while the worker read
     h.image.genres.front().ticked = 0;
-    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel, SwapSinkOf(h.callbacks)), UpdateOutcome::Finished);
     EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
     EXPECT_EQ(h.image.genres.front().ticked, 0);
 
@@ -304,7 +304,7 @@ TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
     h.image.tunes.pop_front();
     h.image.manualSelections.clear();
     Tick(h.image, FindTune(h.image, paths[1]));
-    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Finished);
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel, SwapSinkOf(h.callbacks)), UpdateOutcome::Finished);
     EXPECT_EQ(h.image.tunes.size(), 2u);
     EXPECT_EQ(h.image.manualSelections, SelectionList({FindTune(h.image, paths[1])}));
 
@@ -313,7 +313,7 @@ TEST(LibraryUpdate, TheSwapTakesTheTicksOfItsTimeAndALateCancel) {
     ASSERT_EQ(handover.outcome, UpdateOutcome::Finished);
     const TuneRecord* before = &h.image.tunes.front();
     h.cancel = 1;
-    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel), UpdateOutcome::Cancelled);
+    EXPECT_EQ(SwapInUpdate(handover, h.image, h.cancel, SwapSinkOf(h.callbacks)), UpdateOutcome::Cancelled);
     EXPECT_EQ(&h.image.tunes.front(), before);
     EXPECT_TRUE(h.storedTimes.empty());
     EXPECT_EQ(h.LastStatus(0), "Update cancelled");

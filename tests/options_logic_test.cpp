@@ -1,6 +1,6 @@
 // The options pages without windows: what a page applies, in which order the
 // aggregation operations run, and when the size unit reaches the panel.
-#include "settings/options_logic.h"
+#include "views/options_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -81,3 +81,42 @@ TEST(PanelLogic, ElapsedTime) {
     // The tick counter wrapped: 10 s before the wrap plus 5 s after it.
     EXPECT_EQ(ElapsedTimeText(5000, 4294967295u - 10000), "Elapsed time: 00:00:15");
 }
+
+// Each mode is decided by its own limit alone, whatever the other two hold.
+TEST(PanelLogic, GenerateAllowedByTheRowsTheModesOwnLimitAndNoUpdate) {
+    TuneRecord tune;
+    LibraryRows oneRow;
+    oneRow.tunes.push_back(MakeTuneRow(tune, "", false));
+    const LibraryRows noRows;
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t maxTunes;
+        std::uint64_t maxSize;
+        std::uint64_t maxDuration;
+        bool rows;
+        bool updating;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {kPlaylistModeSongs, 25, 0, 0, true, false, true},
+        {kPlaylistModeSongs, 0, 100, 100, true, false, false},
+        {kPlaylistModeSize, 0, 1, 0, true, false, true},
+        {kPlaylistModeSize, 25, 0, 100, true, false, false},
+        {kPlaylistModeDuration, 0, 0, 1, true, false, true},
+        {kPlaylistModeDuration, 25, 100, 0, true, false, false},
+        {kPlaylistModeSongs, 25, 100, 100, false, false, false},  // an empty tunes list
+        {kPlaylistModeSongs, 25, 100, 100, true, true, false},    // an update runs
+        {0, 25, 100, 100, true, false, false},                    // no mode ticked
+        {kSizeModeMegabytes, 25, 100, 100, true, false, false},   // a stored value of another group
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.PlaylistMode = c.mode;
+        settings.MaxTunes = c.maxTunes;
+        settings.MaxSize = c.maxSize;
+        settings.MaxDuration = c.maxDuration;
+        EXPECT_EQ(GenerateAllowed(c.rows ? oneRow : noRows, settings, c.updating), c.allowed)
+            << "mode " << c.mode << " limits " << c.maxTunes << "/" << c.maxSize << "/" << c.maxDuration
+            << " rows " << c.rows << " updating " << c.updating;
+    }
+}

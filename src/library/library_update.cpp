@@ -110,43 +110,34 @@ struct FoundFile {
     std::uint64_t size;           // as the listing gave it
 };
 
-}  // namespace
-
-// One run of the update: the settings, the callbacks and the private lists.
-// The worker fills it; the window's thread swaps its lists into the image.
+// The walk and the reading: the worker's, gone before the handover. The
+// settings, the log and the lists it fills are its result's, which the
+// handover takes.
 struct UpdateRun {
-    const Settings settings;  // the worker's copy
+    std::unique_ptr<UpdateResult> result;
+    const Settings& settings;  // the worker's copy
+    DiagnosticLog& log;
     const std::atomic<std::uint8_t>& cancel;
     const UpdateCallbacks& callbacks;
-    DiagnosticLog log;
 
     UpdateRun(const Settings& s, const std::atomic<std::uint8_t>& c, const UpdateCallbacks& cb)
-        : settings(s), cancel(c), callbacks(cb) {}
+        : result(std::make_unique<UpdateResult>(s)), settings(result->settings), log(result->log), cancel(c),
+          callbacks(cb) {}
 
     std::deque<std::string> queue;
     std::vector<FoundFile> files;
-    TuneList newTunes;
+    TuneList& newTunes = result->tunes;
     IndexCounter newGenres;
     IndexCounter newArtists;
     unsigned long processed = 0;
     unsigned long state = 0;
-    std::string progressText;
+    std::string& progressText = result->progressText;
     StatusThrottle fileCount;  // "Number of files %d" during the walk
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
-    PathIndex current;         // the tunes by path: the basis's while reading, the image's while merging
-    // The tunes the merge took out of the image: they go with the run, on
-    // whichever thread lets the handover go.
-    LibraryImage replaced;
-    // For each new tune, the place in the basis of the first tune with its
-    // path (kNoPlace: none), and the basis's length: the image's tunes stand
-    // as the basis's while the worker reads, so the merge finds a tune's tick
-    // by its place instead of by a search.
-    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> basisPlaces;
-    std::size_t basisLength = 0;
+    PathIndex current;         // the basis's tunes by path, while reading
     WalkedFolders walked;
-    unsigned long longFiles = 0;    // skipped: their paths are too long for the system
-    unsigned long longFolders = 0;
+    unsigned long& longFiles = result->longFiles;
+    unsigned long& longFolders = result->longFolders;
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
 
@@ -170,26 +161,32 @@ struct UpdateRun {
     void ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead);
     void ShowProgress() const;
     void PlaceNewTunes(const TuneList& basis);
-    void CarryTunesTicks(LibraryImage& image);
-    void Merge(LibraryImage& image);
-    void Refresh(LibraryImage& image);
-    void Finish();
-    void TellSkippedForLength();
-    UpdateOutcome NothingFound();
-    UpdateOutcome Cancel();
-
-    // A later stage: its failure is reported with `stage` and the update goes on.
-    template <typename Body>
-    void Stage(const char* stage, Body&& body) {
-        try {
-            body();
-        } catch (...) {
-            log.Write(kExceptionLine);
-            log.Printf("\tAn exception occurred in %s\n", stage);
-            log.Printf(kGetLastErrorLine, static_cast<unsigned long>(platform::LastError()));
-        }
-    }
+    // The result, whole: the counted genres and artists join it.
+    std::unique_ptr<UpdateResult> TakeResult();
 };
+
+// The swap's helpers, on the window's thread, with the result and the sink.
+void Status(const UpdateSwapSink& sink, int part, const std::string& text) {
+    if (sink.setStatusText) sink.setStatusText(part, text);
+}
+
+void StopTimer(const UpdateSwapSink& sink) {
+    if (sink.stopTimer) sink.stopTimer();
+}
+
+// A later stage: its failure is reported with `stage` and the update goes on.
+template <typename Body>
+void Stage(DiagnosticLog& log, const char* stage, Body&& body) {
+    try {
+        body();
+    } catch (...) {
+        log.Write(kExceptionLine);
+        log.Printf("\tAn exception occurred in %s\n", stage);
+        log.Printf(kGetLastErrorLine, static_cast<unsigned long>(platform::LastError()));
+    }
+}
+
+}  // namespace
 
 // The pattern the walk lists a directory with.
 std::string ListingPattern(std::string directory) {
@@ -456,23 +453,35 @@ void UpdateRun::PlaceNewTunes(const TuneList& basis) {
     std::unordered_map<const TuneRecord*, std::size_t> placeOf;
     placeOf.reserve(basis.size());
     for (const TuneRecord& tune : basis) placeOf.emplace(&tune, placeOf.size());
-    basisPlaces.reserve(newTunes.size());
+    std::vector<std::size_t>& places = result->basisPlaces;
+    places.reserve(newTunes.size());
     for (const TuneRecord& tune : newTunes) {
         auto found = current.find(tune.path);
-        basisPlaces.push_back(found != current.end() ? placeOf[found->second] : kNoPlace);
+        places.push_back(found != current.end() ? placeOf[found->second] : UpdateResult::kNoPlace);
     }
-    basisLength = basis.size();
+    result->basisLength = basis.size();
 }
 
+std::unique_ptr<UpdateResult> UpdateRun::TakeResult() {
+    result->genres.splice(result->genres.end(), newGenres.list);
+    result->artists.splice(result->artists.end(), newArtists.list);
+    newGenres.byName.clear();
+    newArtists.byName.clear();
+    return std::move(result);
+}
+
+namespace {
+
 // The ticks as they are now: the user may have changed them during the walk.
-void UpdateRun::CarryTunesTicks(LibraryImage& image) {
+void CarryTunesTicks(UpdateResult& result, LibraryImage& image) {
+    TuneList& newTunes = result.tunes;
     std::vector<const TuneRecord*> now;
     now.reserve(image.tunes.size());
     for (const TuneRecord& tune : image.tunes) now.push_back(&tune);
-    if (now.size() == basisLength && basisPlaces.size() == newTunes.size()) {
-        auto place = basisPlaces.begin();
+    if (now.size() == result.basisLength && result.basisPlaces.size() == newTunes.size()) {
+        auto place = result.basisPlaces.begin();
         for (TuneRecord& tune : newTunes) {
-            if (*place != kNoPlace) tune.selected = now[*place]->selected;
+            if (*place != UpdateResult::kNoPlace) tune.selected = now[*place]->selected;
             ++place;
         }
         return;
@@ -487,7 +496,7 @@ void UpdateRun::CarryTunesTicks(LibraryImage& image) {
 
 // Carries the ticks of `old` over to the entries of the same name in
 // `fresh`, then makes `fresh` the list.
-static void PreserveIndexListState(IndexList& old, IndexList& fresh) {
+void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     {
         const auto byName = IndexByName(old);
         for (IndexEntry& entry : fresh) {
@@ -499,19 +508,22 @@ static void PreserveIndexListState(IndexList& old, IndexList& fresh) {
     old.splice(old.end(), fresh);
 }
 
-void UpdateRun::Merge(LibraryImage& image) {
+void Merge(UpdateResult& result, const UpdateSwapSink& sink, LibraryImage& image) {
+    const Settings& settings = result.settings;
+    DiagnosticLog& log = result.log;
+    LibraryImage& replaced = result.replaced;
     if (settings.MaintainSelections == 1) {
-        Status(0, kPreservingText);
+        Status(sink, 0, kPreservingText);
         log.Write("Preserving audio list state\n");
-        Stage("PreserveAudioListState", [&] {
-            CarryTunesTicks(image);
+        Stage(log, "PreserveAudioListState", [&] {
+            CarryTunesTicks(result, image);
             image.manualSelections.clear();
             replaced.tunes.splice(replaced.tunes.end(), image.tunes);
-            image.tunes.splice(image.tunes.end(), newTunes);
+            image.tunes.splice(image.tunes.end(), result.tunes);
             SelectFlaggedTunes(image);
         });
         log.Write("Preserving genre list state\n");
-        Stage("PreserveIndexListState(genres)", [&] {
+        Stage(log, "PreserveIndexListState(genres)", [&] {
             // A folded genre has no entry of its own: the aggregate's tick
             // governed it, and the aggregation stage folds it again.
             const IndexEntry* aggregate =
@@ -519,53 +531,55 @@ void UpdateRun::Merge(LibraryImage& image) {
             if (aggregate) {
                 const auto folded = IndexByName(image.aggregateMembers);
                 const auto own = IndexByName(image.genres);
-                for (IndexEntry& entry : newGenres.list)
+                for (IndexEntry& entry : result.genres)
                     if (!own.count(entry.name) && folded.count(entry.name)) entry.ticked = aggregate->ticked;
             }
-            PreserveIndexListState(image.genres, newGenres.list);
+            PreserveIndexListState(image.genres, result.genres);
         });
         log.Write("Preserving artist list state\n");
-        Stage("PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, newArtists.list); });
+        Stage(log, "PreserveIndexListState(artists)", [&] { PreserveIndexListState(image.artists, result.artists); });
     } else {
         log.Write("Cleaning up\n");
-        Stage("CleanUp", [&] {
+        Stage(log, "CleanUp", [&] {
             image.manualSelections.clear();
             replaced.tunes.splice(replaced.tunes.end(), image.tunes);
             ClearImage(image);
         });
         log.Write("Splicing data lists\n");
         log.Write("Splicing audio list\n");
-        image.tunes.splice(image.tunes.end(), newTunes);
+        image.tunes.splice(image.tunes.end(), result.tunes);
         log.Write("Splicing genre list\n");
-        image.genres.splice(image.genres.end(), newGenres.list);
+        image.genres.splice(image.genres.end(), result.genres);
         log.Write("Splicing artist list\n");
-        image.artists.splice(image.artists.end(), newArtists.list);
+        image.artists.splice(image.artists.end(), result.artists);
     }
 }
 
 // The rows of the lists are made again from the final image once the swap
 // is done; the stage's text and log line keep their place.
-void UpdateRun::Refresh(LibraryImage& image) {
-    Status(0, kLoadingTunesText);
+void Refresh(UpdateResult& result, const UpdateSwapSink& sink, LibraryImage& image) {
+    const Settings& settings = result.settings;
+    DiagnosticLog& log = result.log;
+    Status(sink, 0, kLoadingTunesText);
     log.Write("Loading the tunes listview control\n");
     if (settings.EnableAggregation == 1) {
-        Status(0, kAggregatingText);
+        Status(sink, 0, kAggregatingText);
         log.Write("Aggregating genre\n");
         // The rows are made afresh, so what the fold means for them is not needed.
-        Stage("EnableAggregation",
+        Stage(log, "EnableAggregation",
               [&] { AggregateGenres(image, settings, 1, settings.AggregateSize, settings.DefaultAggregateName); });
     } else {
-        Status(0, kSortingGenreText);
+        Status(sink, 0, kSortingGenreText);
         log.Write("Sorting genre\n");
-        Stage("SortGenre", [&] { SortGenres(image); });
+        Stage(log, "SortGenre", [&] { SortGenres(image); });
     }
-    Status(0, kSortingArtistsText);
+    Status(sink, 0, kSortingArtistsText);
     log.Write("Sorting artists\n");
-    Stage("SortArtist", [&] { SortArtists(image); });
+    Stage(log, "SortArtist", [&] { SortArtists(image); });
 }
 
 // "2 files and 1 folder": what was skipped for length.
-static std::string SkippedCounts(unsigned long files, unsigned long folders) {
+std::string SkippedCounts(unsigned long files, unsigned long folders) {
     std::string text;
     if (files) text = FormatText("%lu %s", files, files == 1 ? "file" : "files");
     if (files && folders) text += " and ";
@@ -574,24 +588,25 @@ static std::string SkippedCounts(unsigned long files, unsigned long folders) {
 }
 
 // Told once, at the update's end, and only when something was skipped.
-void UpdateRun::TellSkippedForLength() {
-    if (longFiles == 0 && longFolders == 0) return;
-    const std::string counts = SkippedCounts(longFiles, longFolders);
-    log.Printf("Skipped for the length of their paths: %s\n", counts.c_str());
-    Status(0, "Skipped for the length of their paths: " + counts);
-    if (callbacks.warn)
-        callbacks.warn(FormatText(kSkippedForLengthText, counts.c_str(), settings.MusicDirectory.c_str()));
+void TellSkippedForLength(UpdateResult& result, const UpdateSwapSink& sink) {
+    if (result.longFiles == 0 && result.longFolders == 0) return;
+    const std::string counts = SkippedCounts(result.longFiles, result.longFolders);
+    result.log.Printf("Skipped for the length of their paths: %s\n", counts.c_str());
+    Status(sink, 0, "Skipped for the length of their paths: " + counts);
+    if (sink.warn)
+        sink.warn(FormatText(kSkippedForLengthText, counts.c_str(), result.settings.MusicDirectory.c_str()));
 }
 
-void UpdateRun::Finish() {
-    Status(0, kDoneText);
+void Finish(UpdateResult& result, const UpdateSwapSink& sink) {
+    DiagnosticLog& log = result.log;
+    Status(sink, 0, kDoneText);
     log.Write("Updating the image last update time\n");
-    const std::uint64_t now = callbacks.systemTime ? callbacks.systemTime() : platform::SystemTimeAsFileTime();
-    if (callbacks.writeSettingTime) callbacks.writeSettingTime(kLastUpdatedName, now);
-    if (callbacks.storeImageTagForms) callbacks.storeImageTagForms(settings.ReadModernTags);
-    StopTimer();
-    Status(1, progressText);
-    TellSkippedForLength();
+    const std::uint64_t now = sink.systemTime ? sink.systemTime() : platform::SystemTimeAsFileTime();
+    if (sink.writeSettingTime) sink.writeSettingTime(kLastUpdatedName, now);
+    if (sink.storeImageTagForms) sink.storeImageTagForms(result.settings.ReadModernTags);
+    StopTimer(sink);
+    Status(sink, 1, result.progressText);
+    TellSkippedForLength(result, sink);
     log.Write("\n\nDone!\n");
     log.Close();
 }
@@ -599,25 +614,39 @@ void UpdateRun::Finish() {
 // A folder that holds no audio while the image holds tunes is most often a
 // drive not mounted or a card not inserted: replacing the image would lose
 // every tick and manual selection, so the image stays as it was.
-UpdateOutcome UpdateRun::NothingFound() {
-    StopTimer();
-    Status(0, kNothingFoundStatusText);
-    Status(1, progressText);
-    log.Printf("No audio files were found under %s; the library image is kept as it was\n",
-               settings.MusicDirectory.c_str());
-    TellSkippedForLength();
-    log.Close();
+UpdateOutcome NothingFound(UpdateResult& result, const UpdateSwapSink& sink) {
+    StopTimer(sink);
+    Status(sink, 0, kNothingFoundStatusText);
+    Status(sink, 1, result.progressText);
+    result.log.Printf("No audio files were found under %s; the library image is kept as it was\n",
+                      result.settings.MusicDirectory.c_str());
+    TellSkippedForLength(result, sink);
+    result.log.Close();
     return UpdateOutcome::NothingFound;
 }
 
 // A cancelled update leaves the image, its ticks and LastUpdated as they
-// were: half a walk is no picture of the collection.
-UpdateOutcome UpdateRun::Cancel() {
-    StopTimer();
-    Status(0, kCancelledText);
+// were: half a walk is no picture of the collection. The walk and the swap
+// both end a cancelled update here.
+UpdateOutcome Cancel(DiagnosticLog& log, const UpdateSwapSink& sink) {
+    StopTimer(sink);
+    Status(sink, 0, kCancelledText);
     log.Write(kCancelledLine);
     log.Close();
     return UpdateOutcome::Cancelled;
+}
+
+}  // namespace
+
+UpdateSwapSink SwapSinkOf(const UpdateCallbacks& callbacks) {
+    UpdateSwapSink sink;
+    sink.setStatusText = callbacks.setStatusText;
+    sink.stopTimer = callbacks.stopTimer;
+    sink.writeSettingTime = callbacks.writeSettingTime;
+    sink.storeImageTagForms = callbacks.storeImageTagForms;
+    sink.warn = callbacks.warn;
+    sink.systemTime = callbacks.systemTime;
+    return sink;
 }
 
 UpdateHandover::UpdateHandover() = default;
@@ -629,15 +658,14 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
                                   const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                   const std::string& logDirectory) {
     UpdateHandover handover;
-    handover.run = std::make_unique<UpdateRun>(settings, cancelRequested, callbacks);
-    UpdateRun& run = *handover.run;
+    UpdateRun run(settings, cancelRequested, callbacks);
     run.fileCount.clock = callbacks.statusClock;
     run.fileShown.clock = callbacks.statusClock;
     if (settings.LogLibrary != 0) run.log.Open(logDirectory + kLogFileName);
 
-    // Only lists that were read in full wait to be swapped in.
+    // Only lists that were read in full wait to be swapped in; the log of
+    // any other run closes with it.
     auto ended = [&handover](UpdateOutcome outcome) {
-        handover.run.reset();
         handover.outcome = outcome;
         return std::move(handover);
     };
@@ -656,7 +684,7 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
     run.Status(1, kElapsedZeroText);
 
     if (run.Walk() == WalkResult::ListingFailed) return ended(UpdateOutcome::ListingFailed);
-    if (run.Cancelled()) return ended(run.Cancel());
+    if (run.Cancelled()) return ended(Cancel(run.log, SwapSinkOf(callbacks)));
 
     const unsigned long found = static_cast<unsigned long>(run.files.size());
     run.log.Printf("\n\nNumber of file found under %s (%lu)\n\n", settings.MusicDirectory.c_str(), found);
@@ -665,23 +693,23 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process(basis);
-    if (run.Cancelled()) return ended(run.Cancel());
+    if (run.Cancelled()) return ended(Cancel(run.log, SwapSinkOf(callbacks)));
     handover.outcome = UpdateOutcome::Finished;
+    handover.result = run.TakeResult();
     return handover;
 }
 
 UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
-                           const std::atomic<std::uint8_t>& cancelRequested) {
-    std::unique_ptr<UpdateRun> run = std::move(handover.run);
-    if (!run) return handover.outcome;
+                           const std::atomic<std::uint8_t>& cancelRequested, const UpdateSwapSink& sink) {
+    std::unique_ptr<UpdateResult> result = std::move(handover.result);
+    if (!result) return handover.outcome;
     // A cancel that came while the lists were on their way still counts.
-    if (cancelRequested.load() != 0) return handover.outcome = run->Cancel();
-    if (run->newTunes.empty() && !image.tunes.empty()) return handover.outcome = run->NothingFound();
-    run->Merge(image);
-    run->current.clear();
-    run->Refresh(image);
-    run->Finish();
-    handover.run = std::move(run);
+    if (cancelRequested.load() != 0) return handover.outcome = Cancel(result->log, sink);
+    if (result->tunes.empty() && !image.tunes.empty()) return handover.outcome = NothingFound(*result, sink);
+    Merge(*result, sink, image);
+    Refresh(*result, sink, image);
+    Finish(*result, sink);
+    handover.result = std::move(result);
     return handover.outcome = UpdateOutcome::Finished;
 }
 
@@ -689,5 +717,5 @@ UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                  const std::string& logDirectory) {
     UpdateHandover handover = ReadMusicDirectory(settings, image.tunes, cancelRequested, callbacks, logDirectory);
-    return SwapInUpdate(handover, image, cancelRequested);
+    return SwapInUpdate(handover, image, cancelRequested, SwapSinkOf(callbacks));
 }

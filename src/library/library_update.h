@@ -5,7 +5,8 @@
 // lists of their own and a copy of the image's tunes; the worker hands what
 // it built to the window's thread once, at its end, and there the image's
 // lists are replaced, folded and sorted. The windows are reached only
-// through the callbacks of UpdateCallbacks. Helper threads list the walk's
+// through the callbacks of UpdateCallbacks during the walk and the reading,
+// and through the swap's own UpdateSwapSink after. Helper threads list the walk's
 // folders (library/listing_ahead.h) and open and read its files
 // (library/read_ahead.h) ahead of the worker, and call only the recogniser.
 #pragma once
@@ -16,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/status_texts.h"
 #include "base/user_prompts.h"
+#include "library/diagnostic_log.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
@@ -39,10 +42,8 @@ struct UpdateCallbacks {
     std::function<void()> stopTimer;
     // The error box for the main window, when a directory cannot be listed.
     std::function<void()> showSystemError;
-    // WriteSettingTime: stores the 8-byte time under `name` ("LastUpdated").
+    // The swap's, given to it by UpdateLibraryImage (see UpdateSwapSink).
     std::function<void(const std::string& name, std::uint64_t time)> writeSettingTime;
-    // The update replaced the image with tunes read under `readModernTags`:
-    // the settings' ImageReadModernTags takes it.
     std::function<void(std::uint32_t readModernTags)> storeImageTagForms;
     std::function<std::uint32_t()> tickCount;
     std::function<std::uint64_t()> systemTime;
@@ -61,10 +62,30 @@ struct UpdateCallbacks {
     // worker; unset, one per core beyond the worker's, at most seven
     // (DefaultReadAheadHelpers). Set by benchmarks and tests.
     std::optional<unsigned> readAheadHelpers;
+    // The swap's, given to it by UpdateLibraryImage (see UpdateSwapSink).
+    std::function<void(const std::string& text)> warn;
+};
+
+// What the swap tells and stores, on the window's thread: a record of its
+// own, handed to SwapInUpdate, so that nothing of the worker's is used after
+// the handover. Empty functions are skipped; systemTime falls back to the seam.
+struct UpdateSwapSink {
+    std::function<void(int part, const std::string& text)> setStatusText;
+    // Stops the panel's elapsed-time timer.
+    std::function<void()> stopTimer;
+    // WriteSettingTime: stores the 8-byte time under `name` ("LastUpdated").
+    std::function<void(const std::string& name, std::uint64_t time)> writeSettingTime;
+    // The update replaced the image with tunes read under `readModernTags`:
+    // the settings' ImageReadModernTags takes it.
+    std::function<void(std::uint32_t readModernTags)> storeImageTagForms;
     // A warning box for the main window: files and folders skipped for
     // the length of their paths.
     std::function<void(const std::string& text)> warn;
+    std::function<std::uint64_t()> systemTime;
 };
+
+// The same functions of `callbacks`, for an update that runs both parts on one thread.
+UpdateSwapSink SwapSinkOf(const UpdateCallbacks& callbacks);
 
 enum class UpdateOutcome {
     NoMusicDirectory,  // nothing was done
@@ -94,14 +115,38 @@ inline constexpr const char* kSkippedForLengthText =
     "%s under '%s' could not be read: their paths are longer than the system can open. "
     "They are not in the library image.";
 
-struct UpdateRun;
+// What the walk and the reading produced: the worker's copy of the
+// settings, the lists read and the log, still open, which the swap ends.
+// Nothing in it points into the worker's own data.
+struct UpdateResult {
+    const Settings settings;  // taken when the update started
+    DiagnosticLog log;        // "library.log", open when LogLibrary is 1
+    TuneList tunes;           // in the walk's order
+    IndexList genres;         // counted, in first-seen order
+    IndexList artists;
+    // For each tune, the place in the basis of the first tune with its path
+    // (kNoPlace: none), and the basis's length: the image's tunes stand as
+    // the basis's while the worker reads, so the swap finds a tune's tick by
+    // its place instead of by a search.
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> basisPlaces;
+    std::size_t basisLength = 0;
+    std::string progressText;  // "Processed n / N": part 1 when the update ends
+    unsigned long longFiles = 0;  // skipped: their paths are too long for the system
+    unsigned long longFolders = 0;
+    // The tunes the swap took out of the image: they go with the result, on
+    // whichever thread lets the handover go.
+    LibraryImage replaced;
+
+    explicit UpdateResult(const Settings& s) : settings(s) {}
+};
 
 // What the worker hands to the window's thread at its end: the outcome, and
-// when the walk and the reading were done, the update's private lists and
-// log, waiting to replace the image's lists.
+// when the walk and the reading were done, their result, waiting to replace
+// the image's lists.
 struct UpdateHandover {
     UpdateOutcome outcome = UpdateOutcome::NoMusicDirectory;
-    std::unique_ptr<UpdateRun> run;  // set while the lists wait to be swapped in
+    std::unique_ptr<UpdateResult> result;  // set while the lists wait to be swapped in
 
     UpdateHandover();
     UpdateHandover(UpdateHandover&&) noexcept;
@@ -110,8 +155,8 @@ struct UpdateHandover {
 };
 
 // The worker's part: the walk and the reading. `basis` is the worker's own
-// copy of the image's tunes, whose records are reused; `callbacks` must
-// outlive the handover. Returns the handover to give SwapInUpdate.
+// copy of the image's tunes, whose records are reused; neither it nor
+// `callbacks` is used once this returns. Returns the handover to give SwapInUpdate.
 UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basis,
                                   const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
                                   const std::string& logDirectory);
@@ -122,9 +167,10 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
 // genre sort, the artist sort, LastUpdated and the end of the log. The rows
 // that show the image are the caller's to make again when this returns
 // Finished. The handover then keeps the tunes the image held before, so that
-// the caller may let them go on another thread.
+// the caller may let them go on another thread. What it shows and stores
+// goes to `sink`.
 UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
-                           const std::atomic<std::uint8_t>& cancelRequested);
+                           const std::atomic<std::uint8_t>& cancelRequested, const UpdateSwapSink& sink);
 
 // Both parts on the calling thread. `settings` is the caller's copy, taken when the update starts:
 // MusicDirectory, LogLibrary, MaintainSelections, the aggregation fields and

@@ -11,7 +11,6 @@
 
 #include "base/user_prompts.h"
 #include "platform/platform.h"
-#include "readers/reader_options.h"
 #include "settings/stored_control_ids.h"
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Pellucant\\Corvinel";
@@ -106,9 +105,6 @@ struct Settings {
     std::uint32_t DeviceNames = 0;     // copies named "NNN - Artist - Title.ext" for devices
     std::uint32_t AvoidRecent = 0;     // leave out the tunes of the last N playlists, 0 off
 };
-
-// What the readers are told of the settings.
-inline ReaderOptions ReaderOptionsOf(const Settings& settings) { return {settings.ReadModernTags != 0}; }
 
 // The image's tunes were read under other tag forms than the settings now ask for.
 inline bool ImageTagFormsChanged(const Settings& settings) {

@@ -8,8 +8,8 @@
 
 #include "library/aggregation.h"
 #include "library/image_editing.h"
-#include "settings/options_logic.h"
 #include "views/list_rows.h"
+#include "views/options_logic.h"
 
 // The rows after an aggregation operation: the genres rows made again when
 // the genres were sorted, the renamed entry's row, the tunes rows' genre

@@ -1,4 +1,4 @@
-// Limit field parsing, size units and the elapsed-time text of the panel.
+// Limit field parsing, size units, the elapsed-time text and the Generate rule of the panel.
 #include "views/panel_logic.h"
 
 #include <cstdio>
@@ -78,4 +78,14 @@ std::string ElapsedTimeText(std::uint32_t nowTick, std::uint32_t startTick) {
     std::snprintf(buffer, sizeof buffer, "Elapsed time: %02u:%02u:%02u", e / 3600000u, (e % 3600000u) / 60000u,
                   (e % 60000u) / 1000u);
     return buffer;
+}
+
+bool GenerateAllowed(const LibraryRows& rows, const Settings& settings, bool updating) {
+    if (updating || rows.tunes.empty()) return false;
+    switch (settings.PlaylistMode) {
+        case kPlaylistModeSongs: return settings.MaxTunes != 0;
+        case kPlaylistModeSize: return settings.MaxSize != 0;
+        case kPlaylistModeDuration: return settings.MaxDuration != 0;
+    }
+    return false;
 }

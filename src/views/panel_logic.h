@@ -1,9 +1,13 @@
 // The main panel's arithmetic that needs no window: reading the limit field,
-// the size units, and the elapsed-time text of a running update.
+// the size units, the elapsed-time text of a running update, and whether
+// Generate may be pressed.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "settings/settings.h"
+#include "views/list_rows.h"
 
 // The limit field in songs or seconds mode: an unsigned 32-bit decimal after
 // leading blanks; text that is not a number, or a number above 4294967295,
@@ -35,3 +39,8 @@ std::uint64_t SizeLimitInUnit(std::uint64_t maxSize, std::uint32_t sizeMode);
 // "Elapsed time: %02d:%02d:%02d" since `startTick`; a tick count below the
 // start has wrapped around.
 std::string ElapsedTimeText(std::uint32_t nowTick, std::uint32_t startTick);
+
+// Generate may be pressed: the tunes list has rows, no update runs, and the
+// limit of PlaylistMode (songs, size or duration) is not 0. A PlaylistMode
+// that is none of the three allows nothing.
+bool GenerateAllowed(const LibraryRows& rows, const Settings& settings, bool updating);

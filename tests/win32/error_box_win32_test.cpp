@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/win32/error_box.h"
 #include "message_box_hook.h"
 #include "readers/reader_framework.h"
+#include "shell/win32/error_box.h"
 #include "test_support.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/dpi.h"
 #include "dialog_driver.h"
 #include "layout_check.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "screen_capture.h"
 #include "settings/settings.h"
+#include "shell/win32/dpi.h"
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"

@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/win32/ui_thread.h"
 #include "resource.h"
+#include "shell/win32/ui_thread.h"
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"

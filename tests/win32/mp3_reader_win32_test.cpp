@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/win32/error_box.h"
 #include "message_box_hook.h"
+#include "shell/win32/error_box.h"
 #include "test_support.h"
 #include "ui/win32/file_recogniser.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/app_state.h"
 #include "message_box_hook.h"
+#include "shell/win32/app_state.h"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "app/win32/app_state.h"
 #include "app/win32/main_window.h"
+#include "shell/win32/app_state.h"
 
 namespace {
 

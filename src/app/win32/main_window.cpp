@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/win32/dpi.h"
-#include "app/win32/error_box.h"
-#include "app/win32/ui_thread.h"
 #include "base/status_texts.h"
 #include "library/image_file.h"
 #include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
@@ -193,32 +193,6 @@ WindowSnapshot CollectWindowSnapshot(const AppState& state) {
 }
 
 }  // namespace
-
-bool UpdateRunning(const AppState& state) {
-    HANDLE worker = state.workerThread.load();
-    return worker && !state.updateHandedOver && WaitForSingleObject(worker, 0) == WAIT_TIMEOUT;
-}
-
-// Waits for the worker to end, serving the messages it sends meanwhile (it
-// waits for this thread to show its texts and to take its lists).
-void WaitForWorker(AppState& state, DWORD timeout) {
-    HANDLE worker = nullptr;
-    HANDLE shared = state.workerThread.load();
-    // The worker closes its own handle as it ends: wait on a copy.
-    if (!shared || !DuplicateHandle(GetCurrentProcess(), shared, GetCurrentProcess(), &worker, SYNCHRONIZE,
-                                    FALSE, 0))
-        return;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= timeout) break;
-        DWORD woke = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout - spent, QS_SENDMESSAGE);
-        if (woke != WAIT_OBJECT_0 + 1) break;
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    CloseHandle(worker);
-}
 
 void LoadWindowTexts(AppState& state) {
     LoadStringA(state.instance, IDS_WINDOW_TITLE, state.windowTitle, sizeof state.windowTitle);

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 
 // Loads the window title and class name (IDS_WINDOW_TITLE and IDS_WINDOW_CLASS) into `state`.
 void LoadWindowTexts(AppState& state);

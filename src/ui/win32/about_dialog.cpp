@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "app/win32/error_box.h"
-#include "app/win32/app_state.h"
 #include "resource.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
 

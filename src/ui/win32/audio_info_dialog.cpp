@@ -7,6 +7,7 @@
 #include "audio_info_resource.h"
 #include "base/format_text.h"
 #include "readers/audio_report.h"
+#include "readers/settings_reader_options.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/scoped_gdi.h"
 

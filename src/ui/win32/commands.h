@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 
 // The update's thread routine; its argument is the AppState. It ends by
 // closing `workerThread` and setting it to none.

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/error_box.h"
-#include "app/win32/wide_text.h"
 #include "library/library_update.h"
+#include "readers/settings_reader_options.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/main_panel.h"
 #include "views/image_edits_shown.h"
 
 namespace {
@@ -48,7 +48,5 @@ void AcceptDroppedFiles(AppState& state, HDROP drop) {
     StatusText status = [&bar](int part, const std::string& text) { SetStatusText(bar, part, text.c_str()); };
     ShowRowChanges(state,
                    AddDroppedTunes(state.rows, state.image, state.settings, DroppedPaths(drop), recognise, status));
-    UpdateGenerateButton(state);
     SetStatusText(state.statusBar, 0, kDoneText);
-    ShowTotals(state);
 }

@@ -1,8 +1,8 @@
 // Recognising a file for the update and the drop handler.
 #include "ui/win32/file_recogniser.h"
 
-#include "app/win32/error_box.h"
 #include "readers/reader_dispatch.h"
+#include "shell/win32/error_box.h"
 
 bool RecogniseFile(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
                    const ReaderOptions& options) {

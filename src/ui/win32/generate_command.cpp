@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/app_state.h"
-#include "app/win32/error_box.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/panel_messages.h"
 

@@ -8,7 +8,6 @@
 
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
-#include "ui/win32/main_panel.h"
 #include "views/list_menus.h"
 #include "views/title_deletion.h"
 
@@ -98,8 +97,6 @@ void DeleteTitles(AppState& state) {
     RowChanges changes = RefillIndexLists(rows, state.image);
     changes.tunes.Touched();
     ShowRowChanges(state, changes);
-    UpdateGenerateButton(state);
-    ShowTotals(state);
     WidenLastColumn(tunes);
 }
 

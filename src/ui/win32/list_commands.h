@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 
 // The pop-up menu of `list` (tunes, genres or artists) as it stands now;
 // the caller destroys it.

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/win32/app_state.h"
 #include "resource.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/list_logic.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/win32/dpi.h"
-#include "app/win32/error_box.h"
 #include "resource.h"
-#include "ui/win32/main_panel.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/generate_and_totals.h"
 #include "ui/win32/scoped_gdi.h"
 
 namespace {
@@ -502,6 +502,8 @@ void ShowRowChanges(AppState& state, const RowChanges& changes) {
         ShowRowChange(ListOf(state, kind), RowsIn(state.rows, kind), changes.Of(kind));
     // Generate wants rows: whatever changed the tunes list decides it again.
     if (changes.tunes.changed && state.panelWindow) UpdateGenerateButton(state);
+    // A running update's own texts hold those parts until it ends, and shows the totals then.
+    if (!UpdateRunning(state)) ShowTotals(state);
 }
 
 void BulkFillLists(AppState& state) {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/panel_messages.h"
 #include "views/list_rows.h"
 
@@ -30,8 +30,10 @@ std::vector<int> SelectedRows(HWND list);
 // Preparation: header glyph, full-row selection, check boxes, columns.
 void PrepareListViews(AppState& state);
 
-// The "rows changed" notice: each changed list gets its row count, its
-// selection following its rows, and one repaint.
+// What every edit of the rows shows: each changed list gets its row count,
+// its selection following its rows, and one repaint; then Generate is
+// decided again when the tunes changed, and the totals are shown unless an
+// update runs.
 void ShowRowChanges(AppState& state, const RowChanges& changes);
 
 // The bulk fill at start: every list from the image, the tunes in the

@@ -11,15 +11,16 @@
 #include <algorithm>
 #include <string>
 
-#include "app/win32/dpi.h"
-#include "app/win32/error_box.h"
-#include "app/win32/wide_text.h"
 #include "base/status_texts.h"
 #include "library/image_code_page.h"
 #include "library/image_file.h"
 #include "platform/code_page.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/generate_and_totals.h"
+#include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/panel_logic.h"
@@ -647,20 +648,6 @@ void ShowHelpText(AppState& state, int id) {
 
 void ShowReadyText(AppState& state) { SetStatusText(state.statusBar, 0, kReadyText); }
 
-bool GenerateEnabled(const AppState& state) {
-    if (state.rows.tunes.empty()) return false;
-    switch (TickedMode(state.panelWindow)) {
-        case IDC_MODE_SONGS: return state.settings.MaxTunes != 0;
-        case IDC_MODE_SIZE: return state.settings.MaxSize != 0;
-        case IDC_MODE_DURATION: return state.settings.MaxDuration != 0;
-    }
-    return false;
-}
-
-void UpdateGenerateButton(AppState& state) {
-    Enable(state.panelWindow, IDC_GENERATE, GenerateEnabled(state) && !UpdateRunning(state));
-}
-
 void ReadSizeLimit(AppState& state) {
     state.settings.MaxSize = SizeLimitFromText(FieldText(state.panelWindow, IDC_LIMIT), state.settings.SizeMode);
 }
@@ -669,14 +656,4 @@ void ShowSizeLimit(AppState& state) {
     SizeLimitDisplay shown = ShowSizeLimitText(state.settings.MaxSize, state.settings.SizeMode);
     SetDlgItemTextA(state.panelWindow, IDC_LIMIT, shown.number.c_str());
     SetUnit(state.panelWindow, shown.unit);
-}
-
-void ShowTotals(AppState& state) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Total Tunes Found: %d", static_cast<int>(state.image.tunes.size()));
-    SetStatusText(state.statusBar, 1, text);
-    std::snprintf(text, sizeof text, "Total Genres Found: %d ", static_cast<int>(state.image.genres.size()));
-    SetStatusText(state.statusBar, 2, text);
-    std::snprintf(text, sizeof text, "Total Artists Found: %d ", static_cast<int>(state.image.artists.size()));
-    SetStatusText(state.statusBar, 3, text);
 }

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/win32/app_state.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/panel_messages.h"
 
 // Creates the panel as a modeless child of the main window; its
@@ -21,14 +21,6 @@ void ShowHelpText(AppState& state, int id);
 // Status part 0: "Ready".
 void ShowReadyText(AppState& state);
 
-// The tunes list has rows and the limit of the ticked mode is not 0.
-bool GenerateEnabled(const AppState& state);
-// Enables Generate exactly when GenerateEnabled holds and no update runs.
-void UpdateGenerateButton(AppState& state);
-
 // The limit field in the unit of SizeMode into MaxSize, and back.
 void ReadSizeLimit(AppState& state);
 void ShowSizeLimit(AppState& state);
-
-// "Total Tunes Found: %d", "Total Genres Found: %d ", "Total Artists Found: %d " in parts 1 to 3.
-void ShowTotals(AppState& state);

@@ -10,13 +10,13 @@
 
 #include <string>
 
-#include "app/win32/app_state.h"
 #include "resource.h"
-#include "settings/options_logic.h"
+#include "shell/win32/app_state.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/panel_messages.h"
 #include "views/image_edits_shown.h"
+#include "views/options_logic.h"
 
 namespace {
 

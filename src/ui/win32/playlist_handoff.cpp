@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "app/win32/app_state.h"
-#include "app/win32/error_box.h"
 #include "playlist/scratch_playlist.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 

@@ -9,16 +9,18 @@
 
 #include <utility>
 
-#include "app/win32/error_box.h"
-#include "app/win32/ui_thread.h"
 #include "base/format_text.h"
 #include "library/library_update.h"
+#include "readers/settings_reader_options.h"
 #include "resource.h"
 #include "settings/settings.h"
+#include "shell/win32/error_box.h"
+#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "views/panel_logic.h"
 
 namespace {
 
@@ -87,15 +89,6 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
             ShowSystemError(s->mainWindow);
         });
     };
-    // The swap, which stores these, runs on the window's thread.
-    callbacks.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
-        s->settings.LastUpdated = time;
-        WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
-    };
-    callbacks.storeImageTagForms = [s](std::uint32_t readModernTags) {
-        s->settings.ImageReadModernTags = readModernTags;
-    };
-    callbacks.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
     // A box for a file is shown on the window's thread while the worker waits;
     // the helpers reading ahead give theirs to the worker, to show in its turn.
     callbacks.recognise = [options](platform::FileHandle file, TuneRecord& record, const UserPrompts& user) {
@@ -105,11 +98,27 @@ UpdateCallbacks ShellCallbacks(AppState& state, const ReaderOptions& options) {
     return callbacks;
 }
 
+// The swap's own sink: it runs on the window's thread, after the worker has
+// handed over, and reaches nothing of the worker's.
+UpdateSwapSink ShellSwapSink(AppState& state) {
+    AppState* s = &state;
+    UpdateSwapSink sink;
+    sink.setStatusText = [s](int part, const std::string& text) { SetStatusText(s->statusBar, part, text.c_str()); };
+    sink.stopTimer = [s] { KillTimer(s->panelWindow, kElapsedTimer); };
+    sink.writeSettingTime = [s](const std::string& name, std::uint64_t time) {
+        s->settings.LastUpdated = time;
+        WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
+    };
+    sink.storeImageTagForms = [s](std::uint32_t readModernTags) { s->settings.ImageReadModernTags = readModernTags; };
+    sink.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
+    return sink;
+}
+
 void SetUpdateControls(AppState& state, bool running) {
     for (const UpdateControl& control : kUpdateControls) {
         bool on = control.onWhileRunning == running;
         // The thread still runs, so the panel's own rule would keep Generate off.
-        if (!running && control.id == IDC_GENERATE) on = GenerateEnabled(state);
+        if (!running && control.id == IDC_GENERATE) on = GenerateAllowed(state.rows, state.settings, false);
         Enable(state.panelWindow, control.id, on);
     }
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
@@ -166,24 +175,25 @@ void FlashIfMinimised(AppState& state) {
 // image's unless a cancel came meanwhile, the rows are made again from the
 // image, and the update ends. The rows replaced go to `replacedRows`, and
 // the tunes replaced stay with the handover: the worker lets them go.
-void TakeOver(AppState& state, UpdateHandover& handover, const UpdateCallbacks& callbacks,
-              const std::string& musicDirectory, LibraryRows& replacedRows) {
+void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory,
+              LibraryRows& replacedRows) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got. They are taken out of the lists first:
     // a box the swap shows runs the panel's messages, and a tick applied then
     // must not reach the entries the swap lets go.
-    bool swapped = handover.run != nullptr;
+    bool swapped = handover.result != nullptr;
     if (swapped) std::swap(replacedRows, state.rows);
     UpdateOutcome outcome = UpdateOutcome::Finished;
+    const UpdateSwapSink sink = ShellSwapSink(state);
     try {
-        outcome = SwapInUpdate(handover, state.image, state.cancelRequested);
+        outcome = SwapInUpdate(handover, state.image, state.cancelRequested, sink);
         if (outcome != UpdateOutcome::Finished) swapped = false;
     } catch (...) {
-        callbacks.stopTimer();
+        sink.stopTimer();
     }
     if (swapped) {
         ShowFilledRows(state);
-    } else if (handover.run) {
+    } else if (handover.result) {
         // Nothing was replaced: the rows taken out still describe the image.
         std::swap(replacedRows, state.rows);
     }
@@ -213,7 +223,7 @@ DWORD WINAPI UpdateWorker(void* appState) {
     basis.clear();
     LibraryRows replacedRows;
     RunOnUiThread(state.mainWindow,
-                  [&] { TakeOver(state, handover, callbacks, settings.MusicDirectory, replacedRows); });
+                  [&] { TakeOver(state, handover, settings.MusicDirectory, replacedRows); });
     // What the image and the lists held before goes here, not on the window's thread.
     handover = UpdateHandover();
     replacedRows = LibraryRows();

@@ -2,9 +2,9 @@
 // settings of the running program.
 #include <windows.h>
 
-#include "app/win32/app_state.h"
-#include "app/win32/error_box.h"
 #include "settings/settings.h"
+#include "shell/win32/app_state.h"
+#include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
 #include "update/win32/version_check.h"
 

@@ -11,8 +11,8 @@
 
 #include "update/win32/version_check.h"
 
-#include "app/win32/error_box.h"
 #include "platform/platform.h"
+#include "shell/win32/error_box.h"
 #include "update/update_texts.h"
 #include "update_resource.h"
 

@@ -1,5 +1,5 @@
 // Running work on the user-interface thread.
-#include "app/win32/ui_thread.h"
+#include "shell/win32/ui_thread.h"
 
 void RunOnUiThread(HWND window, const std::function<void()>& work) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;

@@ -1,7 +1,7 @@
 // The shell's boxes: the error box and the logic's prompts.
-#include "app/win32/error_box.h"
+#include "shell/win32/error_box.h"
 
-#include "app/win32/ui_thread.h"
+#include "shell/win32/ui_thread.h"
 
 namespace {
 

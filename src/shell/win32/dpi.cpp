@@ -1,4 +1,4 @@
-#include "app/win32/dpi.h"
+#include "shell/win32/dpi.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Wide system texts as ANSI texts (see wide_text.h).
-#include "app/win32/wide_text.h"
+#include "shell/win32/wide_text.h"
 
 #include <cwchar>
 

@@ -1,11 +1,11 @@
 // The status bar: parts, texts and the progress bar in part 2.
-#include "app/win32/status_bar.h"
+#include "shell/win32/status_bar.h"
 
 #include <commctrl.h>
 
 #include <climits>
 
-#include "app/win32/ui_thread.h"
+#include "shell/win32/ui_thread.h"
 
 namespace {
 

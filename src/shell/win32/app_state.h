@@ -11,10 +11,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/win32/status_bar.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
-#include "ui/win32/panel_state.h"
+#include "shell/win32/panel_state.h"
+#include "shell/win32/status_bar.h"
 #include "views/list_rows.h"
 
 struct AppState {

@@ -1,5 +1,5 @@
 // The options pages' applying order and change tracking.
-#include "settings/options_logic.h"
+#include "views/options_logic.h"
 
 #include <utility>
 
