@@ -30,8 +30,9 @@ PlaylistOptionsValues PlaylistOptionsFrom(const Settings& s) {
 }
 
 MorePlaylistOptionsValues MorePlaylistOptionsFrom(const Settings& s) {
-    return {s.FitLimit,    s.SpreadArtists, s.MaxPerArtist,   s.AvoidRecent,
-            s.ExtendedM3U, s.RelativeTo == kRelativeToPlaylistFolder ? 1u : 0u, s.ForwardSlashes, s.DeviceNames};
+    const std::uint32_t playlistFolder = s.RelativeTo == kRelativeToPlaylistFolder ? 1 : 0;
+    return {s.FitLimit,    s.SpreadArtists, s.MaxPerArtist,     s.AvoidRecent,
+            s.ExtendedM3U, playlistFolder,  s.ForwardSlashes, s.DeviceNames};
 }
 
 std::uint32_t ReadOptionNumber(std::string_view text) {
