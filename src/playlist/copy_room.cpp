@@ -56,3 +56,8 @@ std::string NoRoomQuestion(std::uint64_t needed, std::uint64_t free, const std::
         "(No stops here: nothing is copied and no playlist is written.)",
         RoomText(needed).c_str(), RoomText(free).c_str(), directory.c_str());
 }
+
+std::string LeftOutForRoomLine(std::uint32_t entries) {
+    return FormatText("%lu %s not fit on the destination\r\n", static_cast<unsigned long>(entries),
+                      entries == 1 ? "song did" : "songs did");
+}

@@ -36,3 +36,7 @@ std::string RoomText(std::uint64_t bytes);
 
 // The question when the copies do not fit: Yes copies only what fits.
 std::string NoRoomQuestion(std::uint64_t needed, std::uint64_t free, const std::string& directory);
+
+// The summary's line when only the copies that fit were made:
+// "2 songs did not fit on the destination".
+std::string LeftOutForRoomLine(std::uint32_t entries);

@@ -336,8 +336,8 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     // for the entries before it.
     if (!file.Failed() && callbacks.showSummary) {
         std::string summary = PlaylistSummary(name, written, writtenSize, writtenDuration);
-        if (names.room.ranOut)
-            summary += FormatText(kLeftOutForRoomText, static_cast<unsigned>(selection.count - written));
+        // Before the blank line that ends the summary.
+        if (names.room.ranOut) summary.insert(summary.size() - 1, LeftOutForRoomLine(selection.count - written));
         callbacks.showSummary(summary);
     }
     return result;

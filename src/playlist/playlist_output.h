@@ -81,9 +81,6 @@ bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirecto
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
                             std::uint64_t totalDuration);
 
-// The summary's last line when only the copies that fit were made.
-inline constexpr const char* kLeftOutForRoomText = "%u Songs Left Out: No Room for Them\r\n";
-
 // The names under which the tunes of one playlist are copied. A tune keeps
 // its file name unless a tune copied earlier in the same run took it; it then
 // gets "name (2).ext", "name (3).ext" and on, the first not yet taken. A tune

@@ -88,7 +88,8 @@ TEST_F(CopyRoom, OnlyWhatFitsInPlaylistOrderWhenTheUserSaysYes) {
     EXPECT_EQ(ReadFileBytes(lists.File("1 - one.mp3")), "one.mp3");
     EXPECT_EQ(FilesInLists(), 2u);
     EXPECT_EQ(summaries, 1);
-    EXPECT_EQ(summary, PlaylistSummary("car.m3u", 1, 5000, 60) + "2 Songs Left Out: No Room for Them\r\n");
+    EXPECT_EQ(summary, "Last Playlist Created: car.m3u\r\n\nPlaylist Contained:\r\n1 Songs\r\n"
+                       "5000 (Bytes) Total Size\r\nDuration 00:01:00\r\n2 songs did not fit on the destination\r\n\n");
 }
 
 TEST_F(CopyRoom, NothingAtAllWhenTheUserSaysNo) {
