@@ -373,6 +373,38 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     EXPECT_TRUE(boxes->Seen().empty());
 }
 
+// Copies for a device from the panel: numbered names from the tags, copied
+// one at a time in playlist order, and a UTF-8 playlist with titles naming them.
+TEST_F(GenerateCommand, CopiesNamedForDevicesInPlaylistOrder) {
+    const std::string data = TestDataDir();
+    const std::vector<std::string> sources = {data + "\\mp3_cbr128.mp3", data + "\\flac_tagged.flac",
+                                              data + "\\ogg_tagged.ogg"};
+    UseTunes(sources);
+    state->settings.CopyTunes = 1;
+    state->settings.DeviceNames = 1;
+    state->settings.ExtendedM3U = 1;
+    state->settings.DefaultPlaylist = "car.m3u8";
+    StartRecordingStatus();
+    Click(IDC_GENERATE);
+    StopRecordingStatus();
+
+    EXPECT_TRUE(boxes->Seen().empty());
+    const std::vector<std::string> names = {"1 - Ann - a.mp3", "2 - Bob - b.flac", "3 - Cy - c.ogg"};
+    std::vector<std::string> lines;
+    auto tune = state->image.tunes.begin();
+    for (std::size_t i = 0; i < names.size(); ++i, ++tune) {
+        EXPECT_EQ(ReadFileBytes(dir.File(names[i])), ReadFileBytes(sources[i])) << names[i];
+        lines.push_back("#EXTINF:" + std::to_string(tune->duration) + "," + *tune->Artist() + " - " + *tune->Title());
+        lines.push_back(names[i]);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("car.m3u8")), M3u(lines));
+    std::vector<std::string> copies;
+    for (const std::string& text : status.texts)
+        if (text.rfind("0:Copying", 0) == 0) copies.push_back(text);
+    EXPECT_EQ(copies, (std::vector<std::string>{"0:Copying 'mp3_cbr128.mp3'", "0:Copying 'flac_tagged.flac'",
+                                                "0:Copying 'ogg_tagged.ogg'"}));
+}
+
 TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     const std::string data = TestDataDir();
     UseTunes({data + "\\mp3_cbr128.mp3", data + "\\ogg_tagged.ogg", data + "\\no such tune.mp3"});
