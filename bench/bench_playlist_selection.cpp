@@ -2,8 +2,12 @@
 // moves the rest of the pool down, which is quadratic. Prints the ratio of
 // the two on 100,000 candidates, measured in the same run. The ratio uses CPU
 // time, which other work on a shared machine disturbs less than wall time.
+// Then about 1,000 entries chosen and ordered from 100,000 rows with every
+// playlist option on (a kept duration limit, artists spread and capped, the
+// last five playlists avoided) beside the same choice with the options off.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -61,6 +65,66 @@ void BM_SelectShiftDown(benchmark::State& state) {
     Select(state, true);
 }
 
+// 100,000 rows by 2,000 artists, and five playlists of 1,000 of them heard lately.
+struct OptionRows {
+    std::vector<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+    RecentPlaylists recent;
+    OptionRows() : tunes(100000) {
+        for (std::size_t i = 0; i < tunes.size(); ++i) {
+            tunes[i].path = "D:\\Music\\Artist " + std::to_string(i % 2000) + "\\Tune " + std::to_string(i) + ".mp3";
+            tunes[i].size = static_cast<std::uint32_t>(1048576 + (i * 7919) % 8388608);
+            tunes[i].duration = static_cast<std::uint32_t>(120 + (i * 104729) % 301);
+            tunes[i].tags = {{kTagArtist, "Artist " + std::to_string(i % 2000)}};
+            rows.push_back(&tunes[i]);
+        }
+        for (std::size_t p = 0; p < 5; ++p) {
+            std::vector<std::string>& paths = recent.playlists.emplace_back();
+            for (std::size_t i = 0; i < 1000; ++i) paths.push_back(tunes[(p * 1000 + i) * 17 % tunes.size()].path);
+        }
+    }
+};
+
+const OptionRows& TheOptionRows() {
+    static const OptionRows rows;
+    return rows;
+}
+
+// The 1,000 tunes' worth of seconds: 1,000 of the average 270 seconds.
+constexpr std::uint64_t kThousandTunes = 270000;
+
+void SelectWithOptions(benchmark::State& state, bool on) {
+    const OptionRows& data = TheOptionRows();
+    Settings settings;
+    settings.PlaylistMode = kPlaylistModeDuration;
+    settings.MaxDuration = kThousandTunes;
+    settings.RandomizeManualSelections = 1;
+    if (on) {
+        settings.FitLimit = 1;
+        settings.SpreadArtists = 1;
+        settings.MaxPerArtist = 2;
+        settings.AvoidRecent = 5;
+    }
+    std::uint32_t seed = 1;
+    std::uint64_t worst = kThousandTunes;
+    for (auto _ : state) {
+        Selection selection = SelectTunes({}, data.rows, {}, settings, seed++, on ? &data.recent : nullptr);
+        OutputOrder order = StartOutputOrder(selection, settings);
+        std::size_t written = 0;
+        while (NextOutputEntry(order, selection)) ++written;
+        if (written < 900 || written > 1100) state.SkipWithError("not about 1,000 entries");
+        if (on && selection.totalDuration > kThousandTunes) state.SkipWithError("over the limit");
+        worst = std::min(worst, selection.totalDuration);
+    }
+    if (on) state.counters["fill_percent"] = 100.0 * static_cast<double>(worst) / static_cast<double>(kThousandTunes);
+}
+
+void BM_ThousandOptionsOn(benchmark::State& state) { SelectWithOptions(state, true); }
+void BM_ThousandOptionsOff(benchmark::State& state) { SelectWithOptions(state, false); }
+
+BENCHMARK(BM_ThousandOptionsOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandOptionsOff)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SelectRankTree)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectShiftDown)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -81,6 +145,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     AllCandidates();  // built once, outside the timings
+    TheOptionRows();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto fast = reporter.times.find("BM_SelectRankTree/100000");
@@ -91,6 +156,12 @@ int main(int argc, char** argv) {
     auto large = reporter.times.find("BM_SelectRankTree/1000000");
     if (large != reporter.times.end())
         std::printf("1,000,000 candidates, 500,000 picks with the rank tree: %.1f ms CPU\n", large->second);
+    auto on = reporter.times.find("BM_ThousandOptionsOn");
+    auto off = reporter.times.find("BM_ThousandOptionsOff");
+    if (on != reporter.times.end() && off != reporter.times.end() && off->second > 0)
+        std::printf("1,000 entries from 100,000 rows: every option on %.2f ms CPU (goal 50 ms), options off %.2f ms, "
+                    "on / off = %.1f\n",
+                    on->second, off->second, on->second / off->second);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;

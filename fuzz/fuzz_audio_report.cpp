@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tune.size = recorded;
             tune.type = type;
             // Both settings of the tag forms give the same lines but for the
-            // texts, and but for the MP4 section of a brand only the current
-            // forms read.
+            // texts, and but for the sections only the current forms read:
+            // MP4 of another brand, FLAC and Ogg behind an ID3v2 tag.
             ReportLines lines = AudioReportLines(tune);
             const std::size_t current = AudioReportLines(tune, ReaderOptions{true}).size();
-            const bool mp4 = type == kAudioMp4 || type == kAudioM4a;
-            if (current != lines.size() && !(mp4 && lines.size() == recordLines)) __builtin_trap();
+            const bool currentOnly = type == kAudioMp4 || type == kAudioM4a || type == kAudioFlac || type == kAudioOgg;
+            if (current != lines.size() && !(currentOnly && lines.size() == recordLines)) __builtin_trap();
             if (lines.size() < recordLines) __builtin_trap();
             // A section is all or nothing: a heading, its rule and a blank line, then fields.
             if (lines.size() > recordLines && (lines.size() < recordLines + 5 || lines[recordLines + 1] != "----------"))

@@ -44,10 +44,13 @@ void ThroughFile(const std::uint8_t* data, std::size_t size) {
     TuneRecord current;
     current.path = record.path;
     ReadOggFile(file, current, ReaderOptions{true});
-    OggFile ogg;
-    if (OpenOggFile(ogg, file)) {
-        (void)OggVendorText(ogg);
-        (void)OggDuration(ogg);
+    // The report's queries, on a stream behind an ID3v2 tag too.
+    for (bool modern : {false, true}) {
+        OggFile ogg;
+        if (OpenOggFile(ogg, file, ReaderOptions{modern})) {
+            (void)OggVendorText(ogg);
+            (void)OggDuration(ogg);
+        }
     }
     platform::CloseFile(file);
 }

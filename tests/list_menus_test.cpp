@@ -5,10 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "views/title_deletion.h"
 
 namespace {
+
+// An item's text without the '&' that underlines its letter.
+std::string Plain(const char* text) {
+    std::string plain;
+    for (const char* c = text; *c; ++c)
+        if (*c != '&') plain += *c;
+    return plain;
+}
 
 // The menu as text: "-" for a separator, "(text)" for a greyed item.
 std::vector<std::string> Shown(const std::vector<MenuItem>& items) {
@@ -17,7 +26,7 @@ std::vector<std::string> Shown(const std::vector<MenuItem>& items) {
         if (item.command == 0)
             shown.push_back("-");
         else
-            shown.push_back(item.greyed ? "(" + std::string(item.text) + ")" : item.text);
+            shown.push_back(item.greyed ? "(" + Plain(item.text) + ")" : Plain(item.text));
     }
     return shown;
 }
@@ -82,7 +91,7 @@ TEST(ListMenus, GenresAndArtistsMenus) {
               (Texts{"(Check selected artists(s))", "(Uncheck selected artists(s))", "-", "Select all"}));
 }
 
-TEST(ListMenus, PanelMenuAndDoubleClick) {
+TEST(ListMenus, PanelMenuDoubleClickAndBoxClick) {
     MenuState s;
     EXPECT_EQ(Shown(PanelMenuItems(s)), (Texts{"(View playlist)", "-", "(Select all)"}));
     s.playlistOpenable = true;
@@ -90,12 +99,42 @@ TEST(ListMenus, PanelMenuAndDoubleClick) {
     EXPECT_EQ(Shown(PanelMenuItems(s)), (Texts{"View playlist", "-", "Select all"}));
     EXPECT_EQ(PanelMenuItems(s)[0].command, 40007);
     EXPECT_EQ(PanelMenuItems(s)[2].command, 40010);
-    EXPECT_EQ(PanelPlaylistPath("C:\\lists"), "C:\\lists\\playlist.m3u");
+    // The playlist created last, or before any the default one where Generate writes it.
+    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists", "C:\\app", "Playlist.m3u"), "C:\\lists\\Playlist.m3u");
+    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists\\", "C:\\app", "mix"), "C:\\lists\\mix.m3u");
+    EXPECT_EQ(PanelPlaylistPath("", "", "C:\\app", "mix"), "C:\\app\\mix.m3u");
+    EXPECT_EQ(PanelPlaylistPath("D:\\made\\last.m3u", "C:\\lists", "C:\\app", "mix"), "D:\\made\\last.m3u");
 
     EXPECT_TRUE(DoubleClickShowsInfo(false, 1));
     EXPECT_FALSE(DoubleClickShowsInfo(false, 0));
     EXPECT_FALSE(DoubleClickShowsInfo(false, 2));
     EXPECT_FALSE(DoubleClickShowsInfo(true, 1));
+
+    EXPECT_TRUE(BoxClickSpreads(true, 3));
+    EXPECT_FALSE(BoxClickSpreads(false, 3));  // a row outside the selection changes alone
+    EXPECT_FALSE(BoxClickSpreads(true, 1));
+}
+
+// Every item of every menu underlines one letter, and no letter twice in a
+// menu: the keyboard reaches each item with one key.
+TEST(ListMenus, EachItemUnderlinesALetterOfItsOwn) {
+    MenuState s;
+    s.aggregationOn = true;  // the genres menu at its longest
+    for (const auto& items : {ListMenuItems(MenuList::Tunes, s), ListMenuItems(MenuList::Genres, s),
+                              ListMenuItems(MenuList::Artists, s), PanelMenuItems(s)}) {
+        std::string letters;
+        for (const MenuItem& item : items) {
+            if (item.command == 0) continue;
+            std::string text = item.text;
+            std::size_t amp = text.find('&');
+            ASSERT_NE(amp, std::string::npos) << text;
+            ASSERT_EQ(text.find('&', amp + 1), std::string::npos) << text;
+            ASSERT_LT(amp + 1, text.size()) << text;
+            char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+            EXPECT_EQ(letters.find(letter), std::string::npos) << "'" << letter << "' twice, in " << text;
+            letters += letter;
+        }
+    }
 }
 
 // ---- Deleting titles ----

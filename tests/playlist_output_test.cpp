@@ -655,4 +655,53 @@ TEST(ScratchPlaylist, HighlightedTunesWithFullPaths) {
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
 }
 
+// What the box says when the shell plays nothing: no program for playlists,
+// or the system's reason for the shell's other codes.
+TEST(ScratchPlaylist, TheShellsAnswerSaysWhyNothingPlays) {
+    const std::string noProgram = PlayFailureText(31);  // SE_ERR_NOASSOC
+    EXPECT_NE(noProgram.find("No program is set to open playlists (.m3u files)"), std::string::npos);
+    EXPECT_EQ(PlayFailureText(27), noProgram);  // an association without its command
+    EXPECT_EQ(PlayFailureText(2), "The selected songs cannot be played: " + SystemReasonText(2));
+    EXPECT_EQ(PlayFailureText(8), "The selected songs cannot be played: " + SystemReasonText(14));
+    EXPECT_EQ(PlayFailureText(33), "");  // a program took the file
+    EXPECT_EQ(PlayFailureText(42), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaylistOutput, OptionSummaryLines) {
+    struct Case {
+        std::uint32_t fit, mode;
+        std::uint64_t limit, size, duration;
+        std::uint32_t usedAgain, same;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {0, kPlaylistModeDuration, 3600, 0, 3586, 0, 0, ""},
+        {1, kPlaylistModeDuration, 3600, 0, 3586, 0, 0, "99.6% of the limit\r\n"},
+        {1, kPlaylistModeDuration, 10000, 0, 9999, 0, 0, "99.9% of the limit\r\n"},  // rounded down
+        {1, kPlaylistModeDuration, 3600, 0, 3600, 0, 0, "100.0% of the limit\r\n"},
+        {1, kPlaylistModeSize, 734003200, 733000000, 0, 0, 0, "99.8% of the limit\r\n"},
+        {1, kPlaylistModeSize, 1000, 5, 0, 0, 0, "0.5% of the limit\r\n"},
+        {1, kPlaylistModeSongs, 25, 0, 0, 0, 0, ""},  // a count is always kept
+        {0, kPlaylistModeSongs, 25, 0, 0, 1, 0, "1 song of recent playlists used again\r\n"},
+        {1, kPlaylistModeDuration, 3600, 0, 1800, 12, 2,
+         "50.0% of the limit\r\n12 songs of recent playlists used again\r\n2 pairs of neighbours by the same artist\r\n"},
+        {0, kPlaylistModeSongs, 25, 0, 0, 0, 1, "1 pair of neighbours by the same artist\r\n"},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.FitLimit = c.fit;
+        settings.PlaylistMode = c.mode;
+        settings.MaxTunes = static_cast<std::uint32_t>(c.limit);
+        settings.MaxSize = settings.MaxDuration = c.limit;
+        EXPECT_EQ(OptionSummaryLines(settings, c.size, c.duration, c.usedAgain, c.same), c.lines);
+    }
+    EXPECT_EQ(PlaylistSummary("Mix.m3u", 3, 50000, 3586, "99.6% of the limit\r\n"),
+              "Last Playlist Created: Mix.m3u\r\n\nPlaylist Contained:\r\n3 Songs\r\n50000 (Bytes) Total Size\r\n"
+              "Duration 00:59:46\r\n99.6% of the limit\r\n\n");
+}
+
 }  // namespace

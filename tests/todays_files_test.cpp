@@ -2,9 +2,10 @@
 // ReadModernTags on): lame's MPEG 2 and 2.5 files, play times from Xing,
 // Info and VBRI headers, ID3v2 extended headers, unsynchronisation, frames
 // of size 0 and plain version 4 sizes, MP4 brands beyond M4A, mp41 and mp42,
-// the WMA preroll and the Ogg play time from the end, each checked against
-// ffprobe or what was written, and against the literal rules with the
-// setting off.
+// the WMA preroll, the Ogg play time from the end, FLAC and Ogg behind an
+// ID3v2 tag, fragmented MP4 and Ogg comment headers over several pages, each
+// checked against ffprobe or what was written, and against the literal rules
+// with the setting off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,15 +19,18 @@
 #include "readers/audio_report.h"
 #include "readers/id3v2_tag.h"
 #include "readers/mp3_reader.h"
+#include "readers/mp4_reader.h"
 #include "readers/mpeg_frames.h"
 #include "readers/mpeg_vbr_header.h"
 #include "readers/ogg_reader.h"
 #include "readers/reader_dispatch.h"
+#include "readers/vorbis_comment.h"
 #include "test_support.h"
 
 namespace {
 
 using audio_fixture::Be32;
+using audio_fixture::Be64;
 using audio_fixture::Le32;
 using testing_support::ReadFileBytes;
 using testing_support::TestDataDir;
@@ -67,7 +71,8 @@ struct Read {
     bool accepted = false;
     TuneRecord record;
 };
-Read ReadFile(const std::string& path, const ReaderOptions& options) {
+// By the file's extension, or (`anyKind`) by the fixed order, MP3 first.
+Read ReadFile(const std::string& path, const ReaderOptions& options, bool anyKind = false) {
     Read r;
     r.record.path = path;
     platform::FileHandle file = platform::OpenForSharedRead(path);
@@ -76,7 +81,7 @@ Read ReadFile(const std::string& path, const ReaderOptions& options) {
     std::uint64_t size = 0;
     platform::GetFileSize64(file, &size);
     r.record.size = static_cast<std::uint32_t>(size);
-    r.accepted = ReadByExtension(file, r.record, {}, options);
+    r.accepted = anyKind ? ReadAnyKind(file, r.record, {}, options) : ReadByExtension(file, r.record, {}, options);
     platform::CloseFile(file);
     return r;
 }
@@ -375,6 +380,198 @@ TEST(TodaysFiles, OggLastPageFromTheEnd) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ogg::LastGranuleFromEnd(Span(c.file)), c.granule);
     }
+}
+
+// ---- Streams behind an ID3v2 tag, in fragments and over pages --------------------------
+
+std::string Streams(const std::string& name) { return TestDataDir() + "\\streams\\" + name; }
+
+// The six tags as ffprobe read them from the stream.
+void ExpectProbedTags(const TuneRecord& r, const std::string& path) {
+    const auto probed = Probe(path);
+    auto value = [&](const char* name) { return probed.count(name) ? probed.at(name) : "<none>"; };
+    EXPECT_EQ(Opt(r.Title()), value("title"));
+    EXPECT_EQ(Opt(r.Artist()), value("artist"));
+    EXPECT_EQ(Opt(r.Album()), value("album"));
+    EXPECT_EQ(Opt(r.Year()), value("date"));
+    EXPECT_EQ(Opt(r.Track()), value("track"));
+    EXPECT_EQ(Opt(r.Genre()), value("genre"));
+}
+
+TEST(TodaysFiles, FlacAndOggBehindAnId3v2Tag) {
+    const struct {
+        const char* name;
+        AudioType type;
+        const char* heading;
+    } files[] = {
+        {"id3_front.flac", kAudioFlac, "fLaC Specific Info:"},
+        {"id3_front.ogg", kAudioOgg, "Ogg Specific Info:"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = Streams(f.name);
+        // Whichever reader comes first: the MP3 reader leaves the file to the stream's.
+        for (bool anyKind : {false, true}) {
+            const Read current = ReadFile(path, kCurrent, anyKind);
+            ASSERT_TRUE(current.accepted);
+            EXPECT_EQ(current.record.type, f.type);
+            EXPECT_EQ(current.record.duration, ProbedSeconds(path));
+            ExpectProbedTags(current.record, path);
+            const ReportLines lines = StreamReportLines(current.record, kCurrent);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], f.heading);
+        }
+        // By the literal rules the tag makes the file an MP3 of its ID3 tags, as before.
+        const Read literal = ReadFile(path, kLiteral);
+        ASSERT_TRUE(literal.accepted);
+        EXPECT_EQ(literal.record.type, kAudioMp3);
+        EXPECT_EQ(Opt(literal.record.Title()), "Id3 Title");
+    }
+}
+
+TEST(TodaysFiles, FragmentedMp4PlayTime) {
+    for (const char* name : {"frag_isom.mp4", "frag_isom_moov_first.mp4", "frag_dash.mp4"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Streams(name);
+        const Read current = ReadFile(path, kCurrent);
+        ASSERT_TRUE(current.accepted);
+        EXPECT_EQ(current.record.type, kAudioMp4);
+        EXPECT_EQ(current.record.duration, ProbedSeconds(path));
+        EXPECT_EQ(Opt(current.record.Title()), Probe(path).at("title"));
+        EXPECT_FALSE(ReadFile(path, kLiteral).accepted);  // brands isom and dash
+    }
+}
+
+TEST(TodaysFiles, CommentHeaderOverSeveralPages) {
+    const std::string path = Streams("cover.ogg");
+    const Read current = ReadFile(path, kCurrent);
+    ASSERT_TRUE(current.accepted);
+    ExpectProbedTags(current.record, path);
+    EXPECT_EQ(current.record.duration, ProbedSeconds(path));
+    // Only the comments looked up are kept: the 160 KB picture is not.
+    const std::string bytes = ReadFileBytes(path);
+    const auto joined = ogg::JoinedCommentList(Span(bytes));
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_LT(joined->size(), 1000u);
+    // By the literal rules the picture's bytes run over the next page's header.
+    const Read literal = ReadFile(path, kLiteral);
+    ASSERT_TRUE(literal.accepted);
+    EXPECT_EQ(Opt(literal.record.Genre()), kUnknownGenre);
+}
+
+// A page of one stream holding `segments` (lacing values) over `body`.
+std::string OggPageOf(std::uint32_t serial, std::uint32_t sequence, bool continued, const std::string& lacing,
+                      const std::string& body) {
+    return std::string("OggS") + '\0' + static_cast<char>(continued ? 1 : 0) + Le32(0) + Le32(0) + Le32(serial) +
+           Le32(sequence) + Le32(0) + static_cast<char>(lacing.size()) + lacing + body;
+}
+
+TEST(TodaysFiles, CommentPacketJoinedOverPages) {
+    // A comment packet of a vendor "v", a skipped comment of 600 bytes and a
+    // title, laced as 255, 255 on the first page and the rest on the next.
+    const std::string skipped = "PICTURE=" + std::string(592, 'p');
+    std::string packet = "\x03vorbis" + audio_fixture::CommentList("v", {skipped, "TITLE=Over", "GENRE=Jazz"});
+    const std::string head = packet.substr(0, 510), tail = packet.substr(510);
+    const std::string tailLacing(1, static_cast<char>(tail.size()));
+    const std::string firstPage = OggPageOf(7, 1, false, "\xFF\xFF", head);
+    const struct {
+        const char* what;
+        std::string pages;
+        std::string title, genre;
+    } cases[] = {
+        {"the next page", firstPage + OggPageOf(7, 2, true, tailLacing, tail), "Over", "Jazz"},
+        {"a page of another stream between",
+         firstPage + OggPageOf(9, 0, false, "\x03", "abc") + OggPageOf(7, 2, true, tailLacing, tail), "Over", "Jazz"},
+        {"an empty page between",
+         firstPage + OggPageOf(7, 2, true, "", "") + OggPageOf(7, 3, true, tailLacing, tail), "Over", "Jazz"},
+        {"a next page that does not continue it", firstPage + OggPageOf(7, 2, false, tailLacing, tail), "", ""},
+        {"no next page", firstPage, "", ""},
+        {"a next page cut short", firstPage + OggPageOf(7, 2, true, tailLacing, tail).substr(0, 40), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto list = ogg::JoinedCommentList(Span(c.pages));
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(ReaderCommentValue(*list, kCommentTitle, true).value_or(""), c.title);
+        EXPECT_EQ(ReaderCommentValue(*list, kCommentGenre, true).value_or(""), c.genre);
+        EXPECT_EQ(VorbisVendorText(*list), "");
+    }
+
+    // A comment claiming more than the packet holds ends the list, with the
+    // comments before it kept and no buffer made of its length.
+    const std::string forged = "\x03vorbis" + Le32(0) + Le32(3) + Le32(9) + "TITLE=One" + Le32(0xFFFFFFF0u) + "GENRE=";
+    const std::string lacing(1, static_cast<char>(forged.size()));
+    const auto list = ogg::JoinedCommentList(Span(OggPageOf(7, 1, false, lacing, forged)));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(ReaderCommentValue(*list, kCommentTitle, true).value_or(""), "One");
+    EXPECT_FALSE(ReaderCommentValue(*list, kCommentGenre, true).has_value());
+}
+
+// An atom of `type` around `body`; a full atom's version and flags are part of the body.
+std::string Atom(const char* type, const std::string& body) { return Be32(8 + body.size()) + type + body; }
+
+TEST(TodaysFiles, FragmentDurationsFromTheirHeaders) {
+    const std::string ftyp = Atom("ftyp", "isom" + Be32(0x200) + "isom");
+    const std::string hdlr = Atom("hdlr", std::string(8, '\0') + "soun" + std::string(12, '\0') + '\0');
+    const std::string mdhd = Atom("mdhd", std::string(12, '\0') + Be32(1000) + Be32(0) + std::string(4, '\0'));
+    auto tkhd = [](std::uint32_t id) { return Atom("tkhd", std::string(12, '\0') + Be32(id) + std::string(64, '\0')); };
+    const std::string trak = Atom("trak", tkhd(2) + Atom("mdia", mdhd + hdlr));
+    const std::string mvhd = Atom("mvhd", std::string(12, '\0') + Be32(600) + Be32(0) + std::string(80, '\0'));
+    auto trex = [](std::uint32_t id, std::uint32_t duration) {
+        return Atom("trex", std::string(4, '\0') + Be32(id) + Be32(1) + Be32(duration) + Be32(0) + Be32(0));
+    };
+    auto moov = [&](const std::string& mvex) { return Atom("moov", mvhd + trak + Atom("mvex", mvex)); };
+    // tfhd with the default-duration flag when `duration` is given.
+    auto tfhd = [](std::uint32_t id, std::optional<std::uint32_t> duration) {
+        return Atom("tfhd", Be32(duration ? 0x020008 : 0x020000) + Be32(id) + (duration ? Be32(*duration) : ""));
+    };
+    // trun of `count` samples; with `durations`, each sample's own (and its size).
+    auto trun = [](std::uint32_t count, const std::vector<std::uint32_t>& durations = {}) {
+        std::string body = Be32(durations.empty() ? 0x000201 : 0x000301) + Be32(count) + Be32(0);
+        for (std::uint32_t d : durations) body += Be32(d) + Be32(100);
+        return Atom("trun", body);
+    };
+    auto moof = [](const std::string& trafs) { return Atom("moof", Atom("mfhd", Be32(0) + Be32(1)) + trafs); };
+    const std::string mdat = Atom("mdat", std::string(300, 'm'));
+    const std::string mehd = Atom("mehd", Be32(0) + Be32(600 * 42));
+
+    const struct {
+        const char* what;
+        std::string file;
+        std::uint32_t duration;
+    } cases[] = {
+        {"the fragment duration of mehd, in the movie's time scale",
+         ftyp + moov(mehd + trex(2, 10)) + moof(Atom("traf", tfhd(2, 1000) + trun(5))) + mdat, 42},
+        {"durations of tfhd", ftyp + moov(trex(2, 10)) + moof(Atom("traf", tfhd(2, 1000) + trun(3))) + mdat +
+                                  moof(Atom("traf", tfhd(2, 1000) + trun(4))) + mdat, 7},
+        {"durations of trex where tfhd has none",
+         ftyp + moov(trex(1, 5) + trex(2, 500)) + moof(Atom("traf", tfhd(2, std::nullopt) + trun(8))) + mdat, 4},
+        {"each sample's own", ftyp + moov(trex(2, 10)) +
+                                  moof(Atom("traf", tfhd(2, 1000) + trun(3, {1500, 1500, 1000}))) + mdat, 4},
+        {"another track's fragments left out",
+         ftyp + moov(trex(2, 1000)) + moof(Atom("traf", tfhd(3, 1000) + trun(50)) + Atom("traf", tfhd(2, 1000) + trun(6))) +
+             mdat, 6},
+        {"a run counting more samples than it holds",
+         ftyp + moov(trex(2, 10)) + moof(Atom("traf", tfhd(2, 1000) + trun(0xFFFFFFF0u, {2000, 1000}))) + mdat, 3},
+        {"an mdat of 64-bit size between fragments",
+         ftyp + moov(trex(2, 1000)) + moof(Atom("traf", tfhd(2, 1000) + trun(2))) + Be32(1) + "mdat" + Be64(16 + 40) +
+             std::string(40, 'm') + moof(Atom("traf", tfhd(2, 1000) + trun(3))), 5},
+        {"a fragment cut short ends the walk",
+         ftyp + moov(trex(2, 1000)) + moof(Atom("traf", tfhd(2, 1000) + trun(2))) + mdat +
+             moof(Atom("traf", tfhd(2, 1000) + trun(3))).substr(0, 20), 2},
+        {"no fragments", ftyp + moov(trex(2, 1000)) + mdat, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = Span(c.file);
+        EXPECT_EQ(mp4::FragmentedDuration(bytes), c.duration);
+        TuneRecord record;
+        record.path = "C:\\Music\\Fragments.mp4";
+        ASSERT_TRUE(mp4::ReadTags(bytes, mp4::CurrentBrandCode(bytes), record, kCurrent));
+        EXPECT_EQ(record.duration, c.duration);
+    }
+    // Without "mvex" a file is not fragmented.
+    EXPECT_FALSE(mp4::FragmentedDuration(Span(ftyp + Atom("moov", mvhd + trak) + mdat)).has_value());
 }
 
 // ---- The audio information report ------------------------------------------------------

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 
+#include "audio_fixture.h"
 #include "base/ansi_text.h"
 #include "crafted_tunes.h"
 #include "library/image_code_page.h"
 #include "library/image_file.h"
 #include "playlist/playlist_output.h"
 #include "prompt_recorder.h"
+#include "readers/flac_reader.h"
 #include "readers/id3v1_tag.h"
 #include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
@@ -58,6 +60,13 @@ TEST_F(Utf8CodePage, TagTextsOfEveryEncodingComeIntoIt) {
          bjork + " \xE2\x82\xAC"},
         {"UTF-16, units up to 0xFF and above", Utf16Body(u"Bj\u00F6rk \u5149"), literal, 3, bjork + " " + light},
         {"UTF-16, a character beyond 16 bits", Utf16Body(u"\U0001F3B5"), literal, 3, note},
+        // The system's own conversion to UTF-8 gives U+FFFD for these.
+        {"UTF-16, surrogates not in pairs", Utf16Body(u"a\xD800"
+                                                      u"b\xDC00\xDC00"),
+         literal, 3, "a?b??"},
+        {"UTF-16, surrogates not in pairs, current forms", Utf16Body(u"\xDBFF"
+                                                                     u"c"),
+         modern, 3, "?c"},
         {"UTF-8 (encoding 3)", "\x03" + lodz + " " + note, modern, 4, lodz + " " + note},
         {"UTF-8 cut short",
          "\x03"
@@ -77,6 +86,12 @@ TEST_F(Utf8CodePage, TagTextsOfEveryEncodingComeIntoIt) {
     TuneRecord tune;
     ReadId3v1Tag(v1, tune);
     EXPECT_EQ(tune.Title(), bjork);
+    // The FLAC reader's ID3v1 fallback, for a comment block without a title, alike.
+    const std::string commentBlock = audio_fixture::CommentList("v", {"ARTIST=A"});
+    const std::string flac = std::string("fLaC\x84\0\0", 7) + static_cast<char>(commentBlock.size()) + commentBlock +
+                             std::string(64, 'x') + std::string(v1.begin(), v1.end());
+    const std::vector<std::uint8_t> flacBytes = Bytes(flac);
+    EXPECT_EQ(TrimField(flac::CommentValue(FileBytes(flacBytes), kCommentTitle).value_or("")), bjork);
 
     // A Vorbis comment's UTF-8 stands, well-formed, by the literal rules too.
     for (const auto& [value, expected] : {std::pair<std::string, std::string>{lodz, lodz}, {"x\xC3", "x?"}}) {

@@ -111,7 +111,8 @@ std::uint32_t TickCount();
 
 // ---- Text -------------------------------------------------------------------
 
-// Converts UTF-16 units to the ANSI code page; units it cannot map become '?'.
+// Converts UTF-16 units to the ANSI code page; units it cannot map, and
+// surrogates that are not half of a pair, become '?'.
 std::string WideToAnsi(const char16_t* text, std::size_t count);
 
 // ---- Errors -----------------------------------------------------------------

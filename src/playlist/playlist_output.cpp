@@ -11,6 +11,7 @@
 #include "platform/path_length.h"
 #include "playlist/device_names.h"
 #include "playlist/playlist_lines.h"
+#include "playlist/steered_picks.h"
 
 namespace {
 
@@ -173,14 +174,41 @@ bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirecto
 }
 
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
-                            std::uint64_t totalDuration) {
+                            std::uint64_t totalDuration, const std::string& optionLines) {
     char songs[32];
     std::snprintf(songs, sizeof songs, "%d Songs\r\n", static_cast<int>(count));
     char duration[64];
-    std::snprintf(duration, sizeof duration, "Duration %02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "\r\n\n",
+    std::snprintf(duration, sizeof duration, "Duration %02" PRIu64 ":%02" PRIu64 ":%02" PRIu64 "\r\n",
                   totalDuration / 3600, totalDuration % 3600 / 60, totalDuration % 60);
     return "Last Playlist Created: " + name + "\r\n\n" + "Playlist Contained:\r\n" + songs + SizeLine(totalSize) +
-           duration;
+           duration + optionLines + "\n";
+}
+
+std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSize, std::uint64_t writtenDuration,
+                               std::uint32_t usedAgain, std::uint32_t sameArtistNeighbours) {
+    std::string lines;
+    char text[96];
+    const std::uint64_t limit = settings.PlaylistMode == kPlaylistModeSize ? settings.MaxSize : settings.MaxDuration;
+    if (KeepsLimit(settings) && limit != 0) {
+        const std::uint64_t total = settings.PlaylistMode == kPlaylistModeSize ? writtenSize : writtenDuration;
+        // In tenths of a percent, rounded down; a total is at most a few
+        // million times 2^32, so the product stays within 64 bits.
+        const std::uint64_t tenths = total >= limit ? 1000 : total * 1000 / limit;
+        std::snprintf(text, sizeof text, "%" PRIu64 ".%" PRIu64 "%% of the limit\r\n", tenths / 10, tenths % 10);
+        lines += text;
+    }
+    if (usedAgain != 0) {
+        std::snprintf(text, sizeof text, "%lu %s of recent playlists used again\r\n",
+                      static_cast<unsigned long>(usedAgain), usedAgain == 1 ? "song" : "songs");
+        lines += text;
+    }
+    if (sameArtistNeighbours != 0) {
+        std::snprintf(text, sizeof text, "%lu %s by the same artist\r\n",
+                      static_cast<unsigned long>(sameArtistNeighbours),
+                      sameArtistNeighbours == 1 ? "pair of neighbours" : "pairs of neighbours");
+        lines += text;
+    }
+    return lines;
 }
 
 std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistDirectory,
@@ -237,7 +265,8 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               Settings& settings, const PlaylistCallbacks& callbacks) {
+                               Settings& settings, const PlaylistCallbacks& callbacks,
+                               const std::string& imageDirectory) {
     if (HasRefusedNameCharacter(playlistName)) {
         Warn(prompts.panel, FormatText(kRefusedNameText, playlistName.c_str(), kRefusedNameCharacters));
         platform::SetLastError(platform::kErrorInvalidName);
@@ -272,7 +301,10 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
                 : kRelativeToMusicDirectoryKept;
 
     std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
-    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed);
+    const bool avoidRecent = settings.AvoidRecent != 0;
+    RecentPlaylists recent;
+    if (avoidRecent) recent = LoadRecentPlaylists(imageDirectory);
+    Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed, &recent);
 
     const bool copying = settings.CopyTunes == 1;
     CopyNames names;
@@ -287,6 +319,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     const bool utf8File = NamesUtf8Playlist(name);
     if (!file.Create(path, utf8File || NeedsUtf8(selection, settings, directory, names), !utf8File))
         return ReportLastError(prompts.panel);
+    if (callbacks.playlistCreated) callbacks.playlistCreated(path);
     file.WriteLine(kM3uHeader);
 
     if (copying) {
@@ -303,6 +336,8 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     std::uint32_t processed = 0;
     std::uint32_t written = 0;
     std::uint64_t writtenSize = 0, writtenDuration = 0;
+    std::uint32_t usedAgain = 0;
+    std::vector<std::string> writtenPaths;
     OutputOrder order = StartOutputOrder(selection, settings);
     while (const TuneRecord* tune = NextOutputEntry(order, selection)) {
         result = WritePlaylistEntry(*tune, file, directory, settings, prompts, callbacks, names);
@@ -310,6 +345,8 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         ++written;
         writtenSize += tune->size;
         writtenDuration += tune->duration;
+        if (order.last < selection.fromRecent.size() && selection.fromRecent[order.last]) ++usedAgain;
+        if (avoidRecent) writtenPaths.push_back(tune->path);
         if (copying) {
             ++processed;
             char text[64];
@@ -335,10 +372,17 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     // A broken playlist file gets no summary; a stop at a failed copy does,
     // for the entries before it.
     if (!file.Failed() && callbacks.showSummary) {
-        std::string summary = PlaylistSummary(name, written, writtenSize, writtenDuration);
-        // Before the blank line that ends the summary.
-        if (names.room.ranOut) summary.insert(summary.size() - 1, LeftOutForRoomLine(selection.count - written));
-        callbacks.showSummary(summary);
+        std::string optionLines = OptionSummaryLines(
+            settings, writtenSize, writtenDuration, usedAgain,
+            order.spread && written == selection.chosen.size() ? order.sameArtistNeighbours : 0);
+        if (names.room.ranOut) optionLines += LeftOutForRoomLine(selection.count - written);
+        callbacks.showSummary(PlaylistSummary(name, written, writtenSize, writtenDuration, optionLines));
+    }
+    // Only a playlist written whole is one the user will hear. The history
+    // is a convenience: a save that fails leaves the previous one, unsaid.
+    if (avoidRecent && result == 0 && !file.Failed()) {
+        AddRecentPlaylist(recent, std::move(writtenPaths), settings.AvoidRecent);
+        SaveRecentPlaylists(recent, imageDirectory);
     }
     return result;
 }

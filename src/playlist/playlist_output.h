@@ -19,6 +19,7 @@
 #include "playlist/copy_room.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
+#include "playlist/recent_playlists.h"
 #include "settings/settings.h"
 
 // The user as the two owners of Generate's boxes.
@@ -39,6 +40,8 @@ struct PlaylistCallbacks {
     std::function<void()> showTotals;
     // The summary of the playlist just written.
     std::function<void(const std::string& summary)> showSummary;
+    // The playlist file at `path` was created (its entries follow).
+    std::function<void(const std::string& path)> playlistCreated;
     // The millisecond tick count that seeds the selection; empty: the system's.
     std::function<std::uint32_t()> tickCount;
 };
@@ -77,9 +80,18 @@ inline constexpr const char* kRelativeToQuestion =
 // directory, never answered, for a playlist saved outside that directory.
 bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirectory);
 
-// "Last Playlist Created: ..." with the count, size and duration lines.
+// "Last Playlist Created: ..." with the count, size and duration lines, and
+// `optionLines` after the duration line.
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
-                            std::uint64_t totalDuration);
+                            std::uint64_t totalDuration, const std::string& optionLines = {});
+
+// What the playlist options add to the summary, a line each, for the
+// entries written: with the limit kept, how full it is ("99.6% of the
+// limit", rounded down so that only a full limit reads 100.0%); the songs
+// of recent playlists used again to reach the limit; the neighbours by one
+// artist that spreading could not avoid. Empty with the options off.
+std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSize, std::uint64_t writtenDuration,
+                               std::uint32_t usedAgain, std::uint32_t sameArtistNeighbours);
 
 // The names under which the tunes of one playlist are copied. A tune keeps
 // its file name unless a tune copied earlier in the same run took it; it then
@@ -138,6 +150,10 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
 // normally or the user declined a question, or the error code after
 // reporting a failure. The summary tells the entries written: all of them,
 // or those before a failure or the first that did not fit.
+// With AvoidRecent the history is read from "\Corvinel.recent" in
+// `imageDirectory` (where the library image is), and a playlist written
+// whole is added to it.
 std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string& playlistName,
                                const std::vector<const TuneRecord*>& rows, const SelectionList& manualSelections,
-                               Settings& settings, const PlaylistCallbacks& callbacks);
+                               Settings& settings, const PlaylistCallbacks& callbacks,
+                               const std::string& imageDirectory = platform::ExecutableDirectory());

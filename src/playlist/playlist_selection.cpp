@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "base/format_text.h"
+#include "playlist/artist_spread.h"
+#include "playlist/steered_picks.h"
 
 namespace {
 
@@ -15,17 +17,6 @@ void Take(Selection& selection, const TuneRecord* tune) {
     ++selection.count;
     selection.totalSize += tune->size;
     selection.totalDuration += tune->duration;
-}
-
-// Applied after each tune is taken: songs mode stops on the count, size and
-// duration modes only once the total has gone over the limit.
-bool LimitReached(const Selection& selection, const Settings& settings) {
-    switch (settings.PlaylistMode) {
-        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
-        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
-        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
-        default: return false;
-    }
 }
 
 // With duplicates the pool never shrinks: when every tune in it adds 0 to
@@ -61,12 +52,16 @@ std::string UnreachableLimitText(const Settings& settings, std::uint32_t count) 
                       static_cast<std::int64_t>(settings.MaxDuration), static_cast<int>(count));
 }
 
+}  // namespace
+
 std::string EntryCapText() {
     return FormatText("The playlist has reached the largest number of entries allowed (%d)\n"
                       "before reaching the limit requested for the playlist.\n\n"
                       "The playlist will contain %d songs.",
                       static_cast<int>(kMaxPlaylistEntries), static_cast<int>(kMaxPlaylistEntries));
 }
+
+namespace {
 
 void TellStoppedShort(const UserPrompts& user, const std::string& text) {
     Warn(user, text);
@@ -103,6 +98,22 @@ void PickWithRankTree(Selection& selection, const std::vector<const TuneRecord*>
 
 }  // namespace
 
+// Applied after each tune is taken: songs mode stops on the count, size and
+// duration modes only once the total has gone over the limit.
+bool LimitReached(const Selection& selection, const Settings& settings) {
+    switch (settings.PlaylistMode) {
+        case kPlaylistModeSongs: return selection.count == settings.MaxTunes;
+        case kPlaylistModeSize: return selection.totalSize > settings.MaxSize;
+        case kPlaylistModeDuration: return selection.totalDuration > settings.MaxDuration;
+        default: return false;
+    }
+}
+
+void TakeEntry(Selection& selection, const TuneRecord* tune, bool fromRecent) {
+    Take(selection, tune);
+    selection.fromRecent.push_back(fromRecent);
+}
+
 std::string DuplicateSongsPrompt(std::uint32_t available, std::uint32_t requested) {
     return FormatText("The number of songs available for inclusion in the playlist (%d)\n"
                       "is less than the number of tunes requested for the playlist (%d).\n\n"
@@ -125,7 +136,8 @@ std::string DuplicateDurationPrompt(std::uint64_t available, std::uint64_t reque
 }
 
 Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecord*>& rows,
-                      const SelectionList& manualSelections, Settings& settings, std::uint32_t seed) {
+                      const SelectionList& manualSelections, Settings& settings, std::uint32_t seed,
+                      const RecentPlaylists* recent) {
     Selection selection;
     selection.chosen.reserve(rows.size());
 
@@ -156,12 +168,19 @@ Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecor
     }
     const bool duplicates = settings.AllowDuplicateEntries == 1;
 
+    const bool steered = PicksSteered(settings, recent);
+
     // Manual selections first, in the order ticked, until the limit.
-    for (const TuneRecord* tune : manualSelections) {
-        Take(selection, tune);
-        if (LimitReached(selection, settings)) {
-            selection.limitByManualSelections = true;
-            break;
+    if (steered) {
+        TakeSteeredManualSelections(selection, manualSelections, settings);
+    } else {
+        for (const TuneRecord* tune : manualSelections) {
+            Take(selection, tune);
+            ++selection.manualCount;
+            if (LimitReached(selection, settings)) {
+                selection.limitByManualSelections = true;
+                break;
+            }
         }
     }
 
@@ -180,24 +199,53 @@ Selection SelectTunes(const UserPrompts& user, const std::vector<const TuneRecor
     SeedRandom(selection.random, seed);
 
     if (selection.limitByManualSelections || pool.empty()) return selection;
-    if (duplicates)
+    if (steered) {
+        if (duplicates && !PicksCanMoveTotal(pool, settings.PlaylistMode)) {
+            selection.stoppedShort = true;
+            TellStoppedShort(user, UnreachableLimitText(settings, selection.count));
+            return selection;
+        }
+        PickSteered(user, selection, pool, duplicates, settings, recent);
+    } else if (duplicates)
         PickWithDuplicates(user, selection, pool, settings);
     else
         PickWithRankTree(selection, pool, settings);
     return selection;
 }
 
-OutputOrder StartOutputOrder(const Selection& selection, const Settings& settings) {
+OutputOrder StartOutputOrder(Selection& selection, const Settings& settings) {
     OutputOrder order;
     order.randomized = settings.RandomizeManualSelections == 1;
-    if (!order.randomized) return order;
-    InitRankTree(order.remaining, static_cast<std::uint32_t>(selection.chosen.size()));
+    if (order.randomized) InitRankTree(order.remaining, static_cast<std::uint32_t>(selection.chosen.size()));
+    if (settings.SpreadArtists == 0) return order;
+    std::vector<std::uint32_t> given;
+    given.reserve(selection.chosen.size());
+    if (order.randomized) {
+        while (order.remaining.remaining != 0)
+            given.push_back(TakeRank(order.remaining, DrawIndex(selection.random, order.remaining.remaining)));
+    } else {
+        for (std::size_t i = 0; i < selection.chosen.size(); ++i) given.push_back(static_cast<std::uint32_t>(i));
+    }
+    // In list order the manual selections stay first, in the order ticked.
+    const std::size_t fixed = order.randomized ? 0 : selection.manualCount;
+    order.sequence = SpreadArtistOrder(selection.chosen, given, fixed, &order.sameArtistNeighbours);
+    order.spread = true;
     return order;
 }
 
 const TuneRecord* NextOutputEntry(OutputOrder& order, Selection& selection) {
-    if (!order.randomized) return order.next < selection.chosen.size() ? selection.chosen[order.next++] : nullptr;
+    if (order.spread) {
+        if (order.next >= order.sequence.size()) return nullptr;
+        order.last = order.sequence[order.next++];
+        return selection.chosen[order.last];
+    }
+    if (!order.randomized) {
+        if (order.next >= selection.chosen.size()) return nullptr;
+        order.last = order.next++;
+        return selection.chosen[order.last];
+    }
     if (order.remaining.remaining == 0) return nullptr;
     std::uint32_t i = DrawIndex(selection.random, order.remaining.remaining);
-    return selection.chosen[TakeRank(order.remaining, i)];
+    order.last = TakeRank(order.remaining, i);
+    return selection.chosen[order.last];
 }

@@ -12,7 +12,7 @@ void InitRankTree(RankTree& tree, std::uint32_t size) {
     if (size == 0) tree.topStep = 0;
 }
 
-std::uint32_t TakeRank(RankTree& tree, std::uint32_t index) {
+std::uint32_t FindRank(const RankTree& tree, std::uint32_t index) {
     // Descend to the last node whose prefix holds no more than `index` present
     // positions; the next position is the wanted one.
     std::uint32_t node = 0;
@@ -24,7 +24,16 @@ std::uint32_t TakeRank(RankTree& tree, std::uint32_t index) {
             rest -= tree.counts[next];
         }
     }
-    for (std::uint32_t i = node + 1; i <= tree.size; i += i & (0u - i)) --tree.counts[i];
-    --tree.remaining;
     return node;
+}
+
+void RemovePosition(RankTree& tree, std::uint32_t position) {
+    for (std::uint32_t i = position + 1; i <= tree.size; i += i & (0u - i)) --tree.counts[i];
+    --tree.remaining;
+}
+
+std::uint32_t TakeRank(RankTree& tree, std::uint32_t index) {
+    const std::uint32_t position = FindRank(tree, index);
+    RemovePosition(tree, position);
+    return position;
 }

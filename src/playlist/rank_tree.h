@@ -19,3 +19,8 @@ void InitRankTree(RankTree& tree, std::uint32_t size);
 
 // Removes the index-th remaining position (index < remaining) and returns it.
 std::uint32_t TakeRank(RankTree& tree, std::uint32_t index);
+
+// The index-th remaining position (index < remaining), left in place.
+std::uint32_t FindRank(const RankTree& tree, std::uint32_t index);
+// Removes a position that is still present.
+void RemovePosition(RankTree& tree, std::uint32_t position);

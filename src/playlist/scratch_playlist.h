@@ -21,3 +21,9 @@ std::string ScratchPlaylistPath(const std::string& executableDirectory);
 // file only when it is not 0.
 std::uint32_t WriteScratchPlaylist(const UserPrompts& user, const std::string& path,
                                    const std::vector<const TuneRecord*>& highlighted, std::uint32_t* linesWritten);
+
+// The shell's answer to "open" of the scratch playlist, as the shell gives it:
+// above 32 a program took the file; 32 and below say why none did
+// (SE_ERR_NOASSOC when no program is set for playlists, and the others).
+// What the box then says, or nothing when a program took the file.
+std::string PlayFailureText(std::uintptr_t shellAnswer);

@@ -50,7 +50,7 @@ ReportLines WmaSection(platform::FileHandle file) {
 
 ReportLines FlacSection(platform::FileHandle file, const ReaderOptions& options) {
     FlacFile flac;
-    if (!OpenFlacFile(flac, file)) return {};
+    if (!OpenFlacFile(flac, file, options)) return {};
     // A vendor text that cannot be read leaves the rest of the section.
     std::string vendor = QueryOrFallback(std::string(), [&] { return FlacVendorText(flac); });
     return FlacReportLines(ShownText(std::move(vendor), options), FlacSampleRate(flac));
@@ -58,7 +58,7 @@ ReportLines FlacSection(platform::FileHandle file, const ReaderOptions& options)
 
 ReportLines OggSection(platform::FileHandle file, const ReaderOptions& options) {
     OggFile ogg;
-    if (!OpenOggFile(ogg, file)) return {};
+    if (!OpenOggFile(ogg, file, options)) return {};
     return OggReportLines(ShownText(OggVendorText(ogg), options), OggIdentification(ogg));
 }
 

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
-void FileBytes::Open(platform::FileHandle file, std::uint32_t size) {
+void FileBytes::Open(platform::FileHandle file, std::uint32_t size, std::uint32_t start) {
     Close();
     file_ = file;
-    size_ = size;
-    firstStore_.resize(std::min<std::size_t>(size, kFirstChunk));
+    start_ = std::min(start, size);
+    size_ = size - start_;
+    firstStore_.resize(std::min<std::size_t>(size_, kFirstChunk));
     std::uint32_t got = 0;
-    if (!platform::ReadAt(file, 0, firstStore_.data(), static_cast<std::uint32_t>(firstStore_.size()), &got)) got = 0;
+    if (!platform::ReadAt(file, start_, firstStore_.data(), static_cast<std::uint32_t>(firstStore_.size()), &got))
+        got = 0;
     first_ = std::span<const std::uint8_t>(firstStore_).first(got);
 }
 
@@ -21,6 +23,7 @@ void FileBytes::Shorten(std::size_t size) {
 
 void FileBytes::Close() {
     file_ = nullptr;
+    start_ = 0;
     size_ = 0;
     first_ = {};
     pieces_.clear();
@@ -39,7 +42,8 @@ std::span<const std::uint8_t> FileBytes::At(std::size_t offset, std::size_t coun
     const std::size_t want = std::min(std::max(count, kChunk), size_ - offset);
     Piece piece{offset, std::vector<std::uint8_t>(want)};
     std::uint32_t got = 0;
-    if (!platform::ReadAt(file_, offset, piece.bytes.data(), static_cast<std::uint32_t>(want), &got) || got < count)
+    const std::uint64_t at = std::uint64_t{start_} + offset;
+    if (!platform::ReadAt(file_, at, piece.bytes.data(), static_cast<std::uint32_t>(want), &got) || got < count)
         throw UnreadableBytes{};
     piece.bytes.resize(got);
     pieces_.push_back(std::move(piece));

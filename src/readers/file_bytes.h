@@ -35,14 +35,24 @@ public:
 
     // Takes `file` as `size` bytes long and reads its first chunk. A read
     // that fails or comes up short is not an error yet: only the bytes a
-    // walk then asks for and cannot have are.
-    void Open(platform::FileHandle file, std::uint32_t size);
+    // walk then asks for and cannot have are. With `start`, the bytes are
+    // those of the file from `start` on (a stream behind a tag): offset 0 is
+    // the file's byte `start`, and size() counts from there.
+    void Open(platform::FileHandle file, std::uint32_t size, std::uint32_t start = 0);
     // Takes the file as ending at `size` when that is sooner.
     void Shorten(std::size_t size);
     // Forgets the file and everything read from it.
     void Close();
 
     std::size_t size() const { return size_; }
+
+    // For a walk over many headers spread through the file, which goes
+    // through a ByteWindow rather than keep a piece for each: the bytes when
+    // they are all in memory, or else the file and where the bytes start in it.
+    bool InMemory() const { return file_ == nullptr; }
+    std::span<const std::uint8_t> Memory() const { return first_; }
+    platform::FileHandle File() const { return file_; }
+    std::uint32_t Start() const { return start_; }
 
     // The `count` bytes at `offset`, which must lie inside size(); read once
     // and kept, so a walk that comes back to them reads nothing. Throws
@@ -56,6 +66,7 @@ private:
     };
 
     platform::FileHandle file_ = nullptr;
+    std::uint32_t start_ = 0;  // in the file
     std::size_t size_ = 0;
     std::span<const std::uint8_t> first_;  // the first chunk, or all the bytes given
     std::vector<std::uint8_t> firstStore_;

@@ -7,6 +7,8 @@
 
 #include "base/ascii_case.h"
 #include "base/byte_order.h"
+#include "platform/code_page.h"
+#include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
 
 namespace flac {
@@ -22,13 +24,14 @@ bool HasFlacMarker(const FileBytes& file) {
 
 // The fixed fields of an ID3v1 tail stand in for missing comments. Unlike the
 // MP3 reader's use of the same tag, the fields are taken whole (the title is
-// not cut at a leading NUL) and the genre stays a number.
+// not cut at a leading NUL) and the genre stays a number; their one-byte
+// text comes into the ANSI code page as the MP3 reader's does.
 std::optional<std::string> Id3v1Fallback(const FileBytes& file, std::string_view name) {
     if (file.size() < kId3v1Size) return std::nullopt;
     const std::uint8_t* tag = file.At(file.size() - kId3v1Size, kId3v1Size).data();
     if (std::memcmp(tag, "TAG", 3) != 0) return std::nullopt;
     auto field = [tag](std::size_t offset, std::size_t size) {
-        return std::string(reinterpret_cast<const char*>(tag + offset), size);
+        return platform::Latin1ToAnsi(std::string_view(reinterpret_cast<const char*>(tag + offset), size));
     };
     if (EqualIgnoringAsciiCase(name, kCommentTitle)) return field(3, 30);
     if (EqualIgnoringAsciiCase(name, kCommentArtist)) return field(33, 30);
@@ -105,11 +108,21 @@ void ReadTags(const FileBytes& file, const FlacStreamInfo& info, TuneRecord& rec
 
 }  // namespace flac
 
-bool OpenFlacFile(FlacFile& flac, platform::FileHandle file) {
+bool OpenFlacFile(FlacFile& flac, platform::FileHandle file, const ReaderOptions& options) {
     CloseFlacFile(flac);
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return false;
     flac.bytes.Open(file, static_cast<std::uint32_t>(size));
+    if (options.modernTags) {
+        // The first chunk holds the tag's header; the stream behind it is
+        // reached by one more read, without reading the tag.
+        const std::uint64_t start = QueryOrFallback(std::uint64_t{0}, [&] {
+            return flac.bytes.size() >= kId3v2HeaderSize ? Id3v2StreamStart(flac.bytes.At(0, kId3v2HeaderSize).data())
+                                                         : 0;
+        });
+        if (start != 0 && start < flac.bytes.size())
+            flac.bytes.Open(file, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(start));
+    }
     if (QueryOrFallback(false, [&] { return flac::ParseStreamInfo(flac.bytes, flac.streamInfo); })) return true;
     CloseFlacFile(flac);
     return false;
@@ -128,7 +141,7 @@ std::uint32_t FlacDuration(const FlacFile& flac) {
 
 bool ReadFlacFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     FlacFile flac;
-    if (!OpenFlacFile(flac, file)) return false;
+    if (!OpenFlacFile(flac, file, options)) return false;
     return QueryOrFallback(false, [&] {
         flac::ReadTags(flac.bytes, flac.streamInfo, record, options);
         return true;

@@ -34,8 +34,10 @@ struct FlacFile {
 };
 
 // Reads the marker and STREAMINFO; false (and nothing kept) when the file is
-// not FLAC or cannot be read.
-bool OpenFlacFile(FlacFile& flac, platform::FileHandle file);
+// not FLAC or cannot be read. With current tag forms an ID3v2 tag in front
+// of the stream is stepped over: the bytes then start at the "fLaC" behind
+// it, and the ID3v1 tail is still the file's last 128 bytes.
+bool OpenFlacFile(FlacFile& flac, platform::FileHandle file, const ReaderOptions& options = {});
 void CloseFlacFile(FlacFile& flac);
 
 // Queries on an open file for the audio information report. The vendor text

@@ -230,6 +230,18 @@ bool HasId3v2Header(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t Id3v2TagSize(const std::uint8_t* header) { return SyncSafe32(header + 6); }
 
+std::uint64_t Id3v2StreamStart(const std::uint8_t* header) {
+    if (!HasId3v2Header({header, kId3v2HeaderSize})) return 0;
+    constexpr std::uint8_t kFooterPresent = 0x10;
+    const bool footer = header[3] == 4 && (header[5] & kFooterPresent) != 0;
+    return kId3v2HeaderSize + static_cast<std::uint64_t>(Id3v2TagSize(header)) + (footer ? kId3v2HeaderSize : 0);
+}
+
+bool IsFlacOrOggStart(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 &&
+           (std::memcmp(bytes.data(), "fLaC", 4) == 0 || std::memcmp(bytes.data(), "OggS", 4) == 0);
+}
+
 std::string DecodeId3v2Text(std::span<const std::uint8_t> body, const ReaderOptions& options, std::uint8_t major) {
     if (body.empty()) return {};
     const std::uint8_t* text = body.data() + 1;

@@ -20,6 +20,16 @@ bool HasId3v2Header(std::span<const std::uint8_t> bytes);
 // 6 to 9, most significant first. `header` holds at least 10 bytes.
 std::uint32_t Id3v2TagSize(const std::uint8_t* header);
 
+// Where the stream after a tag at the start of a file begins: the 10-byte
+// header, the tag, and the 10-byte footer a version 4 tag may carry (flag
+// 0x10). 0 unless `header` (10 bytes) begins with "ID3". Taggers put such a
+// tag in front of FLAC and Ogg streams too.
+std::uint64_t Id3v2StreamStart(const std::uint8_t* header);
+
+// True when the bytes at a stream start hold the marker of a FLAC stream
+// ("fLaC") or an Ogg page ("OggS"): a file of those kinds behind an ID3v2 tag.
+bool IsFlacOrOggStart(std::span<const std::uint8_t> bytes);
+
 // Files the tag's text frames into the record, then the default title, and
 // sets the type to MP3. `tag` holds the 10-byte header and the tag after it;
 // the walk never leaves the span, even if the header claims more. A span

@@ -37,12 +37,18 @@ std::uint64_t AudioStart(const Head& head) {
     return HasId3v2Header(head) ? kId3v2HeaderSize + static_cast<std::uint64_t>(Id3v2TagSize(head.data())) : 0;
 }
 
+enum class TagRead { kFiled, kFailed, kOtherKind };
+
 // Reads the whole ID3v2 tag and files it. A tag that cannot be read in full
 // gives its system error; the tag size is checked against the file before
-// any buffer is made for it.
-bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, const Head& head, TuneRecord& record,
-                       std::uint32_t* readError, const ReaderOptions& options) {
-    std::uint64_t total = AudioStart(head);
+// any buffer is made for it. With current tag forms the same read takes in
+// the bytes where a stream behind the tag starts: a FLAC or Ogg stream there
+// makes the file another reader's (kOtherKind, nothing filed).
+TagRead ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, const Head& head, TuneRecord& record,
+                          std::uint32_t* readError, const ReaderOptions& options) {
+    const std::uint64_t total = AudioStart(head);
+    constexpr std::uint64_t kMarkerSize = 4;
+    const std::uint64_t streamStart = Id3v2StreamStart(head.data());
     std::vector<std::uint8_t> tag;
     bool read = false;
     // A size query that failed left its error for the report.
@@ -50,11 +56,13 @@ bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, cons
         if (total > fileSize.bytes) {
             platform::SetLastError(platform::kErrorHandleEof);
         } else {
+            const std::uint64_t wanted =
+                options.modernTags ? std::min(streamStart + kMarkerSize, fileSize.bytes) : total;
             try {
-                tag.resize(static_cast<std::size_t>(total));
+                tag.resize(static_cast<std::size_t>(std::max(total, wanted)));
                 std::uint32_t got = 0;
-                read = platform::ReadAt(file, 0, tag.data(), static_cast<std::uint32_t>(total), &got);
-                if (read && got != total) {
+                read = platform::ReadAt(file, 0, tag.data(), static_cast<std::uint32_t>(tag.size()), &got);
+                if (read && got != tag.size()) {
                     platform::SetLastError(platform::kErrorHandleEof);  // the file shrank since its size was taken
                     read = false;
                 }
@@ -65,10 +73,14 @@ bool ReadId3v2FromFile(platform::FileHandle file, const FileSize& fileSize, cons
     }
     if (!read) {
         if (readError) *readError = platform::LastError();
-        return false;
+        return TagRead::kFailed;
     }
+    if (options.modernTags && tag.size() >= streamStart + kMarkerSize &&
+        IsFlacOrOggStart(std::span(tag).subspan(static_cast<std::size_t>(streamStart))))
+        return TagRead::kOtherKind;
+    tag.resize(static_cast<std::size_t>(total));
     ReadId3v2Tag(tag, record, options);
-    return true;
+    return TagRead::kFiled;
 }
 
 // Runs the frame check on the file's first kFrameCheckBytes and, only when
@@ -124,7 +136,7 @@ bool ReadMp3(platform::FileHandle file, TuneRecord& record, std::uint32_t* readE
 
     bool tagFound = false;
     if (HasId3v2Header(head)) {
-        if (!ReadId3v2FromFile(file, fileSize, head, record, readError, options)) return false;
+        if (ReadId3v2FromFile(file, fileSize, head, record, readError, options) != TagRead::kFiled) return false;
         tagFound = true;
     }
 

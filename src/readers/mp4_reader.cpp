@@ -7,6 +7,7 @@
 
 #include "base/ansi_text.h"
 #include "base/byte_order.h"
+#include "readers/byte_window.h"
 #include "readers/genre_table.h"
 
 namespace mp4 {
@@ -172,6 +173,158 @@ std::uint32_t Duration(const FileBytes& file) {
     return static_cast<std::uint32_t>(header->duration / header->timeScale);
 }
 
+namespace {
+
+// The 32-bit field at `offset` of an atom; none where the atom is shorter.
+std::optional<std::uint32_t> Field32(const FileBytes& file, Region atom, std::size_t offset) {
+    if (atom.size < offset + 4) return std::nullopt;
+    return LoadBE32(file.At(atom.offset + offset, 4).data());
+}
+
+// Version 0: a 32-bit field at `offset`; version 1: the 64-bit field at `offset1`.
+std::optional<std::uint64_t> VersionedField(const FileBytes& file, Region atom, std::size_t offset,
+                                            std::size_t offset1) {
+    if (atom.size < 9) return std::nullopt;
+    if (file.At(atom.offset + 8, 1)[0] == 1) {
+        if (atom.size < offset1 + 8) return std::nullopt;
+        return LoadBE64(file.At(atom.offset + offset1, 8).data());
+    }
+    return Field32(file, atom, offset);
+}
+
+constexpr std::size_t kFragmentWindow = 8192;
+
+// tfhd flags.
+constexpr std::uint32_t kTfhdBaseDataOffset = 0x01, kTfhdSampleDescription = 0x02, kTfhdDefaultDuration = 0x08;
+// trun flags.
+constexpr std::uint32_t kTrunDataOffset = 0x01, kTrunFirstSampleFlags = 0x04, kTrunSampleDuration = 0x100,
+                        kTrunSampleSize = 0x200, kTrunSampleFlags = 0x400, kTrunCompositionOffset = 0x800;
+
+// The atoms from `start` to `end` of the window, in order: `visit(type,
+// offset, header length, length)` for each. A 64-bit size is taken; a size
+// of 0 runs to the end; an atom running past the end, or a size below its
+// header, ends the walk, as does a failed read.
+template <typename Visit>
+void ForEachAtom(ByteWindow& w, std::uint64_t start, std::uint64_t end, Visit visit) {
+    std::uint64_t pos = start;
+    while (end - pos >= kAtomHeaderSize) {
+        if (!w.Hold(pos, kAtomHeaderSize)) return;
+        AtomType type;
+        std::memcpy(type.data(), w.At(pos) + 4, 4);
+        std::uint64_t length = LoadBE32(w.At(pos));
+        std::uint64_t header = kAtomHeaderSize;
+        if (length == 1) {
+            header = 16;
+            if (end - pos < header || !w.Hold(pos, header)) return;
+            length = LoadBE64(w.At(pos) + 8);
+        } else if (length == 0) {
+            length = end - pos;
+        }
+        if (length < header || length > end - pos) return;
+        visit(type, pos, header, length);
+        pos += length;
+    }
+}
+
+std::uint32_t WindowBE32(ByteWindow& w, std::uint64_t at) {
+    return w.Hold(at, 4) ? LoadBE32(w.At(at)) : 0;
+}
+
+// The durations of the samples of `trackId` in one "traf".
+std::uint64_t TrafDurations(ByteWindow& w, std::uint64_t start, std::uint64_t end, std::uint32_t trackId,
+                            std::uint32_t trexDuration) {
+    // The fragment header first, wherever it lies among the children.
+    bool ours = false;
+    std::uint32_t defaultDuration = trexDuration;
+    ForEachAtom(w, start, end, [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
+        if (type != Type("tfhd") || length - header < 8 || ours) return;
+        const std::uint64_t body = at + header;
+        const std::uint32_t flags = WindowBE32(w, body) & 0xFFFFFF;
+        if (WindowBE32(w, body + 4) != trackId) return;
+        ours = true;
+        const std::uint64_t field =
+            body + 8 + (flags & kTfhdBaseDataOffset ? 8 : 0) + (flags & kTfhdSampleDescription ? 4 : 0);
+        if ((flags & kTfhdDefaultDuration) && field + 4 <= at + length) defaultDuration = WindowBE32(w, field);
+    });
+    if (!ours) return 0;
+    std::uint64_t total = 0;
+    ForEachAtom(w, start, end, [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
+        if (type != Type("trun") || length - header < 8) return;
+        const std::uint64_t body = at + header, atomEnd = at + length;
+        const std::uint32_t flags = WindowBE32(w, body) & 0xFFFFFF;
+        std::uint64_t count = WindowBE32(w, body + 4);
+        if (!(flags & kTrunSampleDuration)) {
+            total += count * defaultDuration;
+            return;
+        }
+        const std::uint64_t entries =
+            body + 8 + (flags & kTrunDataOffset ? 4 : 0) + (flags & kTrunFirstSampleFlags ? 4 : 0);
+        std::uint64_t entrySize = 4;
+        for (std::uint32_t field : {kTrunSampleSize, kTrunSampleFlags, kTrunCompositionOffset})
+            if (flags & field) entrySize += 4;
+        // Only the entries the atom holds, whatever the count says.
+        if (entries > atomEnd) return;
+        count = std::min(count, (atomEnd - entries) / entrySize);
+        // The duration is each entry's first field.
+        for (std::uint64_t i = 0; i < count && !w.Failed(); ++i) total += WindowBE32(w, entries + i * entrySize);
+    });
+    return total;
+}
+
+// The durations of the samples of `trackId` in every "moof" of the top level.
+std::uint64_t FragmentDurations(ByteWindow& w, std::uint32_t trackId, std::uint32_t trexDuration) {
+    std::uint64_t total = 0;
+    auto traf = [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
+        if (type == Type("traf")) total += TrafDurations(w, at + header, at + length, trackId, trexDuration);
+    };
+    ForEachAtom(w, 0, w.Size(), [&](const AtomType& type, std::uint64_t at, std::uint64_t header, std::uint64_t length) {
+        if (type == Type("moof")) ForEachAtom(w, at + header, at + length, traf);
+    });
+    if (w.Failed()) throw UnreadableBytes{};
+    return total;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> FragmentedDuration(const FileBytes& file) {
+    const Region moov = FindChild(file, {0, file.size()}, Type("moov"));
+    const Region mvex = FindChild(file, Children(moov, kAtomHeaderSize), Type("mvex"));
+    if (mvex.size == 0) return std::nullopt;
+    const Region mvhd = FindChild(file, Children(moov, kAtomHeaderSize), Type("mvhd"));
+    const Region mehd = FindChild(file, Children(mvex, kAtomHeaderSize), Type("mehd"));
+    const std::optional<std::uint64_t> movieScale = VersionedField(file, mvhd, 20, 28);
+    const std::optional<std::uint64_t> fragmentDuration = VersionedField(file, mehd, 12, 12);
+    if (movieScale && *movieScale != 0 && fragmentDuration && *fragmentDuration != 0)
+        return static_cast<std::uint32_t>(*fragmentDuration / *movieScale);
+
+    const std::optional<MediaHeader> media = FindMediaHeader(file);
+    const Region trak = FindChild(file, Children(moov, kAtomHeaderSize), Type("trak"));
+    const Region tkhd = FindChild(file, Children(trak, kAtomHeaderSize), Type("tkhd"));
+    // The track ID follows the creation and modification times, 64-bit in version 1.
+    const std::optional<std::uint32_t> trackId =
+        tkhd.size < 9 ? std::nullopt : Field32(file, tkhd, file.At(tkhd.offset + 8, 1)[0] == 1 ? 28 : 20);
+    if (!media || media->timeScale == 0 || !trackId) return std::nullopt;
+    const std::uint32_t id = *trackId;
+
+    std::uint32_t trexDuration = 0;
+    ForEachChild(file, Children(mvex, kAtomHeaderSize), [&](const Bytes& header, Region atom) {
+        if (!std::equal(header.begin() + 4, header.end(), Type("trex").begin())) return false;
+        if (Field32(file, atom, 12) != id) return false;
+        trexDuration = Field32(file, atom, 20).value_or(0);
+        return true;
+    });
+
+    std::uint64_t fragments = 0;
+    if (file.InMemory()) {
+        ByteWindow w(file.Memory());
+        fragments = FragmentDurations(w, id, trexDuration);
+    } else {
+        ByteWindow w(file.File(), file.Start(), file.size(), kFragmentWindow);
+        fragments = FragmentDurations(w, id, trexDuration);
+    }
+    return static_cast<std::uint32_t>((media->duration + fragments) / media->timeScale);
+}
+
 bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const ReaderOptions& options) {
     auto text = [&](const AtomType& type) { return Utf8TagText(ItemText(file, type), options.modernTags); };
     const std::string title = TrimSpaces(text(CopyrightType("nam")));
@@ -208,6 +361,10 @@ bool ReadTags(const FileBytes& file, int brandCode, TuneRecord& record, const Re
     FileTag(record.tags, kTagGenre, genre);
 
     record.duration = Duration(file);
+    if (options.modernTags) {
+        // Files made for streaming keep their samples in fragments.
+        if (const std::optional<std::uint32_t> fragmented = FragmentedDuration(file)) record.duration = *fragmented;
+    }
     record.type = brandCode == kMp4BrandM4a ? kAudioM4a : kAudioMp4;
     return true;
 }

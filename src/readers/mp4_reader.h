@@ -117,6 +117,18 @@ std::uint32_t TimeScale(const FileBytes& file);
 // Whole seconds, truncated; 0 without a media header or with time scale 0.
 std::uint32_t Duration(const FileBytes& file);
 
+// With current tag forms, the play time of a fragmented file (its "moov"
+// holds "mvex"), in whole seconds: the fragment duration of moov/mvex/mehd
+// in the movie's time scale (moov/mvhd) where it is given; otherwise the
+// first track's own duration (its media header's) and the sample durations
+// of its fragments, in the track's time scale. A fragment's durations are
+// summed from the runs ("trun") of its track's fragments ("moof"/"traf" of
+// the track ID of the first track's "tkhd"), each sample's own or the default
+// of the fragment header ("tfhd") or of the track's "trex". Reads the top
+// level's atom headers and the fragments' headers, never the media between
+// them. None for a file that is not fragmented.
+std::optional<std::uint32_t> FragmentedDuration(const FileBytes& file);
+
 // The tag reading of ReadMp4File on a file whose brand is already checked.
 // With current tag forms the text items' UTF-8 is turned into the ANSI code
 // page, and a genre "gnre" does not give is taken from the 0xA9 "gen" item.

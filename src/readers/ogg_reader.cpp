@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/byte_order.h"
+#include "readers/id3v2_tag.h"
 #include "readers/vorbis_comment.h"
 
 VorbisIdentification DecodeVorbisIdentification(const VorbisIdentificationBytes& b) {
@@ -118,6 +119,101 @@ std::optional<Bytes> CommentList(ByteWindow& file) {
     return Bytes(file.At(start), static_cast<std::size_t>(extent));
 }
 
+// The bytes of one packet from its first segment on, over the pages of its
+// stream that it continues on, read or stepped over a run at a time: a
+// packet ends with its first segment shorter than 255 bytes. Pages of other
+// streams between them are passed over; a page that does not continue the
+// packet, or bytes that are no page, end it.
+class PacketBytes {
+public:
+    PacketBytes(ByteWindow& file, const OggSegment& first) : file_(file) {
+        if (!LoadPage(first.page) || first.index >= segments_) return;
+        index_ = first.index;
+        at_ = first.offset;
+        left_ = table_[index_];
+        last_ = left_ < 255;
+        serial_ = pageSerial_;
+        valid_ = true;
+    }
+
+    // False when the packet ends first or a read fails.
+    bool Read(std::uint8_t* out, std::size_t count) {
+        while (count > 0) {
+            if (left_ == 0 && !NextSegment()) return false;
+            const std::size_t take = std::min(left_, count);
+            if (!file_.Hold(at_, take)) return false;
+            std::memcpy(out, file_.At(at_), take);
+            out += take, at_ += take, left_ -= take, count -= take;
+        }
+        return true;
+    }
+    bool ReadLE32(std::uint32_t& value) {
+        std::uint8_t bytes[4];
+        if (!Read(bytes, 4)) return false;
+        value = LoadLE32(bytes);
+        return true;
+    }
+    // Only the page headers on the way are read.
+    bool Skip(std::uint64_t count) {
+        while (count > 0) {
+            if (left_ == 0 && !NextSegment()) return false;
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left_, count));
+            at_ += take, left_ -= take, count -= take;
+        }
+        return true;
+    }
+
+private:
+    // Reads the header and segment table of the page at `pos`; false unless
+    // a whole page is there.
+    bool LoadPage(std::uint64_t pos) {
+        const std::uint64_t size = file_.Size();
+        if (pos > size || size - pos < kPageHeaderSize || !file_.Hold(pos, kPageHeaderSize)) return false;
+        const std::uint8_t* header = file_.At(pos);
+        if (std::memcmp(header, "OggS", 4) != 0) return false;
+        const std::size_t segments = header[26];
+        const bool continued = (header[5] & 0x01) != 0;
+        const std::uint32_t serial = LoadLE32(header + 14);
+        if (size - pos - kPageHeaderSize < segments || !file_.Hold(pos, kPageHeaderSize + segments)) return false;
+        std::uint64_t length = kPageHeaderSize + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += table_[i] = file_.At(pos)[kPageHeaderSize + i];
+        if (length > size - pos) return false;
+        page_ = pos, pageLength_ = length, segments_ = segments;
+        pageContinued_ = continued, pageSerial_ = serial;
+        return true;
+    }
+
+    bool NextSegment() {
+        if (!valid_ || last_) return false;
+        while (++index_ >= segments_) {
+            // The next page of the stream; each step moves on by a whole page.
+            std::uint64_t pos = page_ + pageLength_;
+            do {
+                if (!LoadPage(pos)) return valid_ = false;
+                pos = page_ + pageLength_;
+            } while (pageSerial_ != serial_);
+            if (!pageContinued_) return valid_ = false;
+            index_ = static_cast<std::size_t>(-1);
+            at_ = page_ + kPageHeaderSize + segments_;
+        }
+        left_ = table_[index_];
+        last_ = left_ < 255;
+        return true;
+    }
+
+    ByteWindow& file_;
+    std::uint8_t table_[255] = {};
+    std::uint64_t page_ = 0, pageLength_ = 0;
+    std::size_t segments_ = 0;
+    bool pageContinued_ = false;
+    std::uint32_t pageSerial_ = 0, serial_ = 0;
+    std::size_t index_ = 0;  // the segment being read
+    std::uint64_t at_ = 0;   // the next byte in the file
+    std::size_t left_ = 0;   // of the segment
+    bool last_ = true;       // the segment ends the packet
+    bool valid_ = false;
+};
+
 }  // namespace
 
 bool IsFirstPage(Bytes start) {
@@ -140,7 +236,8 @@ std::optional<OggSegment> FindVorbisPacket(ByteWindow& file, std::uint8_t packet
         for (std::size_t i = 0; i < page.segmentCount; ++i) {
             if (size - page.offset - start >= kSignatureSize && bytes[start] == packetType &&
                 std::memcmp(bytes + start + 1, "vorbis", 6) == 0) {
-                found = OggSegment{static_cast<std::size_t>(page.offset + start), table[i]};
+                found = OggSegment{static_cast<std::size_t>(page.offset + start), table[i],
+                                   static_cast<std::size_t>(page.offset), i};
                 return true;
             }
             start += table[i];
@@ -177,6 +274,58 @@ std::optional<std::string> CommentValue(Bytes file, std::string_view name, const
     ByteWindow bytes(file);
     auto list = CommentList(bytes);
     return list ? ReaderCommentValue(*list, name, options.modernTags) : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> JoinedCommentList(ByteWindow& file) {
+    auto packet = FindVorbisPacket(file, kVorbisCommentPacket);
+    if (!packet || file.Failed()) return std::nullopt;
+    PacketBytes bytes(file, *packet);
+    // The list grows only by bytes the packet really holds, whatever its lengths claim.
+    std::vector<std::uint8_t> list(8, 0);  // an empty vendor text, then the count of comments kept
+    std::uint32_t vendorLength = 0, count = 0, kept = 0;
+    if (bytes.Skip(kSignatureSize) && bytes.ReadLE32(vendorLength) && bytes.Skip(vendorLength) &&
+        bytes.ReadLE32(count)) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t length = 0;
+            if (!bytes.ReadLE32(length)) break;
+            std::uint8_t prefix[kLongestReaderCommentPrefix];
+            const std::size_t peek = std::min<std::size_t>(length, sizeof prefix);
+            if (!bytes.Read(prefix, peek)) break;
+            const std::string_view seen(reinterpret_cast<const char*>(prefix), peek);
+            const std::size_t equals = seen.find('=');
+            if (equals == std::string_view::npos || !IsReaderCommentName(seen.substr(0, equals))) {
+                if (!bytes.Skip(length - peek)) break;
+                continue;
+            }
+            const std::size_t at = list.size();
+            list.resize(at + 4 + peek);
+            StoreLE32(list.data() + at, length);
+            std::memcpy(list.data() + at + 4, prefix, peek);
+            // The rest in pieces, so that a length the packet does not hold
+            // makes no buffer of that size.
+            bool whole = true;
+            for (std::uint32_t rest = length - static_cast<std::uint32_t>(peek); rest > 0 && whole;) {
+                const std::size_t piece = std::min<std::uint32_t>(rest, 4096);
+                const std::size_t end = list.size();
+                list.resize(end + piece);
+                whole = bytes.Read(list.data() + end, piece);
+                rest -= static_cast<std::uint32_t>(piece);
+            }
+            if (!whole) {
+                list.resize(at);
+                break;
+            }
+            ++kept;
+        }
+    }
+    if (file.Failed()) return std::nullopt;
+    StoreLE32(list.data() + 4, kept);
+    return list;
+}
+
+std::optional<std::vector<std::uint8_t>> JoinedCommentList(Bytes file) {
+    ByteWindow bytes(file);
+    return JoinedCommentList(bytes);
 }
 
 std::string VendorText(ByteWindow& file) {
@@ -246,7 +395,15 @@ std::uint32_t Duration(Bytes file, const VorbisIdentificationBytes& identificati
 bool ReadTags(ByteWindow& file, const VorbisIdentificationBytes& identification, TuneRecord& record,
               const ReaderOptions& options) {
     // The comment header is found once: every lookup would find the same one.
-    std::optional<Bytes> list = CommentList(file);
+    // With current tag forms it is read as the packet it is, over its pages.
+    std::optional<std::vector<std::uint8_t>> joined;
+    std::optional<Bytes> list;
+    if (options.modernTags) {
+        joined = JoinedCommentList(file);
+        if (joined) list = Bytes(*joined);
+    } else {
+        list = CommentList(file);
+    }
     if (file.Failed()) return false;
     auto value = [&](std::string_view name) {
         return list ? ReaderCommentValue(*list, name, options.modernTags).value_or("") : std::string();
@@ -279,32 +436,50 @@ void ReadTags(Bytes file, const VorbisIdentificationBytes& identification, TuneR
 
 namespace {
 
-// The file's size when its first 28 bytes are the first page of an Ogg
-// stream; none otherwise, so the many files of other kinds cost one small read.
-std::optional<std::uint32_t> OggFileSize(platform::FileHandle file) {
+// Where an Ogg stream lies in a file.
+struct OggStream {
+    std::uint32_t start = 0;  // after an ID3v2 tag in front of it
+    std::uint32_t size = 0;   // the file's
+    std::uint32_t Length() const { return size - start; }
+};
+
+// The stream when the file's first 28 bytes (with current tag forms, the 28
+// after an ID3v2 tag there) are the first page of an Ogg stream; none
+// otherwise, so the many files of other kinds cost one small read.
+std::optional<OggStream> FindOggStream(platform::FileHandle file, const ReaderOptions& options) {
     std::uint8_t start[kOggFirstPageCheckSize];
-    if (!ReadFileStart(file, start, sizeof start) || !ogg::IsFirstPage({start, sizeof start})) return std::nullopt;
+    if (!ReadFileStart(file, start, sizeof start)) return std::nullopt;
+    OggStream stream;
+    if (options.modernTags && HasId3v2Header(start)) {
+        const std::uint64_t at = Id3v2StreamStart(start);
+        if (at > 0xFFFFFFFFu || !ReadExactlyAt(file, at, start, sizeof start)) return std::nullopt;
+        stream.start = static_cast<std::uint32_t>(at);
+    }
+    if (!ogg::IsFirstPage({start, sizeof start})) return std::nullopt;
     std::uint64_t size = 0;
     if (!platform::GetFileSize64(file, &size)) return std::nullopt;
-    return static_cast<std::uint32_t>(size);
+    stream.size = static_cast<std::uint32_t>(size);
+    if (stream.start > stream.size) return std::nullopt;
+    return stream;
 }
 
-bool OpenOver(OggFile& ogg, platform::FileHandle file, std::uint32_t size, ByteWindow& bytes) {
+bool OpenOver(OggFile& ogg, platform::FileHandle file, const OggStream& stream, ByteWindow& bytes) {
     if (!ogg::ParseStart(bytes, ogg.identification) || bytes.Failed()) return false;
     ogg.file = file;
-    ogg.fileSize = size;
+    ogg.fileSize = stream.size;
+    ogg.start = stream.start;
     return true;
 }
 
 }  // namespace
 
-bool OpenOggFile(OggFile& ogg, platform::FileHandle file) {
+bool OpenOggFile(OggFile& ogg, platform::FileHandle file, const ReaderOptions& options) {
     CloseOggFile(ogg);
     try {
-        std::optional<std::uint32_t> size = OggFileSize(file);
-        if (!size) return false;
-        ByteWindow bytes(file, 0, *size);
-        return OpenOver(ogg, file, *size, bytes);
+        std::optional<OggStream> stream = FindOggStream(file, options);
+        if (!stream) return false;
+        ByteWindow bytes(file, stream->start, stream->Length());
+        return OpenOver(ogg, file, *stream, bytes);
     } catch (...) {
         return false;
     }
@@ -316,7 +491,7 @@ void CloseOggFile(OggFile& ogg) {
 
 std::string OggVendorText(const OggFile& ogg) {
     try {
-        ByteWindow bytes(ogg.file, 0, ogg.fileSize);
+        ByteWindow bytes(ogg.file, ogg.start, ogg.fileSize - ogg.start);
         return ogg::VendorText(bytes);
     } catch (...) {
         return {};
@@ -325,7 +500,7 @@ std::string OggVendorText(const OggFile& ogg) {
 
 std::uint32_t OggDuration(const OggFile& ogg) {
     try {
-        ByteWindow bytes(ogg.file, 0, ogg.fileSize);
+        ByteWindow bytes(ogg.file, ogg.start, ogg.fileSize - ogg.start);
         return DurationOf(ogg::LastGranule(bytes), ogg.identification);
     } catch (...) {
         return 0;
@@ -334,13 +509,14 @@ std::uint32_t OggDuration(const OggFile& ogg) {
 
 bool ReadOggFile(platform::FileHandle file, TuneRecord& record, const ReaderOptions& options) {
     try {
-        std::optional<std::uint32_t> size = OggFileSize(file);
-        if (!size) return false;
+        std::optional<OggStream> stream = FindOggStream(file, options);
+        if (!stream) return false;
         // One window for recognition, tags and duration; with current forms
         // only the first pages and the last are read, so it reads less at a time.
-        ByteWindow bytes(file, 0, *size, options.modernTags ? ogg::kOggHeadBytes : kByteWindowSize);
+        ByteWindow bytes(file, stream->start, stream->Length(),
+                         options.modernTags ? ogg::kOggHeadBytes : kByteWindowSize);
         OggFile ogg;
-        return OpenOver(ogg, file, *size, bytes) && ogg::ReadTags(bytes, ogg.identification, record, options);
+        return OpenOver(ogg, file, *stream, bytes) && ogg::ReadTags(bytes, ogg.identification, record, options);
     } catch (...) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/library_model.h"
 #include "platform/platform.h"
@@ -40,10 +41,13 @@ struct VorbisIdentification {
 };
 VorbisIdentification DecodeVorbisIdentification(const VorbisIdentificationBytes& bytes);
 
-// A segment of an Ogg page: where it starts in the file and its length.
+// A segment of an Ogg page: where it starts in the file and its length,
+// and the page it lies in with its place in the page's segment table.
 struct OggSegment {
     std::size_t offset = 0;
     std::size_t length = 0;
+    std::size_t page = 0;
+    std::size_t index = 0;
 };
 
 // ---- The file object ----
@@ -53,12 +57,15 @@ struct OggSegment {
 struct OggFile {
     platform::FileHandle file = nullptr;
     std::uint32_t fileSize = 0;  // walks never go past it
+    std::uint32_t start = 0;     // where the stream begins: after an ID3v2 tag in front of it
     VorbisIdentificationBytes identification{};
 };
 
 // Checks the first page with a plain read, then finds and copies the
-// identification header; false when the file is not Ogg Vorbis or cannot be read.
-bool OpenOggFile(OggFile& ogg, platform::FileHandle file);
+// identification header; false when the file is not Ogg Vorbis or cannot be
+// read. With current tag forms an ID3v2 tag in front of the first page is
+// stepped over.
+bool OpenOggFile(OggFile& ogg, platform::FileHandle file, const ReaderOptions& options = {});
 void CloseOggFile(OggFile& ogg);
 
 // Queries on an open file for the audio information report: empty text and
@@ -98,6 +105,15 @@ bool ParseStart(Bytes file, VorbisIdentificationBytes& identification);
 // The value of comment `name` from the comment header, as ReaderCommentValue
 // takes it; none without a comment header.
 std::optional<std::string> CommentValue(Bytes file, std::string_view name, const ReaderOptions& options = {});
+
+// With current tag forms: the comment list of the comment header read as
+// one packet, over every page it continues on (a large picture in a comment
+// makes it span pages), holding only the comments the readers look up
+// (IsReaderCommentName) under a vendor text left empty; others, pictures
+// among them, are stepped over unread. The list ends where the packet or the
+// stream's pages end. None without a comment header or when a read failed.
+std::optional<std::vector<std::uint8_t>> JoinedCommentList(ByteWindow& file);
+std::optional<std::vector<std::uint8_t>> JoinedCommentList(Bytes file);
 
 // The comment header's vendor text; empty without one.
 std::string VendorText(ByteWindow& file);

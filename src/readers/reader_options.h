@@ -11,7 +11,9 @@
 // from its Xing, Info or VBRI header, the Ogg play time from the last page
 // found from the end, MP4 files of any brand that hold only sound, the WMA
 // play time without its preroll, the Vorbis ALBUM, the M4A text genre of the
-// 0xA9 "gen" item, and UTF-8 turned into the ANSI code page.
+// 0xA9 "gen" item, UTF-8 turned into the ANSI code page, FLAC and Ogg
+// streams behind an ID3v2 tag, the play time of fragmented MP4 files, and
+// Vorbis comment headers that go on over several Ogg pages.
 struct ReaderOptions {
     bool modernTags = false;
 };

@@ -20,6 +20,13 @@ std::optional<std::size_t> VendorEnd(std::span<const std::uint8_t> list, std::ui
 
 }  // namespace
 
+bool IsReaderCommentName(std::string_view name) {
+    for (std::string_view known : {kCommentTitle, kCommentArtist, kCommentAlbum, kCommentYear, kCommentTrack,
+                                   kCommentGenre, kCommentModernAlbum})
+        if (EqualIgnoringAsciiCase(name, known)) return true;
+    return false;
+}
+
 std::string VorbisVendorText(std::span<const std::uint8_t> list) {
     std::uint32_t length = 0;
     if (!VendorEnd(list, &length)) return {};

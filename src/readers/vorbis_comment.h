@@ -20,6 +20,12 @@ inline constexpr std::string_view kCommentGenre = "Genre";
 // Where today's taggers keep the album; read only with current tag forms.
 inline constexpr std::string_view kCommentModernAlbum = "Album";
 
+// True for the names above, ignoring ASCII case: the comments a reader may
+// take a value from.
+bool IsReaderCommentName(std::string_view name);
+// The longest of those names with its "=".
+inline constexpr std::size_t kLongestReaderCommentPrefix = kCommentTrack.size() + 1;
+
 // `list` starts at the vendor text length and ends where nothing may be read
 // any more (the end of a FLAC block, the end of an Ogg file).
 

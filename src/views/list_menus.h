@@ -1,7 +1,8 @@
 // The pop-up menus of the three lists and of the panel's background: their
 // items in order and which are available, decided from a snapshot of the
 // state at the right-click. Also the rules for the Delete key and the
-// double-click of the tunes list. The shell turns the items into menus.
+// double-click of the tunes list, and which rows a click on a box changes.
+// The shell turns the items into menus.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,8 @@
 
 #include "views/command_ids.h"
 
-// One menu item; a command of 0 is a separator.
+// One menu item; a command of 0 is a separator. Each item's text underlines
+// one letter ('&' before it), never the same letter twice in one menu.
 struct MenuItem {
     const char* text = "";
     int command = 0;
@@ -32,12 +34,22 @@ struct MenuState {
 std::vector<MenuItem> ListMenuItems(MenuList list, const MenuState& state);
 std::vector<MenuItem> PanelMenuItems(const MenuState& state);
 
-// The file the panel menu's "View playlist" depends on: "%s\playlist.m3u".
-std::string PanelPlaylistPath(const std::string& playlistDirectory);
+// The file the panel menu's "View playlist" shows: the playlist created
+// last in this run, or before any the default one (DefaultPlaylist in the
+// playlist directory, the executable's directory when none is set, with
+// ".m3u" when it has no extension), where Generate would write it.
+std::string PanelPlaylistPath(const std::string& lastPlaylist, const std::string& playlistDirectory,
+                              const std::string& executableDirectory, const std::string& defaultPlaylist);
 
 // The Delete key of the tunes list deletes the selected titles unless an update runs.
 inline bool DeleteKeyDeletes(bool updateRunning) { return !updateRunning; }
 // A double-click opens the audio information of the one selected row.
 inline bool DoubleClickShowsInfo(bool updateRunning, std::size_t selectedRows) {
     return !updateRunning && selectedRows == 1;
+}
+// A click on a row's box (or the space bar on the focused row) gives its
+// state to every selected row only when that row is one of several
+// selected; a row outside the selection changes alone.
+inline bool BoxClickSpreads(bool rowSelected, std::size_t selectedRows) {
+    return rowSelected && selectedRows > 1;
 }

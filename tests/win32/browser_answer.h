@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <string>
@@ -28,6 +29,9 @@ public:
     void ChooseComputer() { computer_ = true; }
     int opened = 0;
     std::string caption;
+    // The folders of the tree's selection as the browser opened, from the top
+    // ("Desktop\My Computer\C:\..." as the tree names them).
+    std::string openedAt;
     bool okEnabled = false;  // the OK button, with the computer chosen
 
 private:
@@ -42,6 +46,22 @@ private:
         }
         return TRUE;
     }
+    static std::string SelectedFolders(HWND tree) {
+        std::string folders;
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        for (; item; item = reinterpret_cast<HTREEITEM>(
+                         SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
+            char name[MAX_PATH] = {};
+            TVITEMA tv{};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = name;
+            tv.cchTextMax = sizeof name;
+            SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+            folders = folders.empty() ? std::string(name) : std::string(name) + "\\" + folders;
+        }
+        return folders;
+    }
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
         if (!current) return;
         HWND window = nullptr;
@@ -51,6 +71,7 @@ private:
         char text[128] = {};
         GetWindowTextA(window, text, sizeof text);
         current->caption = text;
+        current->openedAt = SelectedFolders(FindWindowExA(window, nullptr, "SysTreeView32", nullptr));
         ++current->opened;
         if (current->computer_) {
             LPITEMIDLIST computer = nullptr;

@@ -5,9 +5,11 @@
 // and what would be started (recorded, never launched).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,7 @@ LRESULT CALLBACK RecordStatus(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // What the hand-off commands would have started.
 struct Launches {
+    std::uintptr_t shellAnswer = 42;  // what the shell says to "open": above 32, a program took the file
     std::vector<std::string> opened;
     std::vector<std::string> programs;
     std::vector<std::string> commandLines;
@@ -135,7 +138,10 @@ protected:
 
     void RecordLaunches() {
         launches = &launched;
-        PlaylistLaunch().openDocument = [](const std::string& path) { launches->opened.push_back(path); };
+        PlaylistLaunch().openDocument = [](const std::string& path) -> std::uintptr_t {
+            launches->opened.push_back(path);
+            return launches->shellAnswer;
+        };
         PlaylistLaunch().startProcess = [](const std::string& program, const std::string& commandLine) {
             launches->programs.push_back(program);
             launches->commandLines.push_back(commandLine);
@@ -486,6 +492,66 @@ TEST_F(GenerateCommand, PlayWritesTheHighlightedRowsWithFullPaths) {
     EXPECT_TRUE(boxes->Seen().empty());
 }
 
+// With no program for playlists the shell plays nothing, and a box says so.
+TEST_F(GenerateCommand, PlayWithoutAProgramForPlaylistsSaysSo) {
+    UseTunes({"C:\\music\\a.mp3"});
+    SelectRows(TunesList(*state), {0});
+    char player[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (AssocQueryStringA(0, ASSOCSTR_EXECUTABLE, ".m3u", "open", player, &size) == S_OK)
+        GTEST_SKIP() << "this prefix plays playlists with " << player;
+    PlaySelectedTunes(*state);  // the real shell
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel");
+    EXPECT_EQ(boxes->Seen()[0].text,
+              "No program is set to open playlists (.m3u files), so the selected songs cannot be played.\n\n"
+              "Choose a player for .m3u files in Windows, then try again.");
+
+    RecordLaunches();  // a player that takes it: no box
+    PlaySelectedTunes(*state);
+    EXPECT_EQ(launched.opened.size(), 1u);
+    EXPECT_EQ(boxes->Seen().size(), 1u);
+}
+
+// The panel's own "View playlist", chosen by its letter from the menu that a
+// right-click on the panel opens: the default playlist before any is made,
+// then the one made last, in Notepad.
+TEST_F(GenerateCommand, PanelViewPlaylistShowsTheLastPlaylistCreated) {
+    UseTunes({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"});
+    RecordLaunches();
+    // A place on the panel itself, outside its controls.
+    POINT background{-1, -1};
+    RECT client{};
+    GetClientRect(Panel(), &client);
+    for (int y = client.bottom - 1; y > 0 && background.x < 0; y -= 3)
+        for (int x = 1; x < client.right && background.x < 0; x += 3)
+            if (ChildWindowFromPointEx(Panel(), {x, y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT) == Panel())
+                background = {x, y};
+    ASSERT_GE(background.x, 0);
+    auto chooseViewPlaylist = [&] {
+        MenuTyping typing('v');  // "&View playlist"
+        SendMessageA(Panel(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(background.x, background.y));
+        Pump();
+        EXPECT_TRUE(typing.opened);
+    };
+
+    // Before any playlist: the default name in the playlist directory.
+    WriteFileBytes(dir.File("mix.m3u"), M3u({"C:\\music\\a.mp3"}));
+    chooseViewPlaylist();
+    ASSERT_EQ(launched.commandLines.size(), 1u);
+    EXPECT_EQ(launched.commandLines[0], "notepad.exe \"" + dir.File("mix.m3u") + "\"");
+
+    // After Generate, the playlist it made, whatever the default name is now.
+    state->settings.DefaultPlaylist = "made.m3u";
+    Click(IDC_GENERATE);
+    ASSERT_TRUE(platform::FileExists(dir.File("made.m3u")));
+    state->settings.DefaultPlaylist = "another.m3u";
+    chooseViewPlaylist();
+    ASSERT_EQ(launched.commandLines.size(), 2u);
+    EXPECT_EQ(launched.commandLines[1], "notepad.exe \"" + dir.File("made.m3u") + "\"");
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
 TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
     RecordLaunches();
     boxes->SetAnswer(IDOK);
@@ -527,6 +593,56 @@ TEST_F(GenerateCommand, ViewPlaylistOpensTheChosenFileInNotepad) {
     EXPECT_EQ(launched.commandLines, std::vector<std::string>{"notepad.exe \"" + dir.File("my list.m3u") + "\""});
     EXPECT_TRUE(launched.opened.empty());
     EXPECT_TRUE(boxes->Seen().empty()) << boxes->Seen()[0].text;
+}
+
+// The playlist options leave the settings as the other tests expect them,
+// and no history beside the program, however a test ends.
+struct OptionsReset {
+    Settings& settings;
+    std::string history = platform::ExecutableDirectory() + "\\Corvinel.recent";
+    explicit OptionsReset(Settings& s) : settings(s) { platform::DeleteFileAt(history); }
+    ~OptionsReset() {
+        settings.FitLimit = settings.SpreadArtists = settings.MaxPerArtist = settings.AvoidRecent = 0;
+        platform::DeleteFileAt(history);
+    }
+};
+
+TEST_F(GenerateCommand, AvoidRecentKeepsTheLastPlaylistsBesideTheProgram) {
+    OptionsReset reset(state->settings);
+    for (TuneRecord& tune : state->image.tunes) tune.duration = 60;
+    state->settings.AvoidRecent = 3;
+    SetItemText(IDC_LIMIT, "1");
+    std::set<std::string> heard;
+    for (const char* name : {"p1.m3u", "p2.m3u", "p3.m3u"}) {
+        state->settings.DefaultPlaylist = name;
+        Click(IDC_GENERATE);
+        heard.insert(ReadFileBytes(dir.File(name)));
+        EXPECT_EQ(ItemText(IDC_SUMMARY).find("used again"), std::string::npos);
+    }
+    EXPECT_EQ(heard.size(), 3u);  // three tunes, three playlists, none heard twice
+    EXPECT_TRUE(platform::FileExists(reset.history));
+    // None left unheard: the oldest playlist's tune comes back, and the summary says so.
+    state->settings.DefaultPlaylist = "p4.m3u";
+    Click(IDC_GENERATE);
+    EXPECT_EQ(ReadFileBytes(dir.File("p4.m3u")), ReadFileBytes(dir.File("p1.m3u")));
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("Duration 00:01:00\r\n1 song of recent playlists used again\r\n\n"),
+              std::string::npos)
+        << ItemText(IDC_SUMMARY);
+    EXPECT_TRUE(boxes->Seen().empty());
+}
+
+TEST_F(GenerateCommand, FitLimitKeepsTheDurationAndTellsHowFull) {
+    OptionsReset reset(state->settings);
+    for (TuneRecord& tune : state->image.tunes) tune.duration = 60;
+    state->settings.FitLimit = 1;
+    Click(IDC_MODE_DURATION);
+    SetItemText(IDC_LIMIT, "150");
+    ASSERT_EQ(state->settings.MaxDuration, 150u);
+    Click(IDC_GENERATE);
+    // Two tunes of a minute; a third would cross the limit.
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("2 Songs\r\n"), std::string::npos) << ItemText(IDC_SUMMARY);
+    EXPECT_NE(ItemText(IDC_SUMMARY).find("Duration 00:02:00\r\n80.0% of the limit\r\n\n"), std::string::npos);
+    Click(IDC_MODE_SONGS);
 }
 
 }  // namespace

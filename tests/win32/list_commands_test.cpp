@@ -40,7 +40,10 @@ Texts Shown(HMENU menu) {
         }
         char text[128] = {};
         GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-        shown.push_back((flags & MF_GRAYED) ? "(" + std::string(text) + ")" : std::string(text));
+        std::string plain;  // without the '&' of the underlined letter
+        for (const char* c = text; *c; ++c)
+            if (*c != '&') plain += *c;
+        shown.push_back((flags & MF_GRAYED) ? "(" + plain + ")" : plain);
     }
     DestroyMenu(menu);
     return shown;

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dialog_driver.h"
 #include "resource.h"
@@ -176,6 +177,74 @@ TEST_F(ListViews, OneClickTicksEverySelectedRow) {
     ClickBox(genres, 4);
     EXPECT_FALSE(RowBoxTicked(genres, 3));
     EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d"}));
+}
+
+// A box whose row is not selected changes that row alone, by the mouse or
+// by the space bar on the focused row; a selected row's box changes the
+// whole selection.
+TEST_F(ListViews, ABoxOutsideTheSelectionChangesItsRowAlone) {
+    SelectRows(tunes, {0, 1, 2});
+    ClickBox(tunes, 4);
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row == 4) << row;
+    EXPECT_EQ(state->image.manualSelections.size(), 1u);
+    EXPECT_EQ(SelectedRows(tunes), (std::vector<int>{0, 1, 2}));  // the selection stays as it was
+
+    LVITEMA focus{};
+    focus.state = focus.stateMask = LVIS_FOCUSED;
+    SendMessageA(tunes, LVM_SETITEMSTATE, 5, reinterpret_cast<LPARAM>(&focus));
+    SendMessageA(tunes, WM_KEYDOWN, VK_SPACE, 0);
+    Pump();
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row == 4 || row == 5) << row;
+
+    ClickBox(tunes, 1);  // one of the selection: all three follow
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(RowBoxTicked(tunes, row), row != 3) << row;
+    EXPECT_EQ(state->image.manualSelections.size(), 5u);
+
+    // The genres alike: Samba alone leaves, Jazz and Rock stay.
+    SelectRows(genres, {0, 1});
+    ClickBox(genres, RowOf(genres, 1, "Samba"));
+    EXPECT_TRUE(RowBoxTicked(genres, 0));
+    EXPECT_TRUE(RowBoxTicked(genres, 1));
+    EXPECT_EQ(Titles(), (Texts{"a", "b", "c", "d", "e"}));
+}
+
+// Without the focus the selected rows keep a colour of their own, apart from
+// both stripes and from the system's button face.
+TEST_F(ListViews, TheSelectionStandsApartWithoutTheFocus) {
+    SelectRows(tunes, {1, 2});
+    SetFocus(genres);
+    Pump();
+    ASSERT_NE(GetFocus(), tunes);
+    RECT client{};
+    GetClientRect(tunes, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(tunes, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    auto colourOf = [&](int row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(tunes, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+        return GetPixel(dc, client.right - 4, (r.top + r.bottom) / 2);  // the empty end of the last column
+    };
+    auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    const COLORREF grey = RGB(224, 224, 224), white = RGB(255, 255, 255);
+    EXPECT_EQ(colourOf(0), white);
+    EXPECT_EQ(colourOf(3), grey);
+    for (int row : {1, 2}) {
+        const COLORREF c = colourOf(row);
+        for (COLORREF other : {grey, white, GetSysColor(COLOR_BTNFACE)})
+            EXPECT_GE(distance(c, other), 60) << "row " << row << " is " << std::hex << c << " beside " << other;
+    }
+    EXPECT_EQ(colourOf(1), colourOf(2));  // one colour whatever the stripe
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 TEST_F(ListViews, HeaderClicksSortWithArrows) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <filesystem>
 #include <string>
 
 #include "browser_answer.h"
@@ -392,6 +393,39 @@ TEST_F(MainPanel, StartUpQuestionsComeOneAtATime) {
     }
     EXPECT_TRUE(IsWindowEnabled(state->mainWindow));
     EXPECT_EQ(state->settings.UpdatedVersion, 0u);  // the notice's No
+}
+
+// Each browser opens at the folder its field names; where it cannot show
+// that folder (gone, or below a folder whose name begins with a dot, which
+// Wine's browser hides), at the nearest folder above it, not at the top.
+TEST_F(MainPanel, TheBrowserOpensAtTheFieldsFolder) {
+    CreateShell(kTwoTunes);
+    ScratchDir top("C:\\");
+    std::filesystem::create_directories(top.root / "a" / "b");
+    std::filesystem::create_directories(top.root / ".hidden" / "b");
+    // The tree's names for the computer and the drive are Wine's: only the folders' own are compared.
+    const std::string at = "\\" + top.root.filename().string();
+    const struct {
+        int button, field;
+        std::string path, openedAt;
+    } cases[] = {
+        {IDC_BROWSE_MUSIC, IDC_MUSIC_DIRECTORY, top.Path() + "\\a\\b", at + "\\a\\b"},
+        {IDC_BROWSE_PLAYLIST, IDC_PLAYLIST_DIRECTORY, top.Path() + "\\a\\", at + "\\a"},
+        {IDC_BROWSE_MUSIC, IDC_MUSIC_DIRECTORY, top.Path() + "\\.hidden\\b", at},
+        {IDC_BROWSE_PLAYLIST, IDC_PLAYLIST_DIRECTORY, top.Path() + "\\gone\\x", at},
+    };
+    BrowserAnswer browser;  // cancels
+    for (const auto& c : cases) {
+        SetItemText(c.field, c.path);
+        const int opened = browser.opened;
+        Click(c.button);
+        ASSERT_EQ(browser.opened, opened + 1);
+        const std::string& seen = browser.openedAt;
+        EXPECT_TRUE(seen.size() >= c.openedAt.size() && seen.compare(seen.size() - c.openedAt.size(), std::string::npos,
+                                                                     c.openedAt) == 0)
+            << c.path << " opened at " << seen;
+        EXPECT_EQ(ItemText(c.field), c.path);  // cancelled: the field keeps its text
+    }
 }
 
 TEST_F(MainPanel, BrowsingToAFolderWithoutAPathKeepsTheSetting) {

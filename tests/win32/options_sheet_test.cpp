@@ -157,6 +157,60 @@ TEST_F(OptionsSheet, AggregationOnWithSizeAndLabelFoldsOnce) {
     EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
 }
 
+// A field that belongs to a check box, with its label, is on only while the
+// box is ticked: as the page opens and after each click on the box, a real
+// mouse click at the box's place.
+TEST_F(OptionsSheet, FieldsFollowTheirBoxes) {
+    CreateShell(kLibrary);
+    const struct {
+        int box;
+        std::vector<int> fields;
+    } boxes[] = {{IDC_UPDATE_REMINDER, {IDC_NUMBER_OF_DAYS, 1111, 1112}},
+                 {IDC_ENABLE_AGGREGATION, {IDC_AGGREGATE_SIZE, IDC_AGGREGATE_NAME, 1114, 1115}},
+                 {IDC_UPDATED_VERSION, {IDC_VERSION_DAYS, 1117, 1118}}};
+    auto click = [](HWND control) {
+        RECT r{};
+        GetClientRect(control, &r);
+        LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(control, WM_LBUTTONUP, 0, at);
+    };
+    std::vector<std::string> wrong;
+    auto check = [&](HWND page, const char* when) {
+        for (const auto& b : boxes) {
+            const bool ticked = IsDlgButtonChecked(page, b.box) == BST_CHECKED;
+            for (int field : b.fields)
+                if ((IsWindowEnabled(GetDlgItem(page, field)) != FALSE) != ticked)
+                    wrong.push_back(std::string(when) + ": control " + std::to_string(field));
+        }
+    };
+    bool defaultNameOn = false;
+    RunSheet({[&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  check(page, "opened");
+                  for (const auto& b : boxes) {
+                      const UINT before = IsDlgButtonChecked(page, b.box);
+                      click(GetDlgItem(page, b.box));
+                      if (IsDlgButtonChecked(page, b.box) == before) wrong.push_back("box " + std::to_string(b.box));
+                  }
+                  check(page, "clicked once");
+              },
+              [&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  for (const auto& b : boxes) click(GetDlgItem(page, b.box));
+                  check(page, "clicked twice");
+                  PropSheet_SetCurSel(sheet, nullptr, 1);
+              },
+              [&](HWND sheet) {
+                  // The default name is the name whether the prompt is on or off.
+                  HWND page = Page(sheet);
+                  defaultNameOn = IsWindowEnabled(GetDlgItem(page, IDC_DEFAULT_PLAYLIST)) != FALSE;
+                  PropSheet_PressButton(sheet, PSBTN_CANCEL);
+              }});
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_TRUE(defaultNameOn);
+}
+
 TEST_F(OptionsSheet, AggregationOffReturnsTheMembers) {
     CreateShell(kLibrary);
     auto toggle = [](HWND sheet) {

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <cctype>
 #include <map>
 
 #include "app/win32/main_window.h"
@@ -231,6 +232,35 @@ int ShellTest::RowOf(HWND list, int column, const std::string& text) const {
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (texts[i] == text) return static_cast<int>(i);
     return -1;
+}
+
+MenuTyping::MenuTyping(char letter) : letter_(letter) {
+    current = this;
+    timer_ = SetTimer(nullptr, 0, 50, OnTimer);
+}
+
+MenuTyping::~MenuTyping() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+}
+
+void CALLBACK MenuTyping::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    MenuTyping* self = current;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!self || !GetGUIThreadInfo(GetCurrentThreadId(), &info) || !(info.flags & GUI_INMENUMODE)) return;
+    if (self->typed_) {
+        EndMenu();  // the letter chose nothing
+        return;
+    }
+    self->typed_ = true;
+    self->opened = true;
+    if (HWND menu = FindWindowA("#32768", nullptr)) GetWindowRect(menu, &self->menuRect);
+    // The key goes through the menu loop, which reads it from the queue.
+    const UINT vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(self->letter_)));
+    const LPARAM keyData = MAKELPARAM(1, MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    PostMessageA(info.hwndMenuOwner, WM_KEYDOWN, vk, keyData);
+    PostMessageA(info.hwndMenuOwner, WM_KEYUP, vk, keyData | (static_cast<LPARAM>(KF_UP | KF_REPEAT) << 16));
 }
 
 namespace {

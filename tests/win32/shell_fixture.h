@@ -74,6 +74,27 @@ protected:
     std::vector<std::pair<std::string, std::uint32_t>> storedDwords;
 };
 
+// Types `letter` into the next pop-up menu this thread opens, as a hand
+// presses an underlined letter, once the menu loop runs; a menu still open
+// after that is closed. Records where the menu appeared.
+class MenuTyping {
+public:
+    explicit MenuTyping(char letter);
+    ~MenuTyping();
+    MenuTyping(const MenuTyping&) = delete;
+    MenuTyping& operator=(const MenuTyping&) = delete;
+
+    bool opened = false;
+    RECT menuRect{};  // the menu's window on the screen
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    static inline MenuTyping* current = nullptr;
+    char letter_;
+    bool typed_ = false;
+    UINT_PTR timer_ = 0;
+};
+
 // A thread that runs until Finish(), standing in for the update worker.
 class StandInWorker {
 public:

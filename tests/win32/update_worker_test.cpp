@@ -382,6 +382,69 @@ TEST_F(UpdateWorkerTest, TicksChangedWhileAnUpdateRunsAreCarriedOver) {
     EXPECT_TRUE(RowBoxTicked(Tunes(), RowOf(Tunes(), 2, "Gamma")));
 }
 
+// The update turns its controls off, the one with the focus among them; as
+// it ends, the focus comes back to that control, or to the tunes list when
+// the control stays off, and the keyboard works at once.
+TEST_F(UpdateWorkerTest, TheFocusComesBackWhenTheUpdateEnds) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    ScratchDir music;
+    MakeCollection(music);
+    SetItemText(IDC_MUSIC_DIRECTORY, music.Path());
+    auto press = [&](HWND control, UINT vk) {  // through the program's own loop
+        UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+        PostMessageA(control, WM_KEYDOWN, vk, MAKELPARAM(1, scan));
+        PostMessageA(control, WM_KEYUP, vk, MAKELPARAM(1, scan | KF_UP | KF_REPEAT));
+    };
+
+    // The space bar on "Update Library Image": the button has it back.
+    SetFocus(Item(IDC_UPDATE_LIBRARY));
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    press(Item(IDC_UPDATE_LIBRARY), VK_SPACE);
+    Pump();
+    WaitForWorker();
+    ASSERT_TRUE(watch.Saw("Done"));
+    ASSERT_TRUE(watch.updateDisabledAtStart);
+    EXPECT_EQ(GetFocus(), Item(IDC_UPDATE_LIBRARY));
+    press(GetFocus(), VK_TAB);  // and Tab goes on from there
+    Pump();
+    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(Panel(), Item(IDC_UPDATE_LIBRARY), FALSE));
+    EXPECT_NE(GetFocus(), Item(IDC_UPDATE_LIBRARY));
+
+    // Generate had it, and the limit was emptied meanwhile: Generate stays
+    // off, so the tunes list takes the focus.
+    ASSERT_TRUE(IsWindowEnabled(Item(IDC_GENERATE)));
+    SetFocus(Item(IDC_GENERATE));
+    watch.actAt = "Processed 1 / 5";
+    watch.act = [&] { SetDlgItemTextA(Panel(), IDC_LIMIT, "0"); };
+    PostMessageA(Panel(), WM_COMMAND, MAKEWPARAM(IDC_UPDATE_LIBRARY, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(IDC_UPDATE_LIBRARY)));  // as the reminder's Yes starts it
+    Pump();
+    WaitForWorker();
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_GENERATE)));
+    EXPECT_EQ(GetFocus(), Tunes());
+
+    // Another window was activated meanwhile: the update takes nothing from
+    // it, and the control has the focus once the main window is active again.
+    SetDlgItemTextA(Panel(), IDC_LIMIT, "3");
+    Pump();
+    SetFocus(Item(IDC_UPDATE_LIBRARY));
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    watch.act = [&] {
+        ShowWindow(other, SW_SHOW);
+        SetActiveWindow(other);
+    };
+    press(Item(IDC_UPDATE_LIBRARY), VK_SPACE);
+    Pump();
+    WaitForWorker();
+    EXPECT_EQ(GetActiveWindow(), other);
+    SetActiveWindow(state->mainWindow);
+    Pump();
+    EXPECT_EQ(GetFocus(), Item(IDC_UPDATE_LIBRARY));
+    DestroyWindow(other);
+}
+
 // The worker reads lists of its own, so the boxes and the headers keep
 // working while it runs; a drop waits, as the update's lists would replace it.
 TEST_F(UpdateWorkerTest, BoxesAndHeadersWorkWhileAnUpdateRunsAndDropsWait) {

@@ -1,7 +1,10 @@
-// The ANSI code page and the conversions between code pages on Windows.
+// The ANSI code page and the conversions between code pages and from UTF-16 on Windows.
 #include "platform/code_page.h"
+#include "platform/platform.h"
 
 #include <windows.h>
+
+#include "wide_path.h"
 
 namespace platform {
 
@@ -54,6 +57,46 @@ std::string ConvertCodePage(std::string_view text, std::uint32_t from, std::uint
 
 std::string Latin1ToAnsi(std::string_view bytes) {
     return ConvertCodePage(bytes, LegacyAnsiCodePage(), AnsiCodePage());
+}
+
+namespace {
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The units with each surrogate that is not half of a pair made '?': the
+// system's UTF-8 conversion gives U+FFFD for one, where the conversions
+// promise '?' (as the POSIX side gives) and a legacy code page's gives it.
+std::wstring WithPairedSurrogates(const wchar_t* wide, std::size_t count) {
+    std::wstring units(wide, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsHighSurrogate(units[i]) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
+            ++i;
+        } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+            units[i] = L'?';
+        }
+    }
+    return units;
+}
+
+std::string WideToCodePage(const char16_t* text, std::size_t count, DWORD flags) {
+    if (count == 0) return {};
+    const std::wstring wide = WithPairedSurrogates(reinterpret_cast<const wchar_t*>(text), count);
+    // UTF-8 holds every character, and takes neither flags nor a default character.
+    if (::GetACP() == CP_UTF8) return WideToAnsiText(wide.data(), count);
+    int n = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(count), nullptr, 0, "?", nullptr);
+    if (n <= 0) return std::string(count, '?');
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(count), out.data(), n, "?", nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string WideToAnsi(const char16_t* text, std::size_t count) { return WideToCodePage(text, count, 0); }
+
+std::string WideToAnsiStrict(const char16_t* text, std::size_t count) {
+    return WideToCodePage(text, count, WC_NO_BEST_FIT_CHARS);
 }
 
 }  // namespace platform

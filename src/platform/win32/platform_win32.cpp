@@ -189,26 +189,6 @@ std::uint64_t SystemTimeAsFileTime() {
 
 std::uint32_t TickCount() { return ::GetTickCount(); }
 
-namespace {
-std::string WideToCodePage(const char16_t* text, std::size_t count, DWORD flags) {
-    if (count == 0) return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(text);
-    // UTF-8 holds every character, and takes neither flags nor a default character.
-    if (::GetACP() == CP_UTF8) return WideToAnsiText(wide, count);
-    int n = ::WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(count), nullptr, 0, "?", nullptr);
-    if (n <= 0) return std::string(count, '?');
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(count), out.data(), n, "?", nullptr);
-    return out;
-}
-}  // namespace
-
-std::string WideToAnsi(const char16_t* text, std::size_t count) { return WideToCodePage(text, count, 0); }
-
-std::string WideToAnsiStrict(const char16_t* text, std::size_t count) {
-    return WideToCodePage(text, count, WC_NO_BEST_FIT_CHARS);
-}
-
 std::uint32_t LastError() { return ::GetLastError(); }
 void SetLastError(std::uint32_t code) { ::SetLastError(code); }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A start-up question posted to the panel while another was open.
@@ -25,4 +26,5 @@ struct PanelState {
     std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows
     bool askingQuestion = false;        // a start-up question's box is open
     std::vector<PendingQuestion> pendingQuestions;  // posted meanwhile, in order
+    std::string lastPlaylist;                       // the playlist created last in this run; empty before any
 };

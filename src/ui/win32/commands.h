@@ -25,6 +25,8 @@ bool AskPlaylistName(AppState& state, std::string& name);
 void GenerateFromPanel(AppState& state, HWND panel, const std::string& name);
 // Lets the user pick a playlist and opens it in a text editor.
 void ViewPlaylist(AppState& state);
+// Opens the playlist `path` in a text editor.
+void ViewPlaylistFile(const std::string& path);
 // The options property sheet, modal, owned by the main window.
 void ShowOptions(AppState& state);
 // The About dialog, modal, owned by the main window.

@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "shell/win32/app_state.h"
 #include "shell/win32/error_box.h"
+#include "shell/win32/ui_thread.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/panel_messages.h"
 
@@ -60,6 +61,11 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
     callbacks.showTotals = [panel] { PostMessageA(panel, UM_SHOW_TOTALS, 0, 0); };
     callbacks.showSummary = [panel](const std::string& summary) {
         SetDlgItemTextA(panel, IDC_SUMMARY, summary.c_str());
+    };
+    // The panel's "View playlist" shows this one from now on.
+    AppState* s = &state;
+    callbacks.playlistCreated = [s](const std::string& path) {
+        RunOnUiThread(s->mainWindow, [s, &path] { s->panel.lastPlaylist = path; });
     };
     return callbacks;
 }

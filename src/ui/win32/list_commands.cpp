@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/list_menus.h"
@@ -41,10 +43,17 @@ MenuState ListState(AppState& state, HWND list) {
     return s;
 }
 
+// The playlist the panel's menu shows.
+std::string PanelPlaylist(const AppState& state) {
+    const Settings& s = state.settings;
+    return PanelPlaylistPath(state.panel.lastPlaylist, s.PlaylistDirectory, platform::ExecutableDirectory(),
+                             s.DefaultPlaylist);
+}
+
 // The panel's playlist file exists and opens for reading and writing while
 // others may read it.
 bool PlaylistOpenable(const AppState& state) {
-    std::string path = PanelPlaylistPath(state.settings.PlaylistDirectory);
+    std::string path = PanelPlaylist(state);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -115,6 +124,29 @@ HMENU BuildListMenu(AppState& state, HWND list) {
     return MakeMenu(ListMenuItems(kind, ListState(state, list)));
 }
 
+void ShowListMenuAtFocus(AppState& state, HWND list) {
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT at{client.left, client.top};
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT headerRect{};
+    if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect))
+        at.y += headerRect.bottom - headerRect.top;
+    const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (row >= 0) {
+        SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+        // Below the row's first text, where the eye is.
+        RECT cell{};
+        cell.top = 1;
+        cell.left = LVIR_LABEL;
+        if (SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)))
+            at = {std::clamp<LONG>(cell.left, client.left, client.right),
+                  std::clamp<LONG>(cell.bottom, at.y, client.bottom)};
+    }
+    ClientToScreen(list, &at);
+    ShowMenu(state, BuildListMenu(state, list), at);
+}
+
 HMENU BuildPanelMenu(AppState& state) {
     MenuState s = ListState(state, TunesList(state));
     s.playlistOpenable = !s.updateRunning && PlaylistOpenable(state);
@@ -152,11 +184,24 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
             *result = 0;
             return true;
         }
-        case LVN_KEYDOWN:
-            if (list != TunesList(state) || reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey != VK_DELETE) return false;
-            if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+        case LVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+            const bool tunes = list == TunesList(state);
+            if (key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+                SetSelection(list, LVIS_SELECTED);  // Ctrl+A, as the list's "Select all"
+            } else if (tunes && key == VK_DELETE) {
+                if (DeleteKeyDeletes(UpdateRunning(state))) PostCommand(state, IDM_DELETE_TITLES);
+            } else if (tunes && key == VK_RETURN) {
+                // Enter opens the tune as a double-click does.
+                if (DoubleClickShowsInfo(UpdateRunning(state),
+                                         static_cast<std::size_t>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0))))
+                    PostCommand(state, IDM_AUDIO_INFO);
+            } else {
+                return false;
+            }
             *result = 0;
             return true;
+        }
         case NM_DBLCLK:
             if (list != TunesList(state)) return false;
             if (DoubleClickShowsInfo(UpdateRunning(state),
@@ -168,4 +213,17 @@ bool ListContextNotify(AppState& state, NMHDR* header, LRESULT* result) {
     return false;
 }
 
-void PanelContextMenu(AppState& state, POINT screenPoint) { ShowMenu(state, BuildPanelMenu(state), screenPoint); }
+void PanelContextMenu(AppState& state, POINT screenPoint) {
+    HMENU menu = BuildPanelMenu(state);
+    if (!menu) return;
+    // Its "View playlist" shows the file its availability was decided by,
+    // where the main menu's lets the user choose one.
+    const int command = static_cast<int>(TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                        screenPoint.x, screenPoint.y, 0, state.panelWindow, nullptr));
+    const std::string playlist = PanelPlaylist(state);
+    DestroyMenu(menu);
+    if (command == IDM_VIEW_PLAYLIST)
+        ViewPlaylistFile(playlist);
+    else if (command != 0)
+        ListCommand(state, command);
+}

@@ -12,3 +12,6 @@
 HMENU BuildListMenu(AppState& state, HWND list);
 // The pop-up menu of the panel's background; the caller destroys it.
 HMENU BuildPanelMenu(AppState& state);
+// The menu of `list` opened from the keyboard (Shift+F10, the menu key): at
+// the focused row, brought into view, or at the top of the list without one.
+void ShowListMenuAtFocus(AppState& state, HWND list);

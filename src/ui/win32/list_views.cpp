@@ -6,13 +6,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "resource.h"
 #include "shell/win32/dpi.h"
 #include "shell/win32/error_box.h"
 #include "shell/win32/generate_and_totals.h"
+#include "shell/win32/wide_text.h"
+#include "ui/win32/list_commands.h"
 #include "ui/win32/scoped_gdi.h"
+#include "views/list_menus.h"
+#include "views/type_ahead.h"
 
 namespace {
 
@@ -72,6 +77,10 @@ int ColumnCount(HWND list) {
 }
 
 int SelectedCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
+
+bool RowSelected(HWND list, int row) {
+    return (SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
 
 int FocusedRow(HWND list) {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
@@ -275,6 +284,42 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
                 ToggleRow(state, list, FocusedRow(list));
                 return 0;
             }
+            if (wParam == VK_APPS) {
+                SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+                return 0;
+            }
+            break;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+                SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            // The menu opened as the key went down: the system must not
+            // open it again, or the menu bar, as the key comes up.
+            if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)) return 0;
+            break;
+        case WM_CONTEXTMENU:
+            // From the keyboard (a right-click has shown its menu already).
+            if (lParam == MAKELPARAM(-1, -1)) {
+                ShowListMenuAtFocus(state, list);
+                return 0;
+            }
+            break;
+        case WM_GETDLGCODE:
+            // Enter opens the tune, as a double-click does, rather than
+            // going to the panel as a dialog key.
+            if (auto* key = reinterpret_cast<const MSG*>(lParam);
+                key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && KindOf(state, list) == ListKind::Tunes)
+                return DefSubclassProc(list, message, wParam, lParam) | DLGC_WANTMESSAGE;
+            break;
+        case WM_SIZE:
+            // The client width changes with the list's and with its vertical
+            // scroll bar coming or going: the last column fills it again
+            // once the list has settled.
+            PostWidenLastColumn(list);
             break;
         case WM_CHAR:
             if (wParam == ' ') return 0;
@@ -427,6 +472,21 @@ void PaintStripesBelowRows(HWND list, HDC dc) {
     }
 }
 
+// The selection's colour, paled towards white: black text stays readable,
+// and it stands apart from both stripes.
+COLORREF InactiveSelectionColour() {
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    auto pale = [](int channel) { return (2 * channel + 3 * 255) / 5; };
+    COLORREF colour = RGB(pale(GetRValue(highlight)), pale(GetGValue(highlight)), pale(GetBValue(highlight)));
+    // A grey highlight would pale into a stripe's grey.
+    auto closeTo = [colour](COLORREF stripe) {
+        return std::abs(GetRValue(colour) - GetRValue(stripe)) + std::abs(GetGValue(colour) - GetGValue(stripe)) +
+                   std::abs(GetBValue(colour) - GetBValue(stripe)) <
+               60;
+    };
+    return closeTo(kOddRowColour) || closeTo(kEvenRowColour) ? RGB(170, 200, 235) : colour;
+}
+
 LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {
     switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT:
@@ -435,9 +495,29 @@ LRESULT OnCustomDraw(HWND list, NMLVCUSTOMDRAW* draw) {
         case CDDS_ITEMPREPAINT:
             draw->clrText = RGB(0, 0, 0);
             draw->clrTextBk = (draw->nmcd.dwItemSpec & 1) ? kOddRowColour : kEvenRowColour;
+            // A list without the focus shows its selection in a colour of its
+            // own: the system's (its button face) is close to the stripes.
+            if ((draw->nmcd.uItemState & CDIS_SELECTED) && GetFocus() != list) {
+                draw->nmcd.uItemState &= ~CDIS_SELECTED;
+                draw->clrTextBk = InactiveSelectionColour();
+            }
             return CDRF_NEWFONT;
     }
     return CDRF_DODEFAULT;
+}
+
+// Typing in a list: the row whose first text column begins with the letters
+// typed (the list asks, as its rows are ours), or -1.
+template <typename FindItem>
+int FindTypedRow(const LibraryRows& rows, ListKind kind, const FindItem& find) {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+    std::string typed;
+    if constexpr (sizeof(*find.lvfi.psz) == 1) {
+        typed = find.lvfi.psz;
+    } else {
+        typed = AnsiText(find.lvfi.psz);
+    }
+    return TypeAheadRow(rows, kind, find.iStart, typed);
 }
 
 // The tunes list's header shows its sort state whenever rows were sorted by it.
@@ -538,8 +618,9 @@ void SetRowCheck(AppState& state, HWND list, int row, bool ticked) {
     if (!kind || row < 0 || static_cast<std::size_t>(row) >= RowsIn(state.rows, *kind)) return;
     if (RowChecked(state.rows, *kind, row) == ticked) return;  // no change of the box, nothing to apply
     TickRows(state, *kind, {row}, ticked);
-    // The box that the user clicked decides the state of every selected row of the list.
-    if (!state.panel.propagatingCheck && SelectedCount(list) > 1) {
+    // The box that the user clicked decides the state of every selected row
+    // of the list, when its row is one of them.
+    if (!state.panel.propagatingCheck && BoxClickSpreads(RowSelected(list, row), SelectedCount(list))) {
         state.panel.propagatingCheck = 1;
         PostMessageA(state.panelWindow, UM_APPLY_CHECK, ticked ? 1 : 0, reinterpret_cast<LPARAM>(list));
     }
@@ -660,8 +741,10 @@ bool HandleListNotify(AppState& state, NMHDR* header, LRESULT* result) {
             *result = 0;
             return true;
         case LVN_ODFINDITEMA:
+            *result = FindTypedRow(state.rows, *kind, *reinterpret_cast<NMLVFINDITEMA*>(header));
+            return true;
         case LVN_ODFINDITEMW:
-            *result = -1;  // column 0 shows no text, so typing finds nothing
+            *result = FindTypedRow(state.rows, *kind, *reinterpret_cast<NMLVFINDITEMW*>(header));
             return true;
         case NM_CUSTOMDRAW:
             *result = OnCustomDraw(list, reinterpret_cast<NMLVCUSTOMDRAW*>(header));

@@ -23,6 +23,7 @@
 #include "shell/win32/wide_text.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
+#include "views/browse_folders.h"
 #include "views/panel_logic.h"
 
 namespace {
@@ -198,10 +199,34 @@ void StartUpdate(AppState& state) {
     ResumeThread(worker);
 }
 
-int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM startPath) {
+// What the browser's callback keeps: the field's folder, and the folder the
+// browser selected last.
+struct BrowseStart {
+    std::string field;
+    std::string selected;
+};
+
+// The browser cannot show every folder (Wine's hides those whose names
+// begin with a dot, and any on their way), and selects nothing for those:
+// it opens at the nearest folder above that it shows, not at the top.
+void OpenAtField(HWND browser, BrowseStart& start) {
+    for (const std::string& folder : FoldersUpFrom(start.field)) {
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+        if (lstrcmpiA(start.selected.c_str(), folder.c_str()) == 0) return;
+    }
+}
+
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM lParam, LPARAM data) {
+    auto* start = reinterpret_cast<BrowseStart*>(data);
+    if (message == BFFM_SELCHANGED && start) {
+        // Asked wide: MAX_PATH characters can take more bytes than the ANSI form holds.
+        wchar_t path[MAX_PATH] = {};
+        auto item = reinterpret_cast<LPCITEMIDLIST>(lParam);
+        start->selected = item && SHGetPathFromIDListW(item, path) ? AnsiText(path) : std::string();
+    }
     if (message == BFFM_INITIALIZED) {
         SetWindowTextA(browser, "Music Library");
-        if (startPath) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, startPath);
+        if (start) OpenAtField(browser, *start);
     }
     return 0;
 }
@@ -211,7 +236,7 @@ void Browse(AppState& state, int button) {
     bool music = button == IDC_BROWSE_MUSIC;
     if (!ButtonEnabled(panel, button)) return;
     int field = music ? IDC_MUSIC_DIRECTORY : IDC_PLAYLIST_DIRECTORY;
-    std::string start = ItemText(panel, field, kMaxSettingText);
+    BrowseStart start{ItemText(panel, field, kMaxSettingText), {}};
     char displayName[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = state.mainWindow;
@@ -221,7 +246,7 @@ void Browse(AppState& state, int button) {
     // Only a folder with a file-system path can be a directory setting.
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | (music ? BIF_NONEWFOLDERBUTTON : 0);
     info.lpfn = BrowseCallback;
-    info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+    info.lParam = reinterpret_cast<LPARAM>(&start);
     LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
     if (!chosen) {
         if (music) state.panel.browseThenUpdate = 0;
@@ -638,6 +663,29 @@ void RescalePanel(AppState& state, int oldDpi, int newDpi) {
         state.panel.font = font;
     }
     InvalidateRect(panel, nullptr, TRUE);
+}
+
+void GiveFocusBack(AppState& state, HWND hadFocus) {
+    HWND panel = state.panelWindow;
+    if (!panel || !state.mainWindow) return;
+    auto canTake = [panel](HWND control) {
+        return control && IsWindow(control) && IsChild(panel, control) && IsWindowEnabled(control) &&
+               IsWindowVisible(control);
+    };
+    const bool active = GetActiveWindow() == state.mainWindow;
+    // Focus the user moved while the job ran stays where it went.
+    if (active && canTake(GetFocus())) return;
+    HWND target = canTake(hadFocus) ? hadFocus : TunesList(state);
+    if (!active) {
+        // No window is activated behind the user's back: the main window
+        // hands this control the focus when it is active again.
+        state.panel.lastFocus = target;
+        return;
+    }
+    // Not the user moving the focus: the status keeps its text.
+    state.panel.restoringFocus = true;
+    SetFocus(target);
+    state.panel.restoringFocus = false;
 }
 
 void ShowHelpText(AppState& state, int id) {

@@ -16,6 +16,14 @@ HWND CreateMainPanel(AppState& state);
 // and the font are scaled from `oldDpi`, and so are the lists' columns.
 void RescalePanel(AppState& state, int oldDpi, int newDpi);
 
+// Where a job that turned the panel's controls off (the update, the copy)
+// has turned them back, on the window's thread: `hadFocus`, the control that
+// had the focus as the job began, gets it back, or the tunes list when that
+// control is off now, as a dialog does after a modal box. Nothing moves when
+// a control of the panel still has the focus; while the window is inactive
+// the control gets it when the window is active again.
+void GiveFocusBack(AppState& state, HWND hadFocus);
+
 // Status part 0: the help string numbered `id`; without one nothing changes.
 void ShowHelpText(AppState& state, int id);
 // Status part 0: "Ready".

@@ -27,6 +27,29 @@ struct OptionsPage {
     OptionsPageFlags flags;
 };
 
+// The fields that belong to a check box, with their labels: on only while
+// the box is ticked. The default playlist name stays on: the name prompt
+// starts from it, and without the prompt it is the name.
+struct BoxFields {
+    int box;
+    int fields[4];  // 0 ends the list
+};
+constexpr BoxFields kBoxFields[] = {
+    {IDC_UPDATE_REMINDER, {1111, IDC_NUMBER_OF_DAYS, 1112}},
+    {IDC_ENABLE_AGGREGATION, {1114, IDC_AGGREGATE_SIZE, 1115, IDC_AGGREGATE_NAME}},
+    {IDC_UPDATED_VERSION, {1117, IDC_VERSION_DAYS, 1118}},
+};
+
+void EnableBoxFields(HWND page) {
+    for (const BoxFields& entry : kBoxFields) {
+        HWND box = GetDlgItem(page, entry.box);
+        if (!box) continue;
+        const BOOL on = IsDlgButtonChecked(page, entry.box) == BST_CHECKED;
+        for (int field : entry.fields)
+            if (field) EnableWindow(GetDlgItem(page, field), on);
+    }
+}
+
 OptionsPage* PageOf(HWND page) { return reinterpret_cast<OptionsPage*>(GetWindowLongPtrA(page, GWLP_USERDATA)); }
 
 std::uint32_t Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED ? 1 : 0; }
@@ -144,6 +167,7 @@ void OnInitPage(HWND page, OptionsPage& data) {
         case PageKind::Playlist: FillPlaylistPage(page, data.state->settings); break;
         case PageKind::MorePlaylist: FillMorePlaylistPage(page, data.state->settings); break;
     }
+    EnableBoxFields(page);
     data.flags.initialising = false;
     if (IsGlobalPage(page)) CentreSheetOverPanel(GetParent(page), data.state->panelWindow);
 }
@@ -160,6 +184,7 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     if (!data) return FALSE;
     switch (message) {
         case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) EnableBoxFields(page);
             if (IsChange(HIWORD(wParam)) && NoteOptionsChange(data->flags))
                 PropSheet_Changed(GetParent(page), page);
             return TRUE;

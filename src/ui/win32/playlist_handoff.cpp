@@ -15,9 +15,10 @@
 
 namespace {
 
-void ShellOpen(const std::string& path) {
-    // Whatever player is associated with M3U files; its answer is not examined.
-    ShellExecuteA(GetDesktopWindow(), "open", path.c_str(), nullptr, nullptr, SW_SHOW);
+std::uintptr_t ShellOpen(const std::string& path) {
+    // Whatever player is associated with M3U files.
+    return reinterpret_cast<std::uintptr_t>(
+        ShellExecuteA(GetDesktopWindow(), "open", path.c_str(), nullptr, nullptr, SW_SHOW));
 }
 
 void StartProcess(const std::string& program, const std::string& commandLine) {
@@ -65,7 +66,10 @@ void PlaySelectedTunes(AppState& state) {
     std::uint32_t lines = 0;
     if (WriteScratchPlaylist(WindowPrompts(state.panelWindow), path, highlighted, &lines) != 0) return;
     // A file with its header alone is left unopened.
-    if (lines != 0) PlaylistLaunch().openDocument(path);
+    if (lines == 0) return;
+    // The shell plays nothing without a program for playlists: the user is told why.
+    std::string failure = PlayFailureText(PlaylistLaunch().openDocument(path));
+    if (!failure.empty()) Warn(WindowPrompts(state.panelWindow), failure);
 }
 
 void ViewPlaylist(AppState& state) {
@@ -84,7 +88,11 @@ void ViewPlaylist(AppState& state) {
     choice.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
     choice.lpstrDefExt = "m3u";
     if (!GetOpenFileNameA(&choice)) return;
+    ViewPlaylistFile(file);
+}
+
+void ViewPlaylistFile(const std::string& path) {
     std::string program = NotepadPath();
     if (program.empty()) return;
-    PlaylistLaunch().startProcess(program, NotepadCommandLine(file));
+    PlaylistLaunch().startProcess(program, NotepadCommandLine(path));
 }

@@ -4,11 +4,13 @@
 // can record it instead of starting a player or an editor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct PlaylistLaunchers {
-    // Asks the shell to "open" the document with its associated program.
-    void (*openDocument)(const std::string& path);
+    // Asks the shell to "open" the document with its associated program;
+    // gives the shell's answer (above 32 when a program took it).
+    std::uintptr_t (*openDocument)(const std::string& path);
     // Starts `program` with `commandLine`, inheriting no handles, and lets it run.
     void (*startProcess)(const std::string& program, const std::string& commandLine);
 };

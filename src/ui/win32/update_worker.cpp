@@ -124,12 +124,14 @@ void SetUpdateControls(AppState& state, bool running) {
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
 }
 
-// Before the walk: the update-bound controls and menus, the settings the
-// update reads and its own copy of the image's tunes, whose records it reuses.
-void BeginUpdate(AppState& state, Settings& settings, TuneList& basis) {
+// Before the walk: the control that has the focus, the update-bound controls
+// and menus, the settings the update reads and its own copy of the image's
+// tunes, whose records it reuses.
+void BeginUpdate(AppState& state, Settings& settings, TuneList& basis, HWND& hadFocus) {
     RunOnUiThread(state.mainWindow, [&] {
         // An update that starts while the session ends is cancelled at once.
         state.cancelRequested = state.endingSession ? 1 : 0;
+        hadFocus = GetFocus();
         SetUpdateControls(state, true);
         settings = state.settings;
         basis = state.image.tunes;
@@ -137,11 +139,12 @@ void BeginUpdate(AppState& state, Settings& settings, TuneList& basis) {
 }
 
 // After the update, on the window's thread: the idle layout, the totals,
-// the controls and menus back.
-void EndUpdate(AppState& state) {
+// the controls and menus back, and the focus with them.
+void EndUpdate(AppState& state, HWND hadFocus) {
     ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
     SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
     SetUpdateControls(state, false);
+    GiveFocusBack(state, hadFocus);
 }
 
 // Nothing was found: offer to browse for another directory, saying so when
@@ -175,8 +178,8 @@ void FlashIfMinimised(AppState& state) {
 // image's unless a cancel came meanwhile, the rows are made again from the
 // image, and the update ends. The rows replaced go to `replacedRows`, and
 // the tunes replaced stay with the handover: the worker lets them go.
-void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory,
-              LibraryRows& replacedRows) {
+void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musicDirectory, LibraryRows& replacedRows,
+              HWND hadFocus) {
     // The rows point into the image's lists: once the swap has begun they are
     // made again, however far it got. They are taken out of the lists first:
     // a box the swap shows runs the panel's messages, and a tick applied then
@@ -198,7 +201,7 @@ void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musi
         std::swap(replacedRows, state.rows);
     }
     state.updateHandedOver = true;
-    EndUpdate(state);
+    EndUpdate(state, hadFocus);
     OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
 }
@@ -211,7 +214,8 @@ DWORD WINAPI UpdateWorker(void* appState) {
     // the ticks meanwhile.
     Settings settings;
     TuneList basis;
-    BeginUpdate(state, settings, basis);
+    HWND hadFocus = nullptr;
+    BeginUpdate(state, settings, basis, hadFocus);
     UpdateCallbacks callbacks = ShellCallbacks(state, ReaderOptionsOf(settings));
     UpdateHandover handover;
     try {
@@ -223,7 +227,7 @@ DWORD WINAPI UpdateWorker(void* appState) {
     basis.clear();
     LibraryRows replacedRows;
     RunOnUiThread(state.mainWindow,
-                  [&] { TakeOver(state, handover, settings.MusicDirectory, replacedRows); });
+                  [&] { TakeOver(state, handover, settings.MusicDirectory, replacedRows, hadFocus); });
     // What the image and the lists held before goes here, not on the window's thread.
     handover = UpdateHandover();
     replacedRows = LibraryRows();
