@@ -196,9 +196,10 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         std::string bytes;
         std::size_t tunes, genres, artists, members;
     } cases[] = {
-        {"cut inside the third tune record", whole.substr(0, thirdTune + 9), 2, 0, 0, 0},
-        {"cut inside the third tune's tags", whole.substr(0, thirdTune + 30), 2, 0, 0, 0},
-        {"cut inside the artists", whole.substr(0, whole.size() - 40), 4, 3, 1, 0},
+        // The genres and artists are those of the tunes kept.
+        {"cut inside the third tune record", whole.substr(0, thirdTune + 9), 2, 2, 2, 0},
+        {"cut inside the third tune's tags", whole.substr(0, thirdTune + 30), 2, 2, 2, 0},
+        {"cut inside the artists", whole.substr(0, whole.size() - 40), 4, 2, 2, 0},
         {"length beyond the end", hugeLength.s, 1, 0, 0, 0},
         {"shorter than the header", whole.substr(0, 255), 0, 0, 0, 0},
         {"empty file", "", 0, 0, 0, 0},
@@ -221,13 +222,35 @@ TEST(ImageFile, ShortOrDamagedFilesKeepWhatWasReadAndSayNoMore) {
         EXPECT_EQ(boxes.Seen()[0].text, DamagedText(dir, SystemReasonText(platform::kErrorHandleEof)));
     }
 
-    // What was read before the cut is intact, selections included.
+    // What was read before the cut is intact, selections included, and the
+    // lists count the tunes kept.
     ScratchDir dir;
     WriteFileBytes(dir.File("Corvinel.dat"), whole.substr(0, thirdTune + 9));
     PromptRecorder boxes;
     LibraryImage loaded;
     LoadLibraryImage(loaded, boxes.Prompts(), dir.Path());
+    firstTwo.genres = {{"Rock", 1, 1}, {"Jazz", 1, 1}};
+    firstTwo.artists = {{"Ann", 1, 1}, {std::string("A\0B", 3), 1, 1}};
     ExpectSameImage(loaded, firstTwo);
+}
+
+// A genre or artist read before the damage keeps its tick; the aggregate
+// and its members are gone until the genres are folded again.
+TEST(ImageFile, ADamagedImageCountsTheGenresAndArtistsOfItsTunesAgain) {
+    LibraryImage image = SampleImage();
+    image.genres.front().ticked = 0;  // Rock
+    ScratchDir dir;
+    ASSERT_TRUE(SaveLibraryImage(image, dir.Path()));
+    const std::string whole = ReadFileBytes(dir.File("Corvinel.dat"));
+    // Into the last artist: the aggregate's members and "A\0B" are not read.
+    WriteFileBytes(dir.File("Corvinel.dat"), whole.substr(0, whole.size() - 40));
+    PromptRecorder boxes;
+    LibraryImage loaded;
+    EXPECT_FALSE(LoadLibraryImage(loaded, boxes.Prompts(), dir.Path()));
+    ASSERT_EQ(loaded.tunes.size(), 4u);
+    ExpectSameEntries(loaded.genres, {{"Rock", 2, 0}, {"Jazz", 1, 1}}, "genres");
+    ExpectSameEntries(loaded.artists, {{"Ann", 1, 1}, {std::string("A\0B", 3), 1, 1}}, "artists");
+    EXPECT_TRUE(loaded.aggregateMembers.empty());
 }
 
 // Older tune record: path, size, [selected], [type], tags.

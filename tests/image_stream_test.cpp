@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,11 @@ TEST(ImageStream, AFailedReadKeepsTheRecordsBeforeItAndReportsItsError) {
             },
             loaded, boxes.Prompts()));
         EXPECT_EQ(loaded.tunes.size(), c.tunes);
-        EXPECT_TRUE(loaded.genres.empty());
+        // The genres are counted again from the tunes kept.
+        std::set<std::string> genres;
+        for (const TuneRecord& tune : loaded.tunes)
+            if (auto genre = tune.Genre()) genres.insert(*genre);
+        EXPECT_EQ(loaded.genres.size(), genres.size());
         ASSERT_EQ(boxes.Seen().size(), 1u);
         EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::Warning);
         EXPECT_EQ(boxes.Seen()[0].text, FormatText(kImageDamagedText, "Corvinel.dat",

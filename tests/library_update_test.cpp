@@ -3,11 +3,14 @@
 // and the diagnostic log byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "crafted_tunes.h"
 #include "library/library_update.h"
+#include "library/read_ahead.h"
 #include "test_support.h"
 #include "update_harness.h"
 
@@ -533,6 +536,144 @@ TEST(LibraryUpdate, FileThatCannotBeOpenedIsSkippedSilently) {
     const std::size_t walkLine = log.find(h.music.File("a.mp3"));  // the walk's line, and nothing after
     ASSERT_NE(walkLine, std::string::npos);
     EXPECT_EQ(log.find(h.music.File("a.mp3"), walkLine + 1), std::string::npos);
+    EXPECT_EQ(h.EndBox(), "") << "a file deleted meanwhile is not one that could not be read";
+}
+
+// What the image holds that an update must not lose: every tune with its
+// tick, the manual selections, the genres and artists with theirs.
+struct ImageState {
+    Strings tunes, selected, genres, artists;
+    bool operator==(const ImageState&) const = default;
+};
+ImageState StateOf(const LibraryImage& image) {
+    ImageState state;
+    for (const TuneRecord& tune : image.tunes) state.tunes.push_back(tune.path + ":" + std::to_string(tune.selected));
+    for (const TuneRecord* tune : image.manualSelections) state.selected.push_back(tune->path);
+    for (const IndexEntry& entry : image.genres)
+        state.genres.push_back(entry.name + ":" + std::to_string(entry.count) + ":" + std::to_string(entry.ticked));
+    for (const IndexEntry& entry : image.artists)
+        state.artists.push_back(entry.name + ":" + std::to_string(entry.count) + ":" + std::to_string(entry.ticked));
+    return state;
+}
+
+// The music directory going away during an update: moved elsewhere (a
+// drive unplugged), or with an empty folder left in its place (a volume
+// unmounted from its mount point), at the `moment` a status text shows.
+struct GoingAway {
+    UpdateHarness& h;
+    std::filesystem::path away;
+    bool moved = false;
+
+    GoingAway(UpdateHarness& harness, bool emptyInPlace, std::function<bool(int, const std::string&)> moment)
+        : h(harness), away(harness.music.root.string() + "-away") {
+        h.onStatus = [this, emptyInPlace, moment](int part, const std::string& text) {
+            if (moved || !moment(part, text)) return;
+            moved = true;
+            std::filesystem::rename(h.music.root, away);
+            if (emptyInPlace) std::filesystem::create_directory(h.music.root);
+        };
+    }
+    ~GoingAway() {
+        h.onStatus = nullptr;
+        if (!moved) return;
+        std::filesystem::remove(h.music.root);
+        std::filesystem::rename(away, h.music.root);
+    }
+};
+
+// The update ends as failed, keeping the image, its ticks and LastUpdated,
+// and says so once; the image before is that of an earlier update with a
+// tune and a genre's tick changed since.
+void ExpectNothingLost(UpdateHarness& h, const ImageState& before) {
+    EXPECT_EQ(StateOf(h.image), before);
+    EXPECT_TRUE(h.storedTimes.empty()) << "LastUpdated is kept";
+    EXPECT_EQ(h.LastStatus(0), kDirectoryGoneStatusText);
+    const std::string box = h.EndBox();
+    const std::string start = "The music directory '" + h.settings.MusicDirectory + "' could no longer be read";
+    EXPECT_EQ(box.rfind(start, 0), 0u) << box;
+    EXPECT_NE(box.find("The library image has been kept as it was"), std::string::npos) << box;
+    EXPECT_NE(std::find(h.events.begin(), h.events.end(), "timer:stop"), h.events.end());
+}
+
+void UpdateOnceAndTick(UpdateHarness& h, std::size_t tunes) {
+    h.settings.MaintainSelections = 1;
+    ASSERT_EQ(h.Run(), UpdateOutcome::Finished);
+    ASSERT_EQ(h.image.tunes.size(), tunes);
+    SetTuneSelected(h.image, h.image.tunes.front(), true);
+    h.image.genres.front().ticked = 0;
+    h.settings.LastUpdated = h.storedTimes.at(0);
+}
+
+TEST(LibraryUpdate, AMusicDirectoryGoneDuringTheWalkOrTheReadingLosesNothing) {
+    const struct {
+        const char* what;
+        int part;
+        const char* text;
+        bool emptyInPlace;
+    } moments[] = {
+        {"during the walk", 3, "Number of files 3", false},
+        {"during the walk, an empty folder in its place", 3, "Number of files 3", true},
+        {"at the first file", 0, "t00", false},
+        {"in the middle, an empty folder in its place", 0, "t05", true},
+        {"at the last file", 0, "t09", false},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.what);
+        UpdateHarness h;
+        h.callbacks.readAheadHelpers = 0;  // every file is opened in its turn
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < 10; ++i)
+            files.push_back({"t0" + std::to_string(i) + ".mp3", CraftedTune(i % 2 ? "Rock" : "Ska", "Ann")});
+        MakeChain(h.music, files);
+        UpdateOnceAndTick(h, files.size());
+        const ImageState before = StateOf(h.image);
+        GoingAway going(h, m.emptyInPlace,
+                        [&](int part, const std::string& text) { return part == m.part && text == m.text; });
+        EXPECT_EQ(h.Run(), UpdateOutcome::DirectoryGone);
+        EXPECT_TRUE(going.moved);
+        ExpectNothingLost(h, before);
+    }
+}
+
+// With the helpers reading ahead (at most a window ahead of the worker),
+// among more files than the window holds.
+TEST(LibraryUpdate, AMusicDirectoryGoneWhileHelpersReadAheadLosesNothing) {
+    UpdateHarness h;
+    const std::size_t count = ReadAhead::kWindow + 60;
+    for (std::size_t i = 0; i < count; ++i)
+        WriteFileBytes(h.music.File("t" + std::to_string(i) + ".mp3"), CraftedTune(i % 3 ? "Rock" : "Ska", "Ann"));
+    UpdateOnceAndTick(h, count);
+    const ImageState before = StateOf(h.image);
+    for (const int titles : {1, 20, 50}) {
+        for (const bool emptyInPlace : {false, true}) {
+            SCOPED_TRACE(std::to_string(titles) + (emptyInPlace ? " titles, an empty folder in its place" : " titles"));
+            int shown = 0;
+            GoingAway going(h, emptyInPlace, [&](int part, const std::string& text) {
+                return part == 0 && text.rfind('t', 0) == 0 && ++shown == titles;
+            });
+            EXPECT_EQ(h.Run(), UpdateOutcome::DirectoryGone);
+            ExpectNothingLost(h, before);
+        }
+    }
+}
+
+// Files deleted one by one while the music directory stays are dropped.
+TEST(LibraryUpdate, FilesDeletedDuringTheReadingAreDroppedWithoutAWord) {
+    UpdateHarness h;
+    h.callbacks.readAheadHelpers = 0;
+    auto paths = MakeChain(h.music, {{"t0.mp3", CraftedTune("Rock", "Ann")},
+                                     {"t1.mp3", CraftedTune("Ska", "Bo")},
+                                     {"t2.mp3", CraftedTune("Jazz", "Cy")}});
+    h.onStatus = [&](int part, const std::string& text) {
+        if (part == 0 && text == "t0") {
+            platform::DeleteFileAt(paths[1]);
+            std::filesystem::remove_all(h.music.root / "d1" / "d2");
+        }
+    };
+    EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+    EXPECT_EQ(testing_support::SortedPaths(h.image), Strings{paths[0]});
+    EXPECT_EQ(h.EndBox(), "");
+    EXPECT_EQ(h.LastStatus(0), "Done");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace testing_support {
 
-UserPrompts PromptRecorder::Prompts() { return {this, &OnSystemError, &OnQuestion, &OnWarning}; }
+UserPrompts PromptRecorder::Prompts() { return {this, &OnSystemError, &OnFileError, &OnQuestion, &OnWarning}; }
 
 std::vector<SeenPrompt> PromptRecorder::Seen() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -16,6 +16,12 @@ void PromptRecorder::OnSystemError(void* context, std::uint32_t code) {
     auto* self = static_cast<PromptRecorder*>(context);
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->seen_.push_back({PromptKind::SystemError, SystemErrorText(code), code});
+}
+
+void PromptRecorder::OnFileError(void* context, std::uint32_t code, const std::string& path) {
+    auto* self = static_cast<PromptRecorder*>(context);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->seen_.push_back({PromptKind::SystemError, FileErrorText(code, path), code});
 }
 
 bool PromptRecorder::OnQuestion(void* context, const std::string& question) {

@@ -18,7 +18,7 @@ enum class PromptKind { SystemError, Question, Warning };
 
 struct SeenPrompt {
     PromptKind kind;
-    std::string text;        // the system error box: SystemErrorText(code)
+    std::string text;        // the system error box: SystemErrorText(code), or FileErrorText about a file
     std::uint32_t code = 0;  // the system error box's code
 };
 
@@ -36,6 +36,7 @@ public:
 
 private:
     static void OnSystemError(void* context, std::uint32_t code);
+    static void OnFileError(void* context, std::uint32_t code, const std::string& path);
     static bool OnQuestion(void* context, const std::string& question);
     static void OnWarning(void* context, const std::string& text);
 

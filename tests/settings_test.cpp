@@ -29,7 +29,7 @@ protected:
 
     static bool ReadRaw(const std::string& key, const std::string& name, platform::RegType* type,
                         std::vector<std::uint8_t>* data) {
-        return platform::RegistryRead(key, name, type, data);
+        return testing_support::StoredRegistryValue(key, name, type, data);
     }
     static void Store(const std::string& name, platform::RegType type, const std::vector<std::uint8_t>& data) {
         ASSERT_TRUE(platform::RegistryWrite(kSettingsKey, name, type, data.data(),
@@ -242,10 +242,11 @@ TEST_F(SettingsStore, ValuesHaveTheirRegistryByteForms) {
         {kSettingsKey, "MaxSize", T::Binary, B({0x00, 0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00})},
         {kSettingsKey, "MaxDuration", T::Binary, B({0x10, 0x0E, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00})},
         {kSettingsKey, "LastUpdated", T::Binary, B({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01})},
-        {kSettingsKey, "MusicDirectory", T::String, B("C:\\Music")},  // no terminating NUL
-        {kSettingsKey, "PlaylistDirectory", T::String, B("")},
-        {kSettingsKey, "DefaultAggregateName", T::String, B("Aggregate")},
-        {kSettingsKey, "DefaultPlaylist", T::String, B("Playlist.m3u")},
+        // Texts end in their NUL, so that an export of the key and its import keep them whole.
+        {kSettingsKey, "MusicDirectory", T::String, B(std::string("C:\\Music\0", 9))},
+        {kSettingsKey, "PlaylistDirectory", T::String, B(std::string("\0", 1))},
+        {kSettingsKey, "DefaultAggregateName", T::String, B(std::string("Aggregate\0", 10))},
+        {kSettingsKey, "DefaultPlaylist", T::String, B(std::string("Playlist.m3u\0", 13))},
         {kSettingsKey, "MaxTunes", T::Dword, B({25, 0, 0, 0})},
         {kSettingsKey, "SortColumn", T::Dword, B({0xFF, 0xFF, 0xFF, 0xFF})},
         {kSettingsKey, "PlaylistMode", T::Dword, B({0xF0, 0x03, 0x00, 0x00})},
@@ -290,6 +291,7 @@ TEST_F(SettingsStore, StoredValuesAreReadWithTheFieldsOwnSize) {
         std::string expected;  // the field after loading, as text
     } cases[] = {
         {"259 characters fit", "MusicDirectory", T::String, B(longest), longest},
+        {"259 characters and their NUL fit", "MusicDirectory", T::String, B(longest + '\0'), longest},
         {"260 characters do not", "MusicDirectory", T::String, B(tooLong), dir.Path()},
         {"300 characters do not", "MusicDirectory", T::String, B(std::string(300, 'x')), dir.Path()},
         {"the text ends at a NUL", "DefaultPlaylist", T::String, B(std::string("a.m3u\0junk", 10)), "a.m3u"},

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace testing_support {
 
 namespace {
@@ -57,5 +61,36 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 std::string TestDataDir() { return CORVINEL_TESTDATA_DIR; }
+
+bool StoredRegistryValue(const std::string& subkey, const std::string& name, platform::RegType* type,
+                         std::vector<std::uint8_t>* data) {
+#ifndef _WIN32
+    return platform::RegistryRead(subkey, name, type, data);
+#else
+    // The seam's ANSI query adds a NUL to a text stored without one (and
+    // gives it back without): the wide query gives the units as stored.
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    const std::wstring wideName(name.begin(), name.end());
+    DWORD kind = 0, size = 0;
+    LONG rc = RegQueryValueExW(key, wideName.c_str(), nullptr, &kind, nullptr, &size);
+    std::vector<BYTE> stored(size);
+    if (rc == ERROR_SUCCESS) rc = RegQueryValueExW(key, wideName.c_str(), nullptr, &kind, stored.data(), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) return false;
+    stored.resize(size);
+    *type = static_cast<platform::RegType>(kind);
+    if (kind != REG_SZ) {
+        data->assign(stored.begin(), stored.end());
+        return true;
+    }
+    const auto* units = reinterpret_cast<const wchar_t*>(stored.data());
+    const int count = static_cast<int>(size / sizeof(wchar_t));
+    const int n = count ? WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr) : 0;
+    data->assign(static_cast<std::size_t>(n), 0);
+    if (n) WideCharToMultiByte(CP_ACP, 0, units, count, reinterpret_cast<char*>(data->data()), n, nullptr, nullptr);
+    return true;
+#endif
+}
 
 }  // namespace testing_support

@@ -33,4 +33,9 @@ std::string ReadFileBytes(const std::string& path);
 // The folder where the test-data generators put their files (set by CMake).
 std::string TestDataDir();
 
+// A registry value as the system stores it, a text's terminating NUL
+// included when it has one (the seam's reading drops it on Windows).
+bool StoredRegistryValue(const std::string& subkey, const std::string& name, platform::RegType* type,
+                         std::vector<std::uint8_t>* data);
+
 }  // namespace testing_support

@@ -65,7 +65,8 @@ UpdateOutcome UpdateHarness::Run() {
     events.clear();
     storedTimes.clear();
     recogniserCalls = 0;
-    return UpdateLibraryImage(settings, image, cancel, callbacks, logs.Path());
+    report = UpdateReport();
+    return UpdateLibraryImage(settings, image, cancel, callbacks, logs.Path(), &report);
 }
 
 std::string UpdateHarness::Log() const {

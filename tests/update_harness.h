@@ -31,12 +31,15 @@ struct UpdateHarness {
     Recogniser recognise;
     std::uint32_t statusTick = 0;
     UpdateCallbacks callbacks;
+    UpdateReport report;  // what the last run would tell at its end
 
     UpdateHarness();
     UpdateOutcome Run();
     std::string Log() const;  // the log file's bytes, "\r\n" turned back into "\n"
     bool LogExists() const;
     std::string LastStatus(int part) const;
+    // The box the last run ends with (UpdateReportText); empty: none.
+    std::string EndBox() const { return UpdateReportText(report); }
     std::vector<std::string> GenreNames() const;
     std::vector<std::string> ArtistNames() const;
 };

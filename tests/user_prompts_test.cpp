@@ -22,6 +22,26 @@ TEST(UserPrompts, ErrorBoxShowsTheLastErrorAndKeepsIt) {
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
 }
 
+// The box keeps the system's text and adds a line naming the file; a record
+// that shows no such box shows the plain one.
+TEST(UserPrompts, AFilesErrorBoxNamesTheFile) {
+    PromptRecorder boxes;
+    platform::SetLastError(platform::kErrorHandleEof);
+    EXPECT_EQ(ReportLastFileError(boxes.Prompts(), "C:\\Music\\big.mp3"), platform::kErrorHandleEof);
+    EXPECT_EQ(platform::LastError(), platform::kErrorHandleEof);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(platform::kErrorHandleEof) + "File: C:\\Music\\big.mp3");
+    EXPECT_EQ(FileErrorText(0x12345678, "a.mp3"),
+              "The operating system returned the following error: 0x12345678 (message string not found)\r\n"
+              "File: a.mp3");
+    UserPrompts plain = boxes.Prompts();
+    plain.showFileError = nullptr;
+    platform::SetLastError(platform::kErrorHandleEof);
+    ReportLastFileError(plain, "a.mp3");
+    ASSERT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_EQ(boxes.Seen()[1].text, SystemErrorText(platform::kErrorHandleEof));
+}
+
 TEST(UserPrompts, QuestionsAndWarningsReachTheRecord) {
     PromptRecorder boxes({testing_support::kYes});
     EXPECT_TRUE(AskYesNo(boxes.Prompts(), "First?"));

@@ -16,6 +16,13 @@ std::string SystemErrorText(std::uint32_t code) {
     return "The operating system returned the following error: " + message;
 }
 
+std::string FileErrorText(std::uint32_t code, const std::string& path) {
+    std::string text = SystemErrorText(code);
+    // The system's text most often ends its line already.
+    if (text.empty() || text.back() != '\n') text += "\r\n";
+    return text + "File: " + path;
+}
+
 std::string SystemReasonText(std::uint32_t code) {
     std::string message;
     if (!platform::SystemErrorMessage(code, 1024, &message)) {

@@ -11,6 +11,14 @@ std::uint32_t ReportLastError(const UserPrompts& user) {
     return code;
 }
 
+std::uint32_t ReportLastFileError(const UserPrompts& user, const std::string& path) {
+    if (!user.showFileError) return ReportLastError(user);
+    const std::uint32_t code = platform::LastError();
+    user.showFileError(user.context, code, path);
+    platform::SetLastError(code);
+    return code;
+}
+
 bool AskYesNo(const UserPrompts& user, const std::string& question) {
     return user.askYesNo && user.askYesNo(user.context, question);
 }

@@ -12,8 +12,18 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 bool DiagnosticLog::Open(const std::string& path) {
     Close();
+    failure_ = 0;
     file_ = platform::CreateForWrite(path);
+    if (!file_) failure_ = platform::LastError() ? platform::LastError() : platform::kErrorGenFailure;
     return file_ != nullptr;
+}
+
+void DiagnosticLog::Fail() {
+    const std::uint32_t error = platform::LastError();
+    failure_ = error ? error : platform::kErrorGenFailure;
+    platform::CloseFile(file_);
+    file_ = nullptr;
+    platform::SetLastError(error);
 }
 
 void DiagnosticLog::Write(std::string_view text) {
@@ -49,8 +59,9 @@ void DiagnosticLog::Printf(const char* format, ...) {
 }
 
 void DiagnosticLog::Flush() {
-    // A log that cannot be written must not stop the update; the lines are dropped.
-    if (!pending_.empty()) platform::WriteAll(file_, pending_.data(), pending_.size());
+    // A log that cannot be written must not stop the update: the lines are
+    // dropped, and the failure kept to be told at the update's end.
+    if (!pending_.empty() && !platform::WriteAll(file_, pending_.data(), pending_.size())) Fail();
     pending_.clear();
 }
 

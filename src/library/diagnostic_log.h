@@ -4,6 +4,7 @@
 // builds, so the file has the same bytes wherever it was made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,21 @@ public:
     void Write(std::string_view text);
     void Printf(const char* format, ...) CORVINEL_PRINTF_FORMAT(2, 3);
 
+    bool IsOpen() const { return file_ != nullptr; }
+
     // Writes what is buffered and closes the file.
     void Close();
 
+    // The system's code for the first thing that could not be written (the
+    // file itself, when it could not be made): 0 while the log is whole.
+    // Nothing more is written after it, so the log never has a hole.
+    std::uint32_t Failure() const { return failure_; }
+
 private:
     void Flush();
+    void Fail();
 
     platform::FileHandle file_ = nullptr;
+    std::uint32_t failure_ = 0;
     std::string pending_;  // lines gathered so a large update makes few writes
 };

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/byte_order.h"
 #include "base/format_text.h"
@@ -312,6 +314,38 @@ void WarnDamaged(const UserPrompts& user, const std::string& imagePath, std::uin
     const std::string reason = known ? SystemReasonText(error) : kImageDamagedReason;
     Warn(user, FormatText(kImageDamagedText, imagePath.c_str(), reason.c_str()));
 }
+
+// The genres and artists of the tunes a damaged image kept, counted as an
+// update counts them, so that the lists show them before the next update.
+// An entry read before the damage keeps its tick; the aggregate is folded
+// again by whoever knows the settings.
+void RebuildIndexLists(LibraryImage& image) {
+    auto rebuild = [&image](IndexList& list, std::uint32_t key, const IndexList& alsoRead) {
+        std::unordered_map<std::string, std::int32_t> ticks;
+        for (const IndexList* read : std::initializer_list<const IndexList*>{&list, &alsoRead})
+            for (const IndexEntry& entry : *read) ticks.try_emplace(entry.name, entry.ticked);
+        IndexList fresh;
+        std::unordered_map<std::string_view, IndexEntry*> byName;
+        for (const TuneRecord& tune : image.tunes) {
+            auto value = tune.tags.find(key);
+            if (value == tune.tags.end()) continue;
+            auto found = byName.find(value->second);
+            if (found != byName.end()) {
+                ++found->second->count;
+                continue;
+            }
+            auto tick = ticks.find(std::string(value->second));
+            fresh.push_back({std::string(value->second), 1, tick != ticks.end() ? tick->second : 1});
+            byName.emplace(fresh.back().name, &fresh.back());
+        }
+        list.swap(fresh);
+    };
+    rebuild(image.genres, kTagGenre, image.aggregateMembers);
+    rebuild(image.artists, kTagArtist, {});
+    image.aggregateMembers.clear();
+    SortGenres(image);
+    SortArtists(image);
+}
 }  // namespace
 
 bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const UserPrompts& user,
@@ -328,9 +362,12 @@ bool ReadImageFiles(const ImageFileSource& source, LibraryImage& image, const Us
             switch (ReadCurrentImage(*current, image, older)) {
                 case ImageReadResult::Complete:
                     return true;
-                case ImageReadResult::Short:
-                    WarnDamaged(user, imagePath, platform::LastError());
+                case ImageReadResult::Short: {
+                    const std::uint32_t error = platform::LastError();
+                    RebuildIndexLists(image);
+                    WarnDamaged(user, imagePath, error);
                     return false;
+                }
                 case ImageReadResult::NotCurrentFormat:
                     if (!ReadOlderImage(older.View(), image)) {
                         ClearImage(image);

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/refused_name.h"
 #include "base/scoped_file.h"
 #include "base/title_from_path.h"
 #include "library/aggregation.h"
 #include "library/diagnostic_log.h"
+#include "library/directory_presence.h"
 #include "library/listing_ahead.h"
 #include "library/read_ahead.h"
 #include "library/status_throttle.h"
@@ -102,7 +104,7 @@ const char* const kCancelledLine = "The update was cancelled; the library image 
 const char* const kExceptionLine = "***EXCEPTION***\n";
 const char* const kGetLastErrorLine = "\tGetLastError: %lu\n";
 
-enum class WalkResult { Done, ListingFailed };
+enum class WalkResult { Done, ListingFailed, DirectoryGone };
 
 struct FoundFile {
     std::string path;
@@ -136,8 +138,15 @@ struct UpdateRun {
     StatusThrottle fileShown;  // each file's title, and "Processed" with the progress bar
     PathIndex current;         // the basis's tunes by path, while reading
     WalkedFolders walked;
-    unsigned long& longFiles = result->longFiles;
-    unsigned long& longFolders = result->longFolders;
+    UpdateReport report;           // what could not be read, for the handover
+    DirectoryPresence presence;    // the music directory as the walk found it
+    bool gone = false;             // it is no longer there: the update ends
+
+    // A subfolder or file could not be listed or opened with `error`: the
+    // music directory gone ends the update, a path that is no longer there
+    // was deleted meanwhile (and is dropped as such), anything else is
+    // skipped and told. False when the update ends.
+    bool Unreadable(const std::string& path, std::uint32_t error, bool folder);
 
     bool Cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
 
@@ -150,6 +159,7 @@ struct UpdateRun {
     }
 
     WalkResult Walk();
+    UpdateOutcome DirectoryGone();
     void ListOne(const std::string& directory, const std::vector<platform::DirEntry>& entries);
     void Process(const TuneList& basis);
     // Opens and sizes the file and, unless the image describes it, runs its
@@ -194,7 +204,26 @@ std::string ListingPattern(std::string directory) {
     return directory + "*.*";
 }
 
+bool UpdateRun::Unreadable(const std::string& path, std::uint32_t error, bool folder) {
+    if (!StillThere(presence)) {
+        gone = true;
+        report.goneError = error;
+        return false;
+    }
+    // A folder is opened by its listing pattern.
+    if (platform::FailedForLength(error, folder ? ListingPattern(path) : path)) {
+        report.Skip(path, kSkippedTooLong, folder);
+        return true;
+    }
+    // Deleted since it was listed: dropped as any deleted file, with nothing to tell.
+    const bool notFound = error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound;
+    if (notFound && !platform::FileExists(path)) return true;
+    report.Skip(path, error, folder);
+    return true;
+}
+
 WalkResult UpdateRun::Walk() {
+    presence = TakePresence(settings.MusicDirectory);
     queue.push_back(settings.MusicDirectory);
     // Helpers list the queued directories ahead; `handed` counts those at
     // the queue's end that they have been given.
@@ -221,6 +250,7 @@ WalkResult UpdateRun::Walk() {
                 continue;
             }
             log.Printf("Recursing '%s'\n", directory.c_str());
+            const std::string folder = directory;
             const std::string pattern = ListingPattern(directory);
             if (directory.back() != '\\') directory.push_back('\\');
             state = kWalkListing;
@@ -231,9 +261,11 @@ WalkResult UpdateRun::Walk() {
                 const std::uint32_t error = platform::LastError();
                 log.Printf("Failure of Windows API function FindFirstFile\tError code %lu\n",
                            static_cast<unsigned long>(error));
-                if (!isRoot && platform::FailedForLength(error, pattern)) ++longFolders;
-                // One subfolder the user may not read costs only its own files.
-                if (!isRoot) continue;
+                // One subfolder the user may not read costs only its own files, and is told.
+                if (!isRoot) {
+                    if (!Unreadable(folder, error, true)) return WalkResult::DirectoryGone;
+                    continue;
+                }
                 log.Close();
                 platform::SetLastError(error);
                 if (callbacks.showSystemError) callbacks.showSystemError();
@@ -267,15 +299,23 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
         const std::uint32_t attributes = entry.attributes;
         if (entry.nameLost) {
             // Its name in '?' would open nothing: told rather than lost without a word.
-            log.Printf("Omit '%s' (0x%.8X NAME OUTSIDE THE CODE PAGE)\n", (directory + entry.name).c_str(), attributes);
+            const std::string path = directory + entry.name;
+            log.Printf("Omit '%s' (0x%.8X NAME OUTSIDE THE CODE PAGE)\n", path.c_str(), attributes);
+            report.Skip(path, kSkippedNameLost, (attributes & platform::kAttrDirectory) != 0);
+        } else if (HasRefusedNameCharacter(entry.name)) {
+            // A Unix name that no Windows program can open, as Wine lists it:
+            // with a backslash in it, it would even name another file.
+            std::string path = directory + entry.name;
+            log.Printf("Omit '%s' (0x%.8X NAME WINDOWS REFUSES)\n", path.c_str(), attributes);
+            report.Skip(std::move(path), platform::kErrorInvalidName, (attributes & platform::kAttrDirectory) != 0);
         } else if (attributes & platform::kAttrDirectory) {
             if (entry.name != "." && entry.name != "..") {
                 state = kEntrySubdirectory;
                 std::string path = directory + entry.name;
                 // Its listing pattern (path, "\" and "*.*") must fit.
                 if (platform::PathTooLong(path + "\\*.*")) {
-                    ++longFolders;
                     log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
+                    report.Skip(std::move(path), kSkippedTooLong, true);
                 } else {
                     queue.push_back(std::move(path));
                 }
@@ -290,8 +330,8 @@ void UpdateRun::ListOne(const std::string& directory, const std::vector<platform
         } else {
             std::string path = directory + entry.name;
             if (platform::PathTooLong(path)) {
-                ++longFiles;
                 log.Printf("Omit '%s' (0x%.8X PATH TOO LONG)\n", path.c_str(), attributes);
+                report.Skip(std::move(path), kSkippedTooLong, false);
             } else {
                 state = kEntryAddingFile;
                 files.push_back({std::move(path), entry.lastWriteTime, entry.size});
@@ -320,7 +360,8 @@ void UpdateRun::Examine(const FoundFile& found, AheadFile& into, const UserPromp
     std::uint64_t size = found.size;
     ScopedFile file(listedAsKnown ? platform::OpenForSharedRead(path) : platform::OpenForSharedRead(path, &size));
     if (!file.handle) {
-        into.tooLong = platform::FailedForLength(platform::LastError(), path);
+        into.openError = platform::LastError();
+        into.tooLong = platform::FailedForLength(into.openError, path);
         return;
     }
     step = kFileSizing;  // opened and sized at once
@@ -353,8 +394,10 @@ void UpdateRun::ProcessOne(const FoundFile& found, bool shown, AheadFile* ahead)
         }
         if (ahead->tooLong) {
             // Listed, but too long for the system to open: counted, not lost without a word.
-            ++longFiles;
             log.Printf("Omit '%s' (PATH TOO LONG)\n", path.c_str());
+            report.Skip(path, kSkippedTooLong, false);
+        } else if (!ahead->opened) {
+            Unreadable(path, ahead->openError, false);
         }
         if (!ahead->opened) return;
         TuneRecord record;
@@ -423,7 +466,7 @@ void UpdateRun::Process(const TuneList& basis) {
         },
         cancel);
     for (std::size_t index = 0; index < files.size(); ++index) {
-        if (Cancelled()) break;
+        if (Cancelled() || gone) break;
         const FoundFile& file = files[index];
         const bool shown = fileShown.Due();
         ProcessOne(file, shown, ahead.Take(index));
@@ -578,26 +621,14 @@ void Refresh(UpdateResult& result, const UpdateSwapSink& sink, LibraryImage& ima
     Stage(log, "SortArtist", [&] { SortArtists(image); });
 }
 
-// "2 files and 1 folder": what was skipped for length.
-std::string SkippedCounts(unsigned long files, unsigned long folders) {
-    std::string text;
-    if (files) text = FormatText("%lu %s", files, files == 1 ? "file" : "files");
-    if (files && folders) text += " and ";
-    if (folders) text += FormatText("%lu %s", folders, folders == 1 ? "folder" : "folders");
-    return text;
+// After the log is closed: whether it was written whole, and part 0 says
+// how many paths could not be read; the box is the caller's (UpdateReportText).
+void EndStatus(const UpdateResult& result, UpdateReport& report, const UpdateSwapSink& sink) {
+    report.logFailure = result.log.Failure();
+    if (const std::string skipped = SkippedStatusText(report); !skipped.empty()) Status(sink, 0, skipped);
 }
 
-// Told once, at the update's end, and only when something was skipped.
-void TellSkippedForLength(UpdateResult& result, const UpdateSwapSink& sink) {
-    if (result.longFiles == 0 && result.longFolders == 0) return;
-    const std::string counts = SkippedCounts(result.longFiles, result.longFolders);
-    result.log.Printf("Skipped for the length of their paths: %s\n", counts.c_str());
-    Status(sink, 0, "Skipped for the length of their paths: " + counts);
-    if (sink.warn)
-        sink.warn(FormatText(kSkippedForLengthText, counts.c_str(), result.settings.MusicDirectory.c_str()));
-}
-
-void Finish(UpdateResult& result, const UpdateSwapSink& sink) {
+void Finish(UpdateResult& result, UpdateReport& report, const UpdateSwapSink& sink) {
     DiagnosticLog& log = result.log;
     Status(sink, 0, kDoneText);
     log.Write("Updating the image last update time\n");
@@ -606,22 +637,25 @@ void Finish(UpdateResult& result, const UpdateSwapSink& sink) {
     if (sink.storeImageTagForms) sink.storeImageTagForms(result.settings.ReadModernTags);
     StopTimer(sink);
     Status(sink, 1, result.progressText);
-    TellSkippedForLength(result, sink);
+    // Every path that could not be read goes to the log, even without LogLibrary.
+    LogSkipped(report, log);
     log.Write("\n\nDone!\n");
     log.Close();
+    EndStatus(result, report, sink);
 }
 
 // A folder that holds no audio while the image holds tunes is most often a
 // drive not mounted or a card not inserted: replacing the image would lose
 // every tick and manual selection, so the image stays as it was.
-UpdateOutcome NothingFound(UpdateResult& result, const UpdateSwapSink& sink) {
+UpdateOutcome NothingFound(UpdateResult& result, UpdateReport& report, const UpdateSwapSink& sink) {
     StopTimer(sink);
     Status(sink, 0, kNothingFoundStatusText);
     Status(sink, 1, result.progressText);
     result.log.Printf("No audio files were found under %s; the library image is kept as it was\n",
                       result.settings.MusicDirectory.c_str());
-    TellSkippedForLength(result, sink);
+    LogSkipped(report, result.log);
     result.log.Close();
+    EndStatus(result, report, sink);
     return UpdateOutcome::NothingFound;
 }
 
@@ -638,13 +672,28 @@ UpdateOutcome Cancel(DiagnosticLog& log, const UpdateSwapSink& sink) {
 
 }  // namespace
 
+// The music directory went away during the walk or the reading: what was
+// read is no picture of the collection, so the image, its ticks and
+// LastUpdated stay as they were, and the user is told.
+UpdateOutcome UpdateRun::DirectoryGone() {
+    StopTimer();
+    if (callbacks.hideProgressBar) callbacks.hideProgressBar(UpdateLayout::Settle);
+    Status(3, "");
+    Status(0, kDirectoryGoneStatusText);
+    log.Printf("The music directory %s could no longer be read (Error code %lu); the library image is kept as it "
+               "was\n",
+               settings.MusicDirectory.c_str(), static_cast<unsigned long>(report.goneError));
+    log.Close();
+    report.directoryGone = true;
+    return UpdateOutcome::DirectoryGone;
+}
+
 UpdateSwapSink SwapSinkOf(const UpdateCallbacks& callbacks) {
     UpdateSwapSink sink;
     sink.setStatusText = callbacks.setStatusText;
     sink.stopTimer = callbacks.stopTimer;
     sink.writeSettingTime = callbacks.writeSettingTime;
     sink.storeImageTagForms = callbacks.storeImageTagForms;
-    sink.warn = callbacks.warn;
     sink.systemTime = callbacks.systemTime;
     return sink;
 }
@@ -665,8 +714,10 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
 
     // Only lists that were read in full wait to be swapped in; the log of
     // any other run closes with it.
-    auto ended = [&handover](UpdateOutcome outcome) {
+    auto ended = [&handover, &run](UpdateOutcome outcome) {
         handover.outcome = outcome;
+        // Only a music directory gone is told at the end of an update that did not read it all.
+        if (outcome == UpdateOutcome::DirectoryGone) handover.report = std::move(run.report);
         return std::move(handover);
     };
 
@@ -683,7 +734,11 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
     if (callbacks.startTimer) callbacks.startTimer(start);
     run.Status(1, kElapsedZeroText);
 
-    if (run.Walk() == WalkResult::ListingFailed) return ended(UpdateOutcome::ListingFailed);
+    run.report.musicDirectory = settings.MusicDirectory;
+    run.report.logPath = logDirectory + kLogFileName;
+    const WalkResult walked = run.Walk();
+    if (walked == WalkResult::ListingFailed) return ended(UpdateOutcome::ListingFailed);
+    if (walked == WalkResult::DirectoryGone) return ended(run.DirectoryGone());
     if (run.Cancelled()) return ended(Cancel(run.log, SwapSinkOf(callbacks)));
 
     const unsigned long found = static_cast<unsigned long>(run.files.size());
@@ -693,8 +748,10 @@ UpdateHandover ReadMusicDirectory(const Settings& settings, const TuneList& basi
     if (callbacks.showProgressBar) callbacks.showProgressBar(UpdateLayout::Read, static_cast<std::uint32_t>(found));
 
     run.Process(basis);
+    if (run.gone) return ended(run.DirectoryGone());
     if (run.Cancelled()) return ended(Cancel(run.log, SwapSinkOf(callbacks)));
     handover.outcome = UpdateOutcome::Finished;
+    handover.report = std::move(run.report);
     handover.result = run.TakeResult();
     return handover;
 }
@@ -704,18 +761,24 @@ UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
     std::unique_ptr<UpdateResult> result = std::move(handover.result);
     if (!result) return handover.outcome;
     // A cancel that came while the lists were on their way still counts.
-    if (cancelRequested.load() != 0) return handover.outcome = Cancel(result->log, sink);
-    if (result->tunes.empty() && !image.tunes.empty()) return handover.outcome = NothingFound(*result, sink);
+    if (cancelRequested.load() != 0) {
+        handover.report = UpdateReport();  // a cancelled update tells nothing more
+        return handover.outcome = Cancel(result->log, sink);
+    }
+    if (result->tunes.empty() && !image.tunes.empty())
+        return handover.outcome = NothingFound(*result, handover.report, sink);
     Merge(*result, sink, image);
     Refresh(*result, sink, image);
-    Finish(*result, sink);
+    Finish(*result, handover.report, sink);
     handover.result = std::move(result);
     return handover.outcome = UpdateOutcome::Finished;
 }
 
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
-                                 const std::string& logDirectory) {
+                                 const std::string& logDirectory, UpdateReport* report) {
     UpdateHandover handover = ReadMusicDirectory(settings, image.tunes, cancelRequested, callbacks, logDirectory);
-    return SwapInUpdate(handover, image, cancelRequested, SwapSinkOf(callbacks));
+    const UpdateOutcome outcome = SwapInUpdate(handover, image, cancelRequested, SwapSinkOf(callbacks));
+    if (report) *report = std::move(handover.report);
+    return outcome;
 }

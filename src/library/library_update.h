@@ -9,6 +9,8 @@
 // and through the swap's own UpdateSwapSink after. Helper threads list the walk's
 // folders (library/listing_ahead.h) and open and read its files
 // (library/read_ahead.h) ahead of the worker, and call only the recogniser.
+// What could not be read, and a music directory that went away meanwhile,
+// are told once at the end (library/update_report.h).
 #pragma once
 
 #include <atomic>
@@ -22,6 +24,7 @@
 #include "base/status_texts.h"
 #include "base/user_prompts.h"
 #include "library/diagnostic_log.h"
+#include "library/update_report.h"
 #include "library/image_editing.h"
 #include "library/library_model.h"
 #include "settings/settings.h"
@@ -62,8 +65,6 @@ struct UpdateCallbacks {
     // worker; unset, one per core beyond the worker's, at most seven
     // (DefaultReadAheadHelpers). Set by benchmarks and tests.
     std::optional<unsigned> readAheadHelpers;
-    // The swap's, given to it by UpdateLibraryImage (see UpdateSwapSink).
-    std::function<void(const std::string& text)> warn;
 };
 
 // What the swap tells and stores, on the window's thread: a record of its
@@ -78,9 +79,6 @@ struct UpdateSwapSink {
     // The update replaced the image with tunes read under `readModernTags`:
     // the settings' ImageReadModernTags takes it.
     std::function<void(std::uint32_t readModernTags)> storeImageTagForms;
-    // A warning box for the main window: files and folders skipped for
-    // the length of their paths.
-    std::function<void(const std::string& text)> warn;
     std::function<std::uint64_t()> systemTime;
 };
 
@@ -92,6 +90,7 @@ enum class UpdateOutcome {
     ListingFailed,     // a directory could not be listed; the image is unchanged
     Cancelled,         // the user cancelled; the image and LastUpdated are unchanged
     NothingFound,      // no audio file beside an image of tunes: the image and LastUpdated are unchanged
+    DirectoryGone,     // the music directory went away meanwhile: the image and LastUpdated are unchanged
     Finished,          // the image was replaced
 };
 
@@ -109,11 +108,6 @@ inline constexpr const char* kNothingFoundStatusText = "No audio files found; th
 inline constexpr const char* kNothingFoundQuestion =
     "No audio files (MP3, WMA, M4A, etc.) were detected in '%s'.\n\nThe library image has been kept as it "
     "was.\n\nWould you like to browse for another directory?";
-// The box after an update that skipped paths too long for the system, with
-// the counts ("2 files and 1 folder") and the music directory.
-inline constexpr const char* kSkippedForLengthText =
-    "%s under '%s' could not be read: their paths are longer than the system can open. "
-    "They are not in the library image.";
 
 // What the walk and the reading produced: the worker's copy of the
 // settings, the lists read and the log, still open, which the swap ends.
@@ -132,8 +126,6 @@ struct UpdateResult {
     std::vector<std::size_t> basisPlaces;
     std::size_t basisLength = 0;
     std::string progressText;  // "Processed n / N": part 1 when the update ends
-    unsigned long longFiles = 0;  // skipped: their paths are too long for the system
-    unsigned long longFolders = 0;
     // The tunes the swap took out of the image: they go with the result, on
     // whichever thread lets the handover go.
     LibraryImage replaced;
@@ -147,6 +139,9 @@ struct UpdateResult {
 struct UpdateHandover {
     UpdateOutcome outcome = UpdateOutcome::NoMusicDirectory;
     std::unique_ptr<UpdateResult> result;  // set while the lists wait to be swapped in
+    // What the user is told once the update has ended (the shell's box),
+    // complete when the swap returns.
+    UpdateReport report;
 
     UpdateHandover();
     UpdateHandover(UpdateHandover&&) noexcept;
@@ -179,6 +174,7 @@ UpdateOutcome SwapInUpdate(UpdateHandover& handover, LibraryImage& image,
 // every file is read again, none reused from the image. `logDirectory` is
 // where "\library.log" goes (the executable's directory); `cancelRequested` is
 // polled before each directory entry and each file.
+// What the user is to be told at the end goes to `report` when it is given.
 UpdateOutcome UpdateLibraryImage(const Settings& settings, LibraryImage& image,
                                  const std::atomic<std::uint8_t>& cancelRequested, const UpdateCallbacks& callbacks,
-                                 const std::string& logDirectory);
+                                 const std::string& logDirectory, UpdateReport* report = nullptr);

@@ -38,6 +38,7 @@ struct BoxNoted {
     bool noted = false;
 };
 void NoteError(void* context, std::uint32_t) { static_cast<BoxNoted*>(context)->noted = true; }
+void NoteFileError(void* context, std::uint32_t, const std::string&) { static_cast<BoxNoted*>(context)->noted = true; }
 bool NoteQuestion(void* context, const std::string&) {
     static_cast<BoxNoted*>(context)->noted = true;
     return false;
@@ -48,7 +49,7 @@ void NoteWarning(void* context, const std::string&) { static_cast<BoxNoted*>(con
 
 struct ReadAhead::Noting {
     BoxNoted box;
-    UserPrompts prompts{&box, NoteError, NoteQuestion, NoteWarning};
+    UserPrompts prompts{&box, NoteError, NoteFileError, NoteQuestion, NoteWarning};
 };
 
 // A condition variable rather than the atomic's own wait: the MinGW

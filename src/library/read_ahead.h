@@ -27,6 +27,7 @@
 struct AheadFile {
     bool opened = false;
     bool tooLong = false;                 // not opened: the path is too long for the system
+    std::uint32_t openError = 0;          // not opened: the system's code for why
     std::uint32_t size = 0;               // the low 32 bits of the file's size
     const TuneRecord* reuse = nullptr;    // the image's tune to copy instead of reading the file
     bool recognised = false;              // a reader took the file (when it was read)

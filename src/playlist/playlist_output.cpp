@@ -125,13 +125,6 @@ std::string NumberedFileName(const std::string& fileName, std::uint32_t n) {
     return fileName.substr(0, dot) + " (" + std::to_string(n) + ")" + fileName.substr(dot);
 }
 
-bool HasRefusedNameCharacter(const std::string& name) {
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 std::string PlaylistPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && directory.back() == '\\') return directory + name;
     return directory + "\\" + name;

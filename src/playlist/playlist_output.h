@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/refused_name.h"
 #include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
@@ -51,9 +52,6 @@ inline constexpr const char* kRefusedNameCharacters = "\\ / : * ? \" < > |";
 inline constexpr const char* kRefusedNameText =
     "The playlist name '%s' cannot be used: a file name may not hold any of the characters %s\n\n"
     "Please choose another name.";
-// Whether Windows refuses `name` as a file name for one of those characters
-// (or a control character).
-bool HasRefusedNameCharacter(const std::string& name);
 
 // The directory, a backslash unless it already ends with one, and the name.
 std::string PlaylistPath(const std::string& directory, const std::string& name);

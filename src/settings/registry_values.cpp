@@ -83,11 +83,8 @@ bool WriteQwordValue(const std::string& key, const std::string& name, std::uint6
 }
 
 bool WriteTextValue(const std::string& key, const std::string& name, const std::string& text) {
-    // RegSetValueExA stores the NUL after a string it was not asked to store
-    // when the byte after the data happens to be one; a byte that is not NUL
-    // there keeps the value to the text's own length.
-    std::vector<char> data(text.begin(), text.end());
-    data.push_back('\x01');
-    return platform::RegistryWrite(key, name, platform::RegType::String, data.data(),
-                                   static_cast<std::uint32_t>(text.size()));
+    // With its terminating NUL, as the system's own tools write a text: an
+    // export of the key and its import then keep the last character.
+    return platform::RegistryWrite(key, name, platform::RegType::String, text.c_str(),
+                                   static_cast<std::uint32_t>(text.size() + 1));
 }

@@ -1,6 +1,7 @@
 // Typed reads and writes of registry values in the byte forms the settings
 // use: REG_DWORD little-endian, 8-byte REG_BINARY little-endian, and REG_SZ
-// stored without its terminating NUL.
+// stored with its terminating NUL (and read with or without one, as older
+// versions stored it).
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "base/system_error_text.h"
 #include "crafted_tunes.h"
 #include "update_harness.h"
 
@@ -59,8 +60,6 @@ std::string NestFolders(const testing_support::ScratchDir& parent, const std::st
 
 TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAndToldOnce) {
     UpdateHarness h;
-    std::vector<std::string> warnings;
-    h.callbacks.warn = [&](const std::string& text) { warnings.push_back(text); };
     const std::string root = h.music.Path();
     // A tune 300 characters deep, past the 259 of the system's short form.
     const std::string folder = root + "\\" + std::string(300 - root.size() - 13, 'f');
@@ -81,19 +80,17 @@ TEST(LibraryUpdatePosix, LongPathsAreReadAndThoseTooLongForTheSystemAreCountedAn
     const std::string omitted = tooLong.size() + 4 > PATH_MAX - 1 ? tooLong : tooDeep;
     EXPECT_TRUE(Contains(log, "Omit '" + omitted + "' (0x00000010 PATH TOO LONG)\n")) << log;
     EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{deep, h.music.File("short.mp3")}));
-    EXPECT_TRUE(Contains(log, "Skipped for the length of their paths: 1 folder\n")) << log;
-    EXPECT_EQ(h.LastStatus(0), "Skipped for the length of their paths: 1 folder");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "1 folder under '" + root +
-                               "' could not be read: their paths are longer than the system can open. "
-                               "They are not in the library image.");
+    EXPECT_TRUE(Contains(log, "Could not be read (1):\n'" + omitted + "'\t" + kTooLongReason + "\n")) << log;
+    EXPECT_EQ(h.LastStatus(0), "1 folder could not be read (see library.log)");
+    EXPECT_EQ(h.EndBox(), "Not in the library image: 1 folder under '" + root + "' that could not be read.\n\n" +
+                              omitted + "\n    " + kTooLongReason + "\n");
 
     // Nothing skipped: nothing told.
     std::filesystem::remove_all(h.music.root / segment);
-    warnings.clear();
     h.Run();
-    EXPECT_TRUE(warnings.empty());
-    EXPECT_FALSE(Contains(h.Log(), "Skipped for the length"));
+    EXPECT_EQ(h.EndBox(), "");
+    EXPECT_EQ(h.LastStatus(0), "Done");
+    EXPECT_FALSE(Contains(h.Log(), "Could not be read"));
 }
 
 TEST(LibraryUpdatePosix, LinksBackToAnAncestorAreNotWalkedAgain) {
@@ -147,6 +144,79 @@ TEST(LibraryUpdatePosix, FolderWithoutReadPermissionIsPassedOver) {
     EXPECT_EQ(SortedPaths(h.image), (std::vector<std::string>{h.music.File("a.mp3")}));
     EXPECT_TRUE(Contains(h.Log(), "Recursing '" + h.music.File("locked") + "'\nFailure of Windows API function "
                                   "FindFirstFile\tError code 5\n"));
+}
+
+// A file the system lists but refuses to open, for any account (root
+// included): a link to a kernel setting that may only be written.
+const char* const kRefusedFile = "/proc/sys/vm/drop_caches";
+
+// What the walk cannot read is counted and logged with its reason, even
+// without LogLibrary; the box names the first ten and sends the user to the
+// log for the rest.
+TEST(LibraryUpdatePosix, FilesThatCannotBeOpenedAreCountedLoggedAndToldOnce) {
+    if (::access(kRefusedFile, F_OK) != 0 || ::access(kRefusedFile, R_OK) == 0)
+        GTEST_SKIP() << "no file here that the system refuses to open";
+    const std::string reason = SkippedReason(platform::kErrorAccessDenied);
+    for (const std::size_t refused : {std::size_t{1}, std::size_t{12}}) {
+        for (const std::uint32_t logLibrary : {1u, 0u}) {
+            SCOPED_TRACE(std::to_string(refused) + " refused, LogLibrary " + std::to_string(logLibrary));
+            UpdateHarness h;
+            h.settings.LogLibrary = logLibrary;
+            WriteFileBytes(h.music.File("kept.mp3"), CraftedTune("Rock", "Ann"));
+            ASSERT_TRUE(platform::CreateDirectoryAt(h.music.File("sub")));
+            std::vector<std::string> paths;
+            for (std::size_t i = 0; i < refused; ++i) {
+                paths.push_back(h.music.File("sub\\refused" + std::to_string(100 + i) + ".mp3"));
+                std::filesystem::create_symlink(kRefusedFile,
+                                                h.music.root / "sub" / ("refused" + std::to_string(100 + i) + ".mp3"));
+            }
+            EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+            EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{h.music.File("kept.mp3")});
+            const std::string counts = refused == 1 ? "1 file" : "12 files";
+            EXPECT_EQ(h.LastStatus(0), counts + " could not be read (see library.log)");
+
+            // Every path in the log, with the system's reason; without
+            // LogLibrary the log holds these lines and no others.
+            const std::string log = h.Log();
+            EXPECT_TRUE(Contains(log, "Could not be read (" + std::to_string(refused) + "):\n")) << log;
+            for (const std::string& path : paths)
+                EXPECT_TRUE(Contains(log, "'" + path + "'\tError code 5: " + reason + "\n")) << log;
+            EXPECT_EQ(Contains(log, "Recursing '"), logLibrary == 1) << log;
+
+            // The box: the first ten in the order met (a folder's entries come in no set order).
+            const std::string box = h.EndBox();
+            std::string expected =
+                "Not in the library image: " + counts + " under '" + h.music.Path() + "' that could not be read.\n\n";
+            for (std::size_t i = 0; i < refused && i < kSkippedShown; ++i)
+                expected += h.report.skipped[i].path + "\n    " + reason + "\n";
+            if (refused > kSkippedShown)
+                expected += "\n... and 2 more, listed in the diagnostic log '" + h.logs.Path() + "\\library.log'.\n";
+            EXPECT_EQ(box, expected);
+        }
+    }
+}
+
+// A log that cannot be written whole (the disk full, or no file to write
+// it to) is told once at the end; the update itself goes on.
+TEST(LibraryUpdatePosix, ALogThatCannotBeWrittenWholeIsToldOnceAndTheUpdateGoesOn) {
+    for (const char* what : {"a full disk", "no file to write"}) {
+        SCOPED_TRACE(what);
+        UpdateHarness h;
+        WriteFileBytes(h.music.File("a.mp3"), CraftedTune("Rock", "Ann"));
+        const std::filesystem::path log = h.logs.root / "library.log";
+        const bool full = std::string(what) == "a full disk";
+        if (full)
+            std::filesystem::create_symlink("/dev/full", log);
+        else
+            std::filesystem::create_directory(log);
+        EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
+        EXPECT_EQ(h.image.tunes.size(), 1u);
+        EXPECT_EQ(h.storedTimes.size(), 1u);
+        const std::uint32_t error = full ? platform::kErrorDiskFull : platform::kErrorAccessDenied;
+        EXPECT_EQ(h.report.logFailure, error);
+        EXPECT_EQ(h.EndBox(), "The diagnostic log '" + h.logs.Path() + "\\library.log' could not be written in full: " +
+                                  SystemReasonText(error) + "\nThe update itself went on.");
+    }
 }
 
 }  // namespace

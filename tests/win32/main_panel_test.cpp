@@ -10,6 +10,7 @@
 #include <string>
 
 #include "browser_answer.h"
+#include "library/image_file.h"
 #include "library/library_update.h"
 #include "resource.h"
 #include "settings/settings.h"
@@ -44,6 +45,27 @@ TEST_F(MainPanel, StartsFromTheSettings) {
     EXPECT_EQ(StatusText(1), "Total Tunes Found: 2");
     EXPECT_EQ(StatusText(2), "Total Genres Found: 2 ");
     EXPECT_EQ(StatusText(3), "Total Artists Found: 2 ");
+}
+
+// An image file cut short keeps its tunes, and the lists show their genres
+// (folded as an update folds them) and artists at once, not after an update.
+TEST_F(MainPanel, ADamagedImageShowsTheGenresAndArtistsOfItsTunesAtOnce) {
+    storedDwords = {{"EnableAggregation", 1}, {"AggregateSize", 1}};
+    CreateShellWith([](LibraryImage&) {
+        LibraryImage image;
+        FillImage(image, {{"a", "Ann", "Rock", nullptr}, {"b", "Bob", "Rock", nullptr}, {"c", "Cid", "Jazz", nullptr}});
+        const std::string dir = platform::ExecutableDirectory();
+        ASSERT_TRUE(SaveLibraryImage(image, dir));
+        const std::string bytes = ReadFileBytes(dir + "\\Corvinel.dat");
+        WriteFileBytes(dir + "\\Corvinel.dat", bytes.substr(0, bytes.size() - 10));  // into the last artist
+    });
+    platform::DeleteFileAt(platform::ExecutableDirectory() + "\\Corvinel.dat");
+    EXPECT_FALSE(state->imageLoadedWhole);
+    EXPECT_EQ(state->image.tunes.size(), 3u);
+    EXPECT_EQ(Column(GenresList(*state), 1), (std::vector<std::string>{"Rock", "Aggregate"}));
+    EXPECT_EQ(Column(ArtistsList(*state), 1), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    EXPECT_EQ(boxes->Seen()[0].text.rfind("The library image '", 0), 0u) << boxes->Seen()[0].text;
 }
 
 TEST_F(MainPanel, GenerateFollowsRowsAndLimit) {

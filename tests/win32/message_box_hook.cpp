@@ -26,7 +26,7 @@ LRESULT CALLBACK MessageBoxHook::OnCbt(int code, WPARAM wParam, LPARAM lParam) {
             char caption[256] = {}, text[2048] = {};
             GetWindowTextA(window, caption, sizeof caption);
             GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-            self->seen_.push_back({caption, text});
+            self->seen_.push_back({caption, text, GetWindow(window, GW_OWNER)});
             int answer = self->answer_;
             if (!self->queued_.empty()) {
                 answer = self->queued_.front();

@@ -13,6 +13,7 @@ namespace testing_support {
 struct SeenBox {
     std::string caption;
     std::string text;
+    HWND owner = nullptr;
 };
 
 class MessageBoxHook {

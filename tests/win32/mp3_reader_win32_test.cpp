@@ -1,5 +1,6 @@
 // The MP3 reader's one reported failure, shown by the shell as the real box
-// under Wine: once per file, though the dispatch tries a ".mp3" twice.
+// under Wine: once per file, though the dispatch tries a ".mp3" twice, and
+// naming the file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ TEST(Mp3ReaderWin32, TagLargerThanTheFileShowsTheErrorBoxOnce) {
     char system[256];
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_HANDLE_EOF, 0, system,
                    256, nullptr);
-    EXPECT_EQ(hook.Seen()[0].text, std::string("The operating system returned the following error: ") + system);
+    // The system's text as it is, then a line naming the file.
+    EXPECT_EQ(hook.Seen()[0].text,
+              std::string("The operating system returned the following error: ") + system + "File: " + path);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "library/aggregation.h"
 #include "library/image_file.h"
 #include "library/library_update.h"
+#include "library/update_report.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "settings/settings.h"
@@ -346,6 +347,61 @@ TEST_F(UpdateWorkerTest, AnEmptyFolderKeepsTheLibraryAndSaysSo) {
     EXPECT_EQ(boxes->Seen()[0].text, FormatText(kNothingFoundQuestion, music.Path().c_str()));
     EXPECT_EQ(browser.opened, 0);
     EXPECT_EQ(NoAudioQuestions(), 0u);
+}
+
+// What the update could not read is told once at its end, in one box owned
+// by the main window, and counted on the status bar.
+TEST_F(UpdateWorkerTest, WhatCouldNotBeReadIsToldInOneBoxAtTheEnd) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    ScratchDir music;
+    CopyInto(music, {{"mp3_id3v1.mp3", "kept.mp3"}, {"mp3_id3v1.mp3", "held\\locked.mp3"}});
+    // Held open without sharing by another program.
+    const std::string locked = music.File("held\\locked.mp3");
+    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    RunUpdate(music.Path());
+    CloseHandle(holder);
+    EXPECT_EQ(state->image.tunes.size(), 1u);
+    ASSERT_EQ(boxes->Seen().size(), 1u);
+    const SeenBox& box = boxes->Seen()[0];
+    EXPECT_EQ(box.caption, "Corvinel");
+    EXPECT_EQ(box.owner, state->mainWindow);
+    EXPECT_EQ(box.text, "Not in the library image: 1 file under '" + music.Path() + "' that could not be read.\n\n" +
+                            locked + "\n    " + SkippedReason(ERROR_SHARING_VIOLATION) + "\n");
+    EXPECT_EQ(StatusText(0), "1 file could not be read (see library.log)");
+}
+
+// A music directory that goes away during the update (here an unmounted
+// volume's empty mount point left in its place) ends it as failed: the
+// image, its ticks and LastUpdated stay, and the box says why.
+TEST_F(UpdateWorkerTest, AMusicDirectoryThatGoesAwayKeepsTheLibraryAndSaysSo) {
+    CreateShell(kOldImage);
+    state->settings.LogLibrary = 0;
+    state->settings.LastUpdated = 1234;
+    ScratchDir music;
+    for (int i = 0; i < 300; ++i) CopyInto(music, {{"mp3_id3v1.mp3", "t" + std::to_string(i) + ".mp3"}});
+    const fs::path away = music.root.string() + "-away";
+    StatusWatch watch(state->statusBar.statusWindow, Panel(), state->mainWindow);
+    watch.actAt = "Number of files in directory 300";  // listed, none read yet
+    watch.act = [&] {
+        fs::rename(music.root, away);
+        fs::create_directory(music.root);
+    };
+    BrowserAnswer browser;
+    RunUpdate(music.Path());
+    fs::remove(music.root);
+    fs::rename(away, music.root);
+    ASSERT_EQ(state->image.tunes.size(), 1u);
+    EXPECT_EQ(state->image.tunes.front().path, "C:\\music\\old.mp3");
+    EXPECT_EQ(state->settings.LastUpdated, 1234u);
+    EXPECT_EQ(StatusText(1), "Total Tunes Found: 1");
+    ASSERT_EQ(boxes->Seen().size(), 1u) << "no offer to browse besides";
+    EXPECT_EQ(boxes->Seen()[0].owner, state->mainWindow);
+    EXPECT_EQ(boxes->Seen()[0].text.rfind("The music directory '" + music.Path() + "' could no longer be read", 0), 0u)
+        << boxes->Seen()[0].text;
+    EXPECT_EQ(StatusText(0), kDirectoryGoneStatusText);
+    EXPECT_EQ(browser.opened, 0);
 }
 
 const std::vector<SampleTune> kTwoGenres = {{"a", "Ann", "Rock", nullptr},

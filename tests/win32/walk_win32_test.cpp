@@ -66,12 +66,12 @@ TEST(WalkWin32, PathOf300CharactersIsWalkedAndRead) {
     EXPECT_EQ(h.Run(), UpdateOutcome::Finished);
     EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{tune});
     EXPECT_EQ(h.recogniserCalls, 1);
-    EXPECT_FALSE(Contains(h.Log(), "Skipped for the length")) << h.Log();
+    EXPECT_EQ(h.EndBox(), "");
 }
 
 // In a code page without the name's characters (this program runs in 1252,
 // as a system that does not honour the manifest's UTF-8 would) the name
-// cannot be kept: it is logged as left out rather than lost without a word.
+// cannot be kept: it is logged as left out and told rather than lost without a word.
 TEST(WalkWin32, ANameOutsideTheCodePageIsLoggedAsLeftOut) {
     UpdateHarness h;
     const std::string root = h.music.Path();  // ASCII
@@ -84,14 +84,15 @@ TEST(WalkWin32, ANameOutsideTheCodePageIsLoggedAsLeftOut) {
     EXPECT_EQ(SortedPaths(h.image), std::vector<std::string>{h.music.File("kept.mp3")});
     EXPECT_TRUE(Contains(h.Log(), "Omit '" + h.music.File("?.mp3") + "' (0x00000020 NAME OUTSIDE THE CODE PAGE)\n"))
         << h.Log();
+    // And counted and told as a name the system cannot express.
+    EXPECT_EQ(h.EndBox(), "Not in the library image: 1 file under '" + root + "' that could not be read.\n\n" +
+                              h.music.File("?.mp3") + "\n    " + kNameLostReason + "\n");
 }
 
 // Wine opens no path whose Unix name passes 4096 bytes (gen_deep_paths.sh
 // nests folders past that): what lies past it is counted and told once.
 TEST(WalkWin32, WhatWineCannotOpenForLengthIsCountedAndToldOnce) {
     UpdateHarness h;
-    std::vector<std::string> warnings;
-    h.callbacks.warn = [&](const std::string& text) { warnings.push_back(text); };
     const std::string root = std::string(CORVINEL_TESTDATA_DIR) + "\\..\\deep_paths";
     ASSERT_TRUE(platform::FileExists(root + "\\short.mp3"));
     h.settings.MusicDirectory = root;
@@ -103,10 +104,11 @@ TEST(WalkWin32, WhatWineCannotOpenForLengthIsCountedAndToldOnce) {
     for (const TuneRecord& tune : h.image.tunes) read += Contains(tune.path, "tune.mp3");
     EXPECT_GT(read, 10u);
     EXPECT_TRUE(Contains(log, "tune.mp3' (PATH TOO LONG)\n")) << log;
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(Contains(warnings[0], "could not be read: their paths are longer than the system can open"))
-        << warnings[0];
-    EXPECT_TRUE(Contains(h.LastStatus(0), "Skipped for the length of their paths: ")) << h.LastStatus(0);
+    ASSERT_FALSE(h.report.skipped.empty());
+    for (const SkippedPath& skipped : h.report.skipped) EXPECT_EQ(skipped.error, kSkippedTooLong) << skipped.path;
+    EXPECT_TRUE(Contains(h.EndBox(), "Not in the library image: ")) << h.EndBox();
+    EXPECT_TRUE(Contains(h.EndBox(), kTooLongReason)) << h.EndBox();
+    EXPECT_TRUE(Contains(h.LastStatus(0), " could not be read (see library.log)")) << h.LastStatus(0);
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ bool RegistryRead(const std::string& subkey, const std::string& name, RegType* t
     }
     ::RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return FailWith(static_cast<DWORD>(rc));
-    // The stored form of a string has no terminating NUL; the ANSI query adds one.
+    // A string comes back without its terminating NUL, whether it was stored
+    // with one or not (the ANSI query adds one where it was not).
     if (kind == REG_SZ && !data->empty() && data->back() == 0) data->pop_back();
     *type = static_cast<RegType>(kind);
     return true;

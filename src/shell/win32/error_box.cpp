@@ -15,6 +15,12 @@ void PromptSystemError(void* context, std::uint32_t code) {
     RunOnUiThread(Owner(context), [&] { ShowErrorBox(Owner(context), code); });
 }
 
+void PromptFileError(void* context, std::uint32_t code, const std::string& path) {
+    RunOnUiThread(Owner(context), [&] {
+        MessageBoxA(Owner(context), FileErrorText(code, path).c_str(), kErrorCaption, MB_OK | MB_ICONERROR);
+    });
+}
+
 bool PromptYesNo(void* context, const std::string& question) {
     int answer = IDNO;
     RunOnUiThread(Owner(context), [&] {
@@ -36,4 +42,6 @@ std::uint32_t ShowSystemError(HWND owner) {
     return code;
 }
 
-UserPrompts WindowPrompts(HWND owner) { return {owner, &PromptSystemError, &PromptYesNo, &PromptWarning}; }
+UserPrompts WindowPrompts(HWND owner) {
+    return {owner, &PromptSystemError, &PromptFileError, &PromptYesNo, &PromptWarning};
+}

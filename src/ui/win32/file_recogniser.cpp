@@ -7,10 +7,11 @@
 bool RecogniseFile(platform::FileHandle file, TuneRecord& record, const UserPrompts& user,
                    const ReaderOptions& options) {
     std::uint32_t readError = 0;
+    const std::string path = record.path;  // as the caller named the file, whatever a reader leaves
     const bool recognised = ReadByExtension(file, record, &readError, options);
     if (readError != 0) {
         platform::SetLastError(readError);
-        ReportLastError(user);
+        ReportLastFileError(user, path);
     }
     return recognised;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_path.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
 #include "views/list_menus.h"
@@ -54,8 +55,9 @@ std::string PanelPlaylist(const AppState& state) {
 // others may read it.
 bool PlaylistOpenable(const AppState& state) {
     std::string path = PanelPlaylist(state);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The seam's form of the path: a playlist directory may have a name the short form alters.
+    HANDLE file = CreateFileW(platform::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/status_texts.h"
+#include "library/aggregation.h"
 #include "library/image_code_page.h"
 #include "library/image_file.h"
 #include "platform/code_page.h"
@@ -142,6 +143,9 @@ void OnInitDialog(HWND panel, AppState& state) {
     Settings& s = state.settings;
     // An image written in another code page (an earlier version's) reads as this one's.
     ConvertImageTexts(state.image, ImageFileCodePage(s.ImageCodePage), platform::AnsiCodePage());
+    // A damaged image's genres were counted again from its tunes: folded as an update folds them.
+    if (!state.imageLoadedWhole && s.EnableAggregation == 1)
+        AggregateGenres(state.image, s, 1, s.AggregateSize, s.DefaultAggregateName);
 
     PrepareListViews(state);
     BulkFillLists(state);

@@ -20,6 +20,7 @@
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
+#include "ui/win32/update_report_box.h"
 #include "views/panel_logic.h"
 
 namespace {
@@ -110,7 +111,6 @@ UpdateSwapSink ShellSwapSink(AppState& state) {
         WriteSettingTime(name, time, WindowPrompts(s->mainWindow));
     };
     sink.storeImageTagForms = [s](std::uint32_t readModernTags) { s->settings.ImageReadModernTags = readModernTags; };
-    sink.warn = [s](const std::string& text) { Warn(WindowPrompts(s->mainWindow), text); };
     return sink;
 }
 
@@ -151,6 +151,8 @@ void EndUpdate(AppState& state, HWND hadFocus) {
 // the image was kept.
 void OfferAnotherDirectory(AppState& state, UpdateOutcome outcome, const std::string& musicDirectory) {
     const bool kept = outcome == UpdateOutcome::NothingFound;
+    // A music directory gone meanwhile is told by the update's own box.
+    if (outcome == UpdateOutcome::DirectoryGone) return;
     if ((!kept && !state.image.tunes.empty()) || state.endingSession) return;
     char text[1024] = {};
     LoadStringA(state.instance, IDS_NO_AUDIO_FILES, text, sizeof text);
@@ -202,6 +204,7 @@ void TakeOver(AppState& state, UpdateHandover& handover, const std::string& musi
     }
     state.updateHandedOver = true;
     EndUpdate(state, hadFocus);
+    if (!state.endingSession) ShowUpdateReport(state.mainWindow, handover.report);
     OfferAnotherDirectory(state, outcome, musicDirectory);
     FlashIfMinimised(state);
 }
