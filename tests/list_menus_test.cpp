@@ -101,8 +101,8 @@ TEST(ListMenus, PanelMenuDoubleClickAndBoxClick) {
     EXPECT_EQ(PanelMenuItems(s)[2].command, 40010);
     // The playlist created last, or before any the default one where Generate writes it.
     EXPECT_EQ(PanelPlaylistPath("", "C:\\lists", "C:\\app", "Playlist.m3u"), "C:\\lists\\Playlist.m3u");
-    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists\\", "C:\\app", "mix"), "C:\\lists\\mix");
-    EXPECT_EQ(PanelPlaylistPath("", "", "C:\\app", "mix"), "C:\\app\\mix");
+    EXPECT_EQ(PanelPlaylistPath("", "C:\\lists\\", "C:\\app", "mix"), "C:\\lists\\mix.m3u");
+    EXPECT_EQ(PanelPlaylistPath("", "", "C:\\app", "mix"), "C:\\app\\mix.m3u");
     EXPECT_EQ(PanelPlaylistPath("D:\\made\\last.m3u", "C:\\lists", "C:\\app", "mix"), "D:\\made\\last.m3u");
 
     EXPECT_TRUE(DoubleClickShowsInfo(false, 1));

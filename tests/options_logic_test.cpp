@@ -193,3 +193,34 @@ TEST(PlaylistOptions, PassesANewUnitToThePanelOnlyInSizeMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where relative paths start: the page shows two buttons for three stored
+// values, and the music directory chosen there answers Generate's question.
+TEST(MorePlaylistOptions, RelativeToKeepsAQuestionNotYetAsked) {
+    struct Case {
+        std::uint32_t stored, playlistFolderSelected, applied;
+    };
+    const Case cases[] = {
+        {kRelativeToMusicDirectory, 0, kRelativeToMusicDirectory},
+        {kRelativeToMusicDirectory, 1, kRelativeToPlaylistFolder},
+        {kRelativeToPlaylistFolder, 0, kRelativeToMusicDirectoryKept},
+        {kRelativeToMusicDirectoryKept, 0, kRelativeToMusicDirectoryKept},
+        {kRelativeToMusicDirectoryKept, 1, kRelativeToPlaylistFolder},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.RelativeTo = c.stored;
+        EXPECT_EQ(MorePlaylistOptionsFrom(s).RelativeTo, c.stored == kRelativeToPlaylistFolder ? 1u : 0u);
+        MorePlaylistOptionsValues v = MorePlaylistOptionsFrom(s);
+        v.RelativeTo = c.playlistFolderSelected;
+        OptionsPageFlags flags;
+        flags.changed = true;
+        ApplyMorePlaylistOptions(s, flags, v);
+        EXPECT_EQ(s.RelativeTo, c.applied) << c.stored << " " << c.playlistFolderSelected;
+        EXPECT_FALSE(flags.changed);
+    }
+}
+
+}  // namespace

@@ -75,6 +75,8 @@ Settings OutputSettings(const std::string& playlistDirectory, std::uint32_t coun
     settings.PlaylistDirectory = playlistDirectory;
     settings.PlaylistMode = kPlaylistModeSongs;
     settings.MaxTunes = count;
+    // Paths stay relative to the music directory without a question.
+    settings.RelativeTo = kRelativeToMusicDirectoryKept;
     return settings;
 }
 
@@ -85,14 +87,15 @@ TEST(PlaylistOutput, FileHoldsHeaderAndOneCrLfLinePerEntry) {
     Recorder recorder;
     PromptRecorder boxes;
     EXPECT_EQ(GeneratePlaylist(Both(boxes), "Evening Mix", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
-    EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix")),
+    // A name without an extension gets ".m3u": a file without one opens in no player.
+    EXPECT_EQ(ReadFileBytes(dir.File("Evening Mix.m3u")),
               "#EXTM3U\r\nD:\\Music\\Rock\\a.mp3\r\nD:\\Music\\b.flac\r\nE:\\Other\\c.ogg\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix.m3u"));  // no extension added
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "Evening Mix"));
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_TRUE(recorder.events.empty());  // the status bar is only touched when copying
     EXPECT_EQ(recorder.summaries, 1);
     EXPECT_EQ(recorder.summary,
-              "Last Playlist Created: Evening Mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n"
+              "Last Playlist Created: Evening Mix.m3u\r\n\nPlaylist Contained:\r\n3 Songs\r\n"
               "3000 (Bytes) Total Size\r\nDuration 00:03:00\r\n\n");
 }
 
@@ -185,9 +188,9 @@ TEST(PlaylistOutput, CopyNamesInOneRun) {
     settings.AllowDuplicateEntries = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    EXPECT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_EQ(GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     EXPECT_TRUE(boxes.Seen().empty());
-    EXPECT_EQ(ReadFileBytes(lists.File("list")),
+    EXPECT_EQ(ReadFileBytes(lists.File("list.m3u")),
               "#EXTM3U\r\nSong.mp3\r\nsong (2).mp3\r\nSONG (3).mp3\r\nplain\r\nplain (2)\r\nhere (2).ogg\r\n"
               "here.ogg\r\nSong.mp3\r\n");
     EXPECT_EQ(ReadFileBytes(lists.File("Song.mp3")), "x");
@@ -214,13 +217,13 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    std::uint32_t result = GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks());
+    std::uint32_t result = GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks());
     EXPECT_EQ(result, 2u);  // the file was not found
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_EQ(boxes.Seen()[0].text, SystemErrorText(2));
     // The tune whose copy failed is not listed.
-    EXPECT_EQ(ReadFileBytes(lists.File("list")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
+    EXPECT_EQ(ReadFileBytes(lists.File("list.m3u")), "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\n");
     EXPECT_TRUE(std::filesystem::exists(lists.root / "two.mp3"));
     EXPECT_FALSE(std::filesystem::exists(lists.root / "four.mp3"));
     const std::vector<std::string> tail = {"status 0 Copying 'three.mp3'", "hide", "status 0 Ready", "status 3 ",
@@ -229,7 +232,7 @@ TEST(PlaylistOutput, FailedCopyStopsTheEntriesAndRestoresTheStatusBar) {
     EXPECT_EQ(std::vector<std::string>(recorder.events.end() - tail.size(), recorder.events.end()), tail);
     // The summary reports the two entries written before the failed copy, and that it stopped there.
     EXPECT_EQ(recorder.summaries, 1);
-    EXPECT_EQ(recorder.summary, PlaylistSummary("list", 2, 2000, 120) + FormatText(kCopyStoppedText, 2, 4));
+    EXPECT_EQ(recorder.summary, PlaylistSummary("list.m3u", 2, 2000, 120) + FormatText(kCopyStoppedText, 2, 4));
 }
 
 TEST(PlaylistOutput, MissingDirectoryQuestion) {
@@ -316,13 +319,13 @@ TEST(PlaylistOutput, EmptyPlaylistDirectoryMeansBesideTheExecutable) {
 
 TEST(PlaylistOutput, PlaylistFileThatCannotBeOpenedIsReported) {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.root / "taken");
+    std::filesystem::create_directories(dir.root / "taken.m3u");
     Chosen chosen({"D:\\Music\\a.mp3"});
     Settings settings = OutputSettings(dir.Path(), 1);
     settings.CopyTunes = 1;
     Recorder recorder;
     PromptRecorder boxes;
-    EXPECT_NE(GeneratePlaylist(Both(boxes), "taken", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+    EXPECT_NE(GeneratePlaylist(Both(boxes), "taken.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].kind, PromptKind::SystemError);
     EXPECT_TRUE(recorder.events.empty());  // the status bar was never changed
@@ -447,8 +450,8 @@ TEST(PlaylistOutput, LinesOutsideAsciiAreWrittenInUtf8AfterAMark) {
         settings.MusicDirectory = c.paths[0].substr(0, c.paths[0].find('\\', 3));
         Recorder recorder;
         PromptRecorder boxes;
-        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
-        EXPECT_EQ(ReadFileBytes(dir.File("list")), c.playlist);
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), "list.m3u", chosen.rows, chosen.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("list.m3u")), c.playlist);
     }
     // The scratch playlist the same way.
     ScratchDir dir;
@@ -457,6 +460,155 @@ TEST(PlaylistOutput, LinesOutsideAsciiAreWrittenInUtf8AfterAMark) {
     std::uint32_t lines = 0;
     ASSERT_EQ(WriteScratchPlaylist({}, dir.File("s.m3u"), {&tune}, &lines), 0u);
     EXPECT_EQ(ReadFileBytes(dir.File("s.m3u")), mark + "#EXTM3U\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n");
+}
+
+// Tunes with tags, written as the options ask: lines byte for byte.
+struct Tagged {
+    std::deque<TuneRecord> tunes;
+    std::vector<const TuneRecord*> rows;
+    SelectionList manual;
+
+    TuneRecord& Add(const std::string& path, const char* title, const char* artist, std::uint32_t duration) {
+        TuneRecord& tune = tunes.emplace_back();
+        tune.path = path;
+        tune.size = 1000;
+        tune.duration = duration;
+        if (title) tune.tags.emplace(kTagTitle, title);
+        if (artist) tune.tags.emplace(kTagArtist, artist);
+        rows.push_back(&tune);
+        manual.push_back(&tune);
+        return tune;
+    }
+};
+
+TEST(PlaylistOutput, LinesOfEachOptionAndTogether) {
+    Tagged tagged;
+    tagged.Add("D:\\Music\\Rock\\a.mp3", "Alpha", "Ann", 245);
+    tagged.Add("D:\\Music\\b.flac", nullptr, nullptr, 0);
+    tagged.Add("E:\\Other\\c.ogg", "Gamma", nullptr, 61);
+    const std::string titles[] = {"#EXTINF:245,Ann - Alpha\r\n", "#EXTINF:-1,b\r\n", "#EXTINF:61,Gamma\r\n"};
+    struct Case {
+        const char* what;
+        std::uint32_t extended, relative, relativeTo, slashes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"all off", 0, 0, 0, 0, {"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"}},
+        // Full paths keep their backslashes and ignore where relative paths start.
+        {"full paths, slashes and the playlist's folder", 0, 0, 1, 1,
+         {"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"}},
+        {"titles", 1, 0, 0, 0, {"D:\\Music\\Rock\\a.mp3", "D:\\Music\\b.flac", "E:\\Other\\c.ogg"}},
+        {"from the music directory", 0, 1, 0, 0, {"Rock\\a.mp3", "b.flac", "E:\\Other\\c.ogg"}},
+        {"from the music directory, kept", 0, 1, 2, 0, {"Rock\\a.mp3", "b.flac", "E:\\Other\\c.ogg"}},
+        {"from the music directory with slashes", 0, 1, 0, 1, {"Rock/a.mp3", "b.flac", "E:\\Other\\c.ogg"}},
+        // Another drive keeps its full path, backslashes and all.
+        {"from the playlist's folder", 0, 1, 1, 0,
+         {"..\\Music\\Rock\\a.mp3", "..\\Music\\b.flac", "E:\\Other\\c.ogg"}},
+        {"everything", 1, 1, 1, 1, {"../Music/Rock/a.mp3", "../Music/b.flac", "E:\\Other\\c.ogg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        Settings settings = OutputSettings(dir.Path(), 3);
+        settings.ExtendedM3U = c.extended;
+        settings.RelativePaths = c.relative;
+        settings.RelativeTo = c.relativeTo;
+        settings.ForwardSlashes = c.slashes;
+        PlaylistFile file;
+        ASSERT_TRUE(file.Create(dir.File("p.m3u")));
+        CopyNames names;
+        for (const TuneRecord& tune : tagged.tunes)
+            ASSERT_EQ(WritePlaylistEntry(tune, file, "D:\\Lists", settings, {}, {}, names), 0u);
+        ASSERT_TRUE(file.Close());
+        std::string expected;
+        for (std::size_t i = 0; i < 3; ++i) expected += (c.extended ? titles[i] : "") + c.lines[i] + "\r\n";
+        EXPECT_EQ(ReadFileBytes(dir.File("p.m3u")), expected);
+    }
+}
+
+// Copy mode with tagged tunes, one of them twice: with the options off, the
+// bare names, copies and summary of ever; with device names and titles, the
+// numbered names in playlist order, each tune copied once.
+TEST(PlaylistOutput, CopiesNamedForDevices) {
+    ScratchDir music;
+    std::filesystem::create_directories(music.root / "x");
+    std::filesystem::create_directories(music.root / "y");
+    WriteFileBytes(music.File("x\\a.mp3"), "first");
+    WriteFileBytes(music.File("y\\a.mp3"), "second");
+    WriteFileBytes(music.File("b.flac"), "bee");
+    Tagged tagged;
+    tagged.Add(music.File("x\\a.mp3"), "Alpha", "Ann", 60);
+    tagged.Add(music.File("y\\a.mp3"), "Back?", "AC/DC", 0);
+    tagged.Add(music.File("b.flac"), nullptr, nullptr, 61);
+    tagged.manual.push_back(&tagged.tunes[0]);
+    struct Case {
+        std::uint32_t options;
+        std::string playlist;
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    const Case cases[] = {
+        {0, "#EXTM3U\r\na.mp3\r\na (2).mp3\r\nb.flac\r\na.mp3\r\n",
+         {{"a.mp3", "first"}, {"a (2).mp3", "second"}, {"b.flac", "bee"}}},
+        {1,
+         "#EXTM3U\r\n#EXTINF:60,Ann - Alpha\r\n1 - Ann - Alpha.mp3\r\n#EXTINF:-1,AC/DC - Back?\r\n"
+         "2 - AC_DC - Back_.mp3\r\n#EXTINF:61,b\r\n3 - b.flac\r\n#EXTINF:60,Ann - Alpha\r\n1 - Ann - Alpha.mp3\r\n",
+         {{"1 - Ann - Alpha.mp3", "first"}, {"2 - AC_DC - Back_.mp3", "second"}, {"3 - b.flac", "bee"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options ? "device names and titles" : "options off");
+        ScratchDir lists;
+        Settings settings = OutputSettings(lists.Path(), 4);
+        settings.CopyTunes = 1;
+        settings.AllowDuplicateEntries = 1;
+        settings.DeviceNames = settings.ExtendedM3U = c.options;
+        Recorder recorder;
+        PromptRecorder boxes;
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), "car.m3u", tagged.rows, tagged.manual, settings, recorder.Callbacks()),
+                  0u);
+        EXPECT_TRUE(boxes.Seen().empty());
+        EXPECT_EQ(ReadFileBytes(lists.File("car.m3u")), c.playlist);
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(lists.root)) files += entry.is_regular_file();
+        EXPECT_EQ(files, c.files.size() + 1);
+        for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadFileBytes(lists.File(name)), bytes) << name;
+        // One copy at a time, in playlist order.
+        std::vector<std::string> copies;
+        for (const std::string& e : recorder.events)
+            if (e.rfind("status 0 Copying", 0) == 0) copies.push_back(e);
+        EXPECT_EQ(copies, (std::vector<std::string>{"status 0 Copying 'a.mp3'", "status 0 Copying 'a.mp3'",
+                                                    "status 0 Copying 'b.flac'"}));
+        EXPECT_EQ(recorder.summary, "Last Playlist Created: car.m3u\r\n\nPlaylist Contained:\r\n4 Songs\r\n"
+                                    "4000 (Bytes) Total Size\r\nDuration 00:03:01\r\n\n");
+    }
+}
+
+// ".m3u8" is UTF-8 without a mark, ASCII or not; ".m3u" keeps its rule, now
+// for title lines too.
+TEST(PlaylistOutput, M3u8IsUtf8WithoutAMark) {
+    const std::string mark = kUtf8ByteOrderMark;
+    const struct {
+        const char* name;
+        const char* path;
+        std::uint32_t extended;
+        std::string playlist;
+    } cases[] = {
+        {"car.m3u8", "D:\\Music\\Bj\xF6rk.mp3", 0, "#EXTM3U\r\nD:\\Music\\Bj\xC3\xB6rk.mp3\r\n"},
+        {"car.M3U8", "D:\\Music\\a.mp3", 1, "#EXTM3U\r\n#EXTINF:60,Sigur R\xC3\xB3s - Hopp\r\nD:\\Music\\a.mp3\r\n"},
+        {"car.m3u", "D:\\Music\\a.mp3", 0, "#EXTM3U\r\nD:\\Music\\a.mp3\r\n"},
+        {"car.m3u", "D:\\Music\\a.mp3", 1, mark + "#EXTM3U\r\n#EXTINF:60,Sigur R\xC3\xB3s - Hopp\r\nD:\\Music\\a.mp3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.extended ? " with titles" : ""));
+        ScratchDir dir;
+        Tagged tagged;
+        tagged.Add(c.path, "Hopp", "Sigur R\xF3s", 60);
+        Settings settings = OutputSettings(dir.Path(), 1);
+        settings.ExtendedM3U = c.extended;
+        Recorder recorder;
+        PromptRecorder boxes;
+        ASSERT_EQ(GeneratePlaylist(Both(boxes), c.name, tagged.rows, tagged.manual, settings, recorder.Callbacks()), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File(c.name)), c.playlist);
+    }
 }
 
 TEST(PlaylistOutput, SummaryLines) {

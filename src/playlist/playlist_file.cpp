@@ -35,10 +35,10 @@ bool HoldsNonAscii(const std::string& text) {
     return false;
 }
 
-bool PlaylistFile::Create(const std::string& path, bool utf8) {
+bool PlaylistFile::Create(const std::string& path, bool utf8, bool mark) {
     handle_ = platform::CreateForWrite(path);
     utf8_ = utf8;
-    if (utf8_) pending_ = kUtf8ByteOrderMark;
+    if (utf8_ && mark) pending_ = kUtf8ByteOrderMark;
     return handle_ != nullptr;
 }
 

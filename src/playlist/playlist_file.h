@@ -4,7 +4,8 @@
 // can report it and tell a complete playlist from a broken one. A playlist
 // with a line outside ASCII is written in UTF-8 after a byte-order mark, so
 // that players and Notepad read its names in any script; one of ASCII lines
-// only has no mark, as ever.
+// only has no mark, as ever. A ".m3u8" playlist is UTF-8 without the mark,
+// as that extension's convention has it.
 #pragma once
 
 #include <string>
@@ -28,9 +29,9 @@ public:
     PlaylistFile& operator=(PlaylistFile&& other) noexcept;
 
     // Creates or truncates the file; false with the system's last error set.
-    // `utf8`: the mark first, and every line turned from the ANSI code page
-    // into UTF-8.
-    bool Create(const std::string& path, bool utf8 = false);
+    // `utf8`: every line turned from the ANSI code page into UTF-8, after
+    // the byte-order mark when `mark`.
+    bool Create(const std::string& path, bool utf8 = false, bool mark = true);
     // Adds a line; false when writing gathered lines failed (last error set).
     bool WriteLine(const std::string& line);
     // Writes what is gathered to the file.

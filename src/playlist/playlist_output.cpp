@@ -7,7 +7,10 @@
 #include "base/format_text.h"
 #include "base/scoped_file.h"
 #include "base/status_texts.h"
+#include "platform/disk_space.h"
 #include "platform/path_length.h"
+#include "playlist/device_names.h"
+#include "playlist/playlist_lines.h"
 #include "playlist/steered_picks.h"
 
 namespace {
@@ -43,10 +46,14 @@ std::string_view WithoutTrailingBackslashes(std::string_view path) {
 }
 
 // The name the tune's copy gets in this run, taken at its first entry.
+// Called once for each entry, in playlist order.
 const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
+    ++names.entries;
     auto known = names.given.find(&tune);
     if (known != names.given.end()) return known->second;
-    std::string fileName = FileNameOf(tune.path);
+    std::string fileName = names.deviceNames
+                               ? DeviceCopyName(names.entries, names.count, tune, names.folderCharacters)
+                               : FileNameOf(tune.path);
     std::string name = fileName;
     for (std::uint32_t n = 2; names.taken.count(name) != 0; ++n) name = NumberedFileName(fileName, n);
     names.taken.insert(name);
@@ -54,16 +61,43 @@ const std::string& CopyNameOf(CopyNames& names, const TuneRecord& tune) {
 }
 
 // Whether a line of the playlist will hold a character outside ASCII: the
-// file name of a copied tune (the numbers added to it are ASCII), the path
-// relative to the music directory, or the full path.
-bool NeedsUtf8(const Selection& selection, const Settings& settings) {
+// name of a copied tune (the numbers added to it are ASCII), the path line,
+// or the title line.
+bool NeedsUtf8(const Selection& selection, const Settings& settings, const std::string& playlistDirectory,
+               const CopyNames& names) {
     for (const TuneRecord* tune : selection.chosen) {
-        const std::string line = settings.CopyTunes == 1       ? FileNameOf(tune->path)
-                                 : settings.RelativePaths == 1 ? RelativeLine(tune->path, settings.MusicDirectory)
-                                                               : tune->path;
-        if (HoldsNonAscii(line)) return true;
+        const std::string line =
+            settings.CopyTunes != 1 ? PathLine(tune->path, settings, playlistDirectory)
+            : names.deviceNames     ? DeviceCopyName(1, names.count, *tune, names.folderCharacters)
+                                    : FileNameOf(tune->path);
+        if (HoldsNonAscii(line) || (settings.ExtendedM3U == 1 && HoldsNonAscii(ExtInfLine(*tune)))) return true;
     }
     return false;
+}
+
+// Writes the title line when asked for, then the path line.
+bool WriteEntryLines(PlaylistFile& file, const TuneRecord& tune, const Settings& settings, const std::string& line) {
+    if (settings.ExtendedM3U == 1 && !file.WriteLine(ExtInfLine(tune))) return false;
+    return file.WriteLine(line);
+}
+
+// With device names, before anything is written: whether the copies fit, and
+// when they do not, the user's choice of copying only what fits (true, with
+// the room set) or stopping (false). A volume that cannot be asked is not
+// checked: a copy that runs out of room is told as it fails.
+bool RoomForCopiesAgreed(const Selection& selection, const std::string& directory, const PlaylistPrompts& prompts,
+                         CopyNames& names) {
+    platform::DiskSpace space;
+    if (!platform::DiskSpaceOf(directory, &space)) return true;
+    const std::uint64_t needed = RoomForCopies(selection.chosen, space.clusterBytes);
+    if (needed <= space.freeBytes) return true;
+    if (!AskYesNo(prompts.panel, NoRoomQuestion(needed, space.freeBytes, directory))) return false;
+    // The playlist file's own room is held back from what the copies may take.
+    const std::uint64_t playlistRoom = PlaylistFileRoom(selection.chosen.size(), space.clusterBytes);
+    names.room.limited = true;
+    names.room.clusterBytes = space.clusterBytes;
+    names.room.left = space.freeBytes > playlistRoom ? space.freeBytes - playlistRoom : 0;
+    return true;
 }
 
 }  // namespace
@@ -115,6 +149,21 @@ std::string RelativeLine(const std::string& path, const std::string& musicDirect
     std::size_t start = path[length] == '\\' ? length + 1 : length;
     if (start >= path.size()) return path;
     return path.substr(start);
+}
+
+std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory) {
+    if (settings.RelativePaths != 1) return path;
+    std::string line = settings.RelativeTo == kRelativeToPlaylistFolder ? PathFromFolder(path, playlistDirectory)
+                                                                       : RelativeLine(path, settings.MusicDirectory);
+    // A path that stays full (another drive) keeps its backslashes.
+    if (line != path && settings.ForwardSlashes == 1) line = WithForwardSlashes(std::move(line));
+    return line;
+}
+
+bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirectory) {
+    return settings.CopyTunes != 1 && settings.RelativePaths == 1 &&
+           settings.RelativeTo == kRelativeToMusicDirectory && !settings.MusicDirectory.empty() &&
+           !FolderLiesUnder(playlistDirectory, settings.MusicDirectory);
 }
 
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
@@ -186,25 +235,25 @@ std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, con
         const std::string name = CopyNameOf(names, tune);
         // A copy onto itself would be pointless, and one made before is there.
         if (!copiedBefore && !inPlace) {
+            if (!TakeRoom(names.room, tune.size)) {
+                platform::SetLastError(platform::kErrorDiskFull);
+                return platform::kErrorDiskFull;
+            }
             SetStatus(callbacks, 0, "Copying '" + FileNameOf(tune.path) + "'");
             if (std::uint32_t error =
                     CopyTuneFile(tune.path, playlistDirectory, name, prompts.mainWindow, callbacks.cancel))
                 return error;
         }
         // Listed only once its copy is whole.
-        if (!file.WriteLine(name) || !file.Flush()) return ReportLastError(prompts.panel);
+        if (!WriteEntryLines(file, tune, settings, name) || !file.Flush()) return ReportLastError(prompts.panel);
         return 0;
     }
-    if (settings.RelativePaths == 1) {
-        std::string line = RelativeLine(tune.path, settings.MusicDirectory);
-        if (platform::PathCharacters(line) > platform::kMaxPathLength)
-            return RefuseLongPath(prompts.panel, "The relative path '" + line +
-                                                     "'\nis longer than 259 characters.\n\n"
-                                                     "No further songs will be written to the playlist.");
-        if (!file.WriteLine(line)) return ReportLastError(prompts.panel);
-        return 0;
-    }
-    if (!file.WriteLine(tune.path)) return ReportLastError(prompts.panel);
+    const std::string line = PathLine(tune.path, settings, playlistDirectory);
+    if (settings.RelativePaths == 1 && platform::PathCharacters(line) > platform::kMaxPathLength)
+        return RefuseLongPath(prompts.panel, "The relative path '" + line +
+                                                 "'\nis longer than 259 characters.\n\n"
+                                                 "No further songs will be written to the playlist.");
+    if (!WriteEntryLines(file, tune, settings, line)) return ReportLastError(prompts.panel);
     return 0;
 }
 
@@ -217,6 +266,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         platform::SetLastError(platform::kErrorInvalidName);
         return platform::kErrorInvalidName;
     }
+    const std::string name = WithPlaylistExtension(playlistName);
     std::string directory = settings.PlaylistDirectory;
     if (directory.empty()) {
         directory = platform::ExecutableDirectory();
@@ -227,7 +277,7 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         if (!platform::CreateDirectoryAt(directory)) return ReportLastError(prompts.panel);
     }
 
-    std::string path = PlaylistPath(directory, playlistName);
+    std::string path = PlaylistPath(directory, name);
     if (platform::PathCharacters(path) > platform::kMaxPathLength)
         return RefuseLongPath(prompts.panel, "The playlist path '" + path +
                                                  "'\nis longer than 259 characters.\n\n"
@@ -237,6 +287,12 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
                                     "' already exists.\n\nWould you like to overwrite this file?"))
             return 0;
     }
+    if (AsksRelativeTo(settings, directory))
+        settings.RelativeTo =
+            AskYesNo(prompts.panel,
+                     FormatText(kRelativeToQuestion, directory.c_str(), settings.MusicDirectory.c_str()))
+                ? kRelativeToPlaylistFolder
+                : kRelativeToMusicDirectoryKept;
 
     std::uint32_t seed = callbacks.tickCount ? callbacks.tickCount() : platform::TickCount();
     const bool avoidRecent = settings.AvoidRecent != 0;
@@ -244,12 +300,22 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
     if (avoidRecent) recent = LoadRecentPlaylists(imageDirectory);
     Selection selection = SelectTunes(prompts.panel, rows, manualSelections, settings, seed, &recent);
 
+    const bool copying = settings.CopyTunes == 1;
+    CopyNames names;
+    if (copying && settings.DeviceNames == 1) {
+        names.deviceNames = true;
+        names.count = selection.count;
+        names.folderCharacters = platform::PathCharacters(directory);
+        if (!RoomForCopiesAgreed(selection, directory, prompts, names)) return 0;
+    }
+
     PlaylistFile file;
-    if (!file.Create(path, NeedsUtf8(selection, settings))) return ReportLastError(prompts.panel);
+    const bool utf8File = NamesUtf8Playlist(name);
+    if (!file.Create(path, utf8File || NeedsUtf8(selection, settings, directory, names), !utf8File))
+        return ReportLastError(prompts.panel);
     if (callbacks.playlistCreated) callbacks.playlistCreated(path);
     file.WriteLine(kM3uHeader);
 
-    const bool copying = settings.CopyTunes == 1;
     if (copying) {
         SetStatus(callbacks, 0, "Preparing to create playlist and copy files");
         SetStatus(callbacks, 1, "");
@@ -258,12 +324,11 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         if (callbacks.showProgressBar) callbacks.showProgressBar(selection.count);
     }
 
-    CopyNames names;
     OutputOrder order = StartOutputOrder(selection, settings);
     if (copying) {
         // The copy takes its own records of the tunes and the entries in order, the file and the names.
         auto copy = std::make_unique<PlaylistCopy>();
-        copy->playlistName = playlistName;
+        copy->playlistName = name;
         copy->directory = directory;
         copy->settings = settings;
         std::vector<const TuneRecord*> entries;
@@ -306,19 +371,21 @@ std::uint32_t GeneratePlaylist(const PlaylistPrompts& prompts, const std::string
         if (order.last < selection.fromRecent.size() && selection.fromRecent[order.last]) ++usedAgain;
         if (avoidRecent) writtenPaths.push_back(tune->path);
     }
+    // The entries that did not fit end the playlist as its end would.
+    if (names.room.ranOut) result = 0;
 
     // A failed write was reported where it happened; one found only now is reported here.
     bool wasFailed = file.Failed();
     if (!file.Close() && !wasFailed) result = ReportLastError(prompts.panel);
     // A broken playlist file gets no summary; a stop at a refused line does,
     // for the entries before it.
-    if (!file.Failed() && callbacks.showSummary)
-        callbacks.showSummary(
-            PlaylistSummary(playlistName, written, writtenSize, writtenDuration,
-                            OptionSummaryLines(settings, writtenSize, writtenDuration, usedAgain,
-                                               order.spread && written == selection.chosen.size()
-                                                   ? order.sameArtistNeighbours
-                                                   : 0)));
+    if (!file.Failed() && callbacks.showSummary) {
+        std::string optionLines = OptionSummaryLines(
+            settings, writtenSize, writtenDuration, usedAgain,
+            order.spread && written == selection.chosen.size() ? order.sameArtistNeighbours : 0);
+        if (names.room.ranOut) optionLines += LeftOutForRoomLine(selection.count - written);
+        callbacks.showSummary(PlaylistSummary(name, written, writtenSize, writtenDuration, optionLines));
+    }
     // Only a playlist written whole is one the user will hear. The history
     // is a convenience: a save that fails leaves the previous one, unsaid.
     if (avoidRecent && result == 0 && !file.Failed()) {
@@ -402,6 +469,11 @@ bool CopyNextEntry(PlaylistCopy& copy, const std::atomic<std::uint8_t>& cancel, 
         copy.end = CopyEnd::Cancelled;
         return false;
     }
+    // The entries that do not fit end the playlist as its end would.
+    if (result == platform::kErrorDiskFull && copy.names.room.ranOut) {
+        copy.end = CopyEnd::Finished;
+        return false;
+    }
     if (result != 0) {
         copy.result = result;
         copy.end = CopyEnd::Stopped;
@@ -463,11 +535,12 @@ std::uint32_t FinishPlaylistCopy(PlaylistCopy& copy, const PlaylistPrompts& prom
     // for the entries written, and says why it is short.
     if (!copy.fileBroken && callbacks.showSummary) {
         const bool whole = copy.written == copy.entries.size();
-        std::string summary =
-            PlaylistSummary(copy.playlistName, copy.written, copy.writtenSize, copy.writtenDuration,
-                            OptionSummaryLines(copy.settings, copy.writtenSize, copy.writtenDuration, copy.usedAgain,
-                                               whole ? copy.sameArtistNeighbours : 0));
         const unsigned written = copy.written, count = copy.progress.count;
+        std::string optionLines = OptionSummaryLines(copy.settings, copy.writtenSize, copy.writtenDuration,
+                                                     copy.usedAgain, whole ? copy.sameArtistNeighbours : 0);
+        if (copy.names.room.ranOut) optionLines += LeftOutForRoomLine(count - written);
+        std::string summary =
+            PlaylistSummary(copy.playlistName, copy.written, copy.writtenSize, copy.writtenDuration, optionLines);
         if (copy.end == CopyEnd::Cancelled) summary += FormatText(kCopyCancelledText, written, count);
         if (copy.end == CopyEnd::Stopped) summary += FormatText(kCopyStoppedText, written, count);
         callbacks.showSummary(summary);

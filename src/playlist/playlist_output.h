@@ -21,6 +21,7 @@
 #include "base/user_prompts.h"
 #include "library/library_model.h"
 #include "platform/platform.h"
+#include "playlist/copy_room.h"
 #include "playlist/playlist_file.h"
 #include "playlist/playlist_selection.h"
 #include "playlist/recent_playlists.h"
@@ -70,6 +71,21 @@ std::string FileNameOf(const std::string& path);
 // under the music directory keeps its full form.
 std::string RelativeLine(const std::string& path, const std::string& musicDirectory);
 
+// The path line of a tune outside copy mode: the full path, or with
+// RelativePaths the path relative to the music directory or (RelativeTo 1)
+// to `playlistDirectory`, with ForwardSlashes in '/' where it is relative.
+std::string PathLine(const std::string& path, const Settings& settings, const std::string& playlistDirectory);
+
+inline constexpr const char* kRelativeToQuestion =
+    "The playlist will be saved in '%s', outside the music directory '%s': paths relative to the music "
+    "directory would not be found from there.\n\n"
+    "Would you like the paths to be relative to the playlist's folder instead?\n\n"
+    "(The answer is kept for later playlists. You can change it in Options, on the page "
+    "\"More Playlist Options\".)";
+// Whether Generate asks kRelativeToQuestion: relative paths from the music
+// directory, never answered, for a playlist saved outside that directory.
+bool AsksRelativeTo(const Settings& settings, const std::string& playlistDirectory);
+
 // "Last Playlist Created: ..." with the count, size and duration lines, and
 // `optionLines` after the duration line.
 std::string PlaylistSummary(const std::string& name, std::uint32_t count, std::uint64_t totalSize,
@@ -90,9 +106,18 @@ std::string OptionSummaryLines(const Settings& settings, std::uint64_t writtenSi
 // playlist directory holds its own name from the start, so that no other
 // copy lands on it. Names from earlier runs are not known here: their files
 // are replaced.
+//
+// With device names on, each new name is DeviceCopyName of the entry's place
+// (every entry named counts, written twice or not) in a playlist of `count`.
+// `room` limits the copies to what fits when the user chose so.
 struct CopyNames {
     std::unordered_map<const TuneRecord*, std::string> given;
     std::set<std::string, LessIgnoringAsciiCase> taken;  // compared without case, as the file system does
+    bool deviceNames = false;
+    std::uint32_t count = 0;
+    std::uint32_t entries = 0;
+    std::size_t folderCharacters = 0;
+    CopyRoom room;
 };
 
 // Whether the tune's path is its own copy destination.
@@ -111,24 +136,29 @@ std::uint32_t CopyTuneFile(const std::string& path, const std::string& playlistD
                            const std::string& fileName, const UserPrompts& user,
                            const std::atomic<std::uint8_t>* cancel = nullptr);
 
-// Writes the tune's line; in copy mode first copies the tune under the name
-// `names` gives it (a tune copied before, or lying in the playlist directory
-// already, is not copied again), and writes the line only when the copy is
-// whole. Returns 0, or the error code of a
-// failed write or copy once it has been reported (kErrorRequestAborted,
-// untold, for a copy cancelled through `callbacks.cancel`).
+// Writes the tune's line, after its #EXTINF line with ExtendedM3U; in copy
+// mode first copies the tune under the name `names` gives it (a tune copied
+// before, or lying in the playlist directory already, is not copied again),
+// and writes the lines only when the copy is whole. Returns 0, or the error
+// code of a failed write or copy once it has been reported; or, unreported,
+// kErrorRequestAborted for a copy cancelled through `callbacks.cancel`, and
+// kErrorDiskFull with `names.room.ranOut` set when the copy would not fit in
+// the room left.
 std::uint32_t WritePlaylistEntry(const TuneRecord& tune, PlaylistFile& file, const std::string& playlistDirectory,
                                  const Settings& settings, const PlaylistPrompts& prompts,
                                  const PlaylistCallbacks& callbacks, CopyNames& names);
 
 // The whole Generate after the name is known; a name Windows refuses is
-// told with the characters it may not hold, and nothing is written. `rows`
-// are the candidate rows
-// of the tunes list in display order. An empty PlaylistDirectory means the
+// told with the characters it may not hold, and nothing is written; a name
+// without an extension gets ".m3u". `rows` are the candidate rows of the
+// tunes list in display order. An empty PlaylistDirectory means the
 // executable's directory; a Yes to a duplicates question sets
-// AllowDuplicateEntries in `settings`. Returns 0 when it ended normally or the
-// user declined a question, or the error code after reporting a failure. The
-// summary tells the entries written: all of them, or those before a failure.
+// AllowDuplicateEntries in `settings`, and the answer to kRelativeToQuestion
+// sets RelativeTo. With device names, copies that do not fit the destination
+// are asked about before anything is written. Returns 0 when it ended
+// normally or the user declined a question, or the error code after
+// reporting a failure. The summary tells the entries written: all of them,
+// or those before a failure or the first that did not fit.
 // With AvoidRecent the history is read from "\Corvinel.recent" in
 // `imageDirectory` (where the library image is), and a playlist written
 // whole is added to it.

@@ -35,6 +35,15 @@ enum : std::uint32_t {
     kSizeModeGigabytes = IDC_SIZE_GB,
 };
 
+// The values of RelativeTo: where relative paths start from. The music
+// directory is 0 until the user has been asked (when a playlist is first
+// saved outside it) and 2 once the user chose to keep it.
+enum : std::uint32_t {
+    kRelativeToMusicDirectory = 0,
+    kRelativeToPlaylistFolder = 1,
+    kRelativeToMusicDirectoryKept = 2,
+};
+
 // Reminder kinds of IsReminderDue.
 enum : int { kReminderImageUpdate = 0, kReminderVersionCheck = 1 };
 
@@ -91,7 +100,7 @@ struct Settings {
     std::uint32_t SpreadArtists = 0;   // no two neighbours by the same artist
     std::uint32_t MaxPerArtist = 0;    // at most this many tunes an artist, 0 no cap
     std::uint32_t ExtendedM3U = 0;     // an #EXTINF line before each path
-    std::uint32_t RelativeTo = 0;      // relative paths from 0 the music directory, 1 the playlist's folder
+    std::uint32_t RelativeTo = 0;      // relative paths from: the kRelativeTo values above
     std::uint32_t ForwardSlashes = 0;  // '/' in relative paths
     std::uint32_t DeviceNames = 0;     // copies named "NNN - Artist - Title.ext" for devices
     std::uint32_t AvoidRecent = 0;     // leave out the tunes of the last N playlists, 0 off

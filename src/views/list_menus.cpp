@@ -1,6 +1,7 @@
 // The menus' items and their availability.
 #include "views/list_menus.h"
 
+#include "playlist/playlist_lines.h"
 #include "playlist/playlist_output.h"
 
 namespace {
@@ -55,5 +56,6 @@ std::vector<MenuItem> PanelMenuItems(const MenuState& s) {
 std::string PanelPlaylistPath(const std::string& lastPlaylist, const std::string& playlistDirectory,
                               const std::string& executableDirectory, const std::string& defaultPlaylist) {
     if (!lastPlaylist.empty()) return lastPlaylist;
-    return PlaylistPath(playlistDirectory.empty() ? executableDirectory : playlistDirectory, defaultPlaylist);
+    return PlaylistPath(playlistDirectory.empty() ? executableDirectory : playlistDirectory,
+                        WithPlaylistExtension(defaultPlaylist));
 }

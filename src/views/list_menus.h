@@ -36,8 +36,8 @@ std::vector<MenuItem> PanelMenuItems(const MenuState& state);
 
 // The file the panel menu's "View playlist" shows: the playlist created
 // last in this run, or before any the default one (DefaultPlaylist in the
-// playlist directory, the executable's directory when none is set), where
-// Generate would write it.
+// playlist directory, the executable's directory when none is set, with
+// ".m3u" when it has no extension), where Generate would write it.
 std::string PanelPlaylistPath(const std::string& lastPlaylist, const std::string& playlistDirectory,
                               const std::string& executableDirectory, const std::string& defaultPlaylist);
 

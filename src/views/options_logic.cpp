@@ -29,6 +29,12 @@ PlaylistOptionsValues PlaylistOptionsFrom(const Settings& s) {
     return {s.PromptForPlaylist, s.DefaultPlaylist, s.SizeMode, s.RandomizeManualSelections, s.AllowDuplicateEntries};
 }
 
+MorePlaylistOptionsValues MorePlaylistOptionsFrom(const Settings& s) {
+    const std::uint32_t playlistFolder = s.RelativeTo == kRelativeToPlaylistFolder ? 1 : 0;
+    return {s.FitLimit,    s.SpreadArtists, s.MaxPerArtist,     s.AvoidRecent,
+            s.ExtendedM3U, playlistFolder,  s.ForwardSlashes, s.DeviceNames};
+}
+
 std::uint32_t ReadOptionNumber(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -90,5 +96,21 @@ void ApplyPlaylistOptions(Settings& s, OptionsPageFlags& flags, const PlaylistOp
     }
     s.RandomizeManualSelections = v.RandomizeManualSelections;
     s.AllowDuplicateEntries = v.AllowDuplicateEntries;
+    flags.changed = false;
+}
+
+void ApplyMorePlaylistOptions(Settings& s, OptionsPageFlags& flags, const MorePlaylistOptionsValues& v) {
+    if (!flags.changed) return;
+    s.FitLimit = v.FitLimit;
+    s.SpreadArtists = v.SpreadArtists;
+    s.MaxPerArtist = v.MaxPerArtist;
+    s.AvoidRecent = v.AvoidRecent;
+    s.ExtendedM3U = v.ExtendedM3U;
+    if (v.RelativeTo == 1)
+        s.RelativeTo = kRelativeToPlaylistFolder;
+    else if (s.RelativeTo == kRelativeToPlaylistFolder)
+        s.RelativeTo = kRelativeToMusicDirectoryKept;
+    s.ForwardSlashes = v.ForwardSlashes;
+    s.DeviceNames = v.DeviceNames;
     flags.changed = false;
 }

@@ -47,9 +47,23 @@ struct PlaylistOptionsValues {
     std::uint32_t AllowDuplicateEntries = 0;
 };
 
+// The controls of the "More Playlist Options" page. `RelativeTo` is 1 when
+// "the playlist's folder" is selected, else 0.
+struct MorePlaylistOptionsValues {
+    std::uint32_t FitLimit = 0;
+    std::uint32_t SpreadArtists = 0;
+    std::uint32_t MaxPerArtist = 0;
+    std::uint32_t AvoidRecent = 0;
+    std::uint32_t ExtendedM3U = 0;
+    std::uint32_t RelativeTo = 0;
+    std::uint32_t ForwardSlashes = 0;
+    std::uint32_t DeviceNames = 0;
+};
+
 // What a page shows when it opens.
 GlobalOptionsValues GlobalOptionsFrom(const Settings& settings);
 PlaylistOptionsValues PlaylistOptionsFrom(const Settings& settings);
+MorePlaylistOptionsValues MorePlaylistOptionsFrom(const Settings& settings);
 
 // A number edit's text as an unsigned 32-bit decimal, blanks around it
 // allowed; text that is not such a number (empty, other characters, above
@@ -85,3 +99,7 @@ void ApplyGlobalOptions(Settings& settings, OptionsPageFlags& flags, const Globa
 // it; SizeMode is stored in any case.
 void ApplyPlaylistOptions(Settings& settings, OptionsPageFlags& flags, const PlaylistOptionsValues& values,
                           const OptionsEffects& effects);
+// The music directory chosen on the page after the playlist's folder counts
+// as the user's answer to Generate's question (RelativeTo 2); left as it
+// was, a question not yet asked stays to be asked.
+void ApplyMorePlaylistOptions(Settings& settings, OptionsPageFlags& flags, const MorePlaylistOptionsValues& values);

@@ -19,6 +19,7 @@
 #include "base/status_layouts.h"
 #include "dialog_driver.h"
 #include "platform/platform.h"
+#include "playlist/playlist_lines.h"
 #include "playlist/playlist_output.h"
 #include "resource.h"
 #include "shell_fixture.h"
@@ -91,8 +92,10 @@ protected:
         // A known start whatever an earlier run stored in the registry.
         Settings& s = state->settings;
         s.PromptForPlaylist = 0;
-        s.DefaultPlaylist = "mix";
+        s.DefaultPlaylist = "mix.m3u";
         s.CopyTunes = s.RelativePaths = 0;
+        s.ExtendedM3U = s.ForwardSlashes = s.DeviceNames = 0;
+        s.RelativeTo = kRelativeToMusicDirectoryKept;  // no question unless a test asks for one
         s.AllowDuplicateEntries = s.RandomizeManualSelections = 0;
         s.MaxTunes = 3;
         SetItemText(IDC_PLAYLIST_DIRECTORY, dir.Path());
@@ -238,7 +241,7 @@ TEST_F(GenerateCommand, WritesTheThreePathForms) {
     };
     const std::vector<FormCase> cases = {
         {"full", 0, "C:\\music", {"C:\\music\\Rock\\a.mp3", "C:\\music\\b.mp3", "D:\\elsewhere\\c.mp3"}},
-        {"relative", 1, "C:\\music", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {"rel", 1, "C:\\music", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
         {"relative.m3u", 1, "C:\\music\\", {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
     };
     for (const FormCase& c : cases) {
@@ -247,14 +250,61 @@ TEST_F(GenerateCommand, WritesTheThreePathForms) {
         state->settings.RelativePaths = c.relative;
         state->settings.MusicDirectory = c.musicDirectory;
         Click(IDC_GENERATE);
-        // Used as entered: no extension is added.
-        EXPECT_EQ(ReadFileBytes(dir.File(c.name)), M3u(c.lines));
-        EXPECT_EQ(ItemText(IDC_SUMMARY), std::string("Last Playlist Created: ") + c.name +
+        // A name without an extension gets ".m3u"; one with an extension is used as entered.
+        const std::string written = WithPlaylistExtension(c.name);
+        EXPECT_EQ(ReadFileBytes(dir.File(written)), M3u(c.lines));
+        EXPECT_EQ(ItemText(IDC_SUMMARY), "Last Playlist Created: " + written +
                                              "\r\n\nPlaylist Contained:\r\n3 Songs\r\n3000 (Bytes) Total Size\r\n"
                                              "Duration 00:03:00\r\n\n");
     }
     EXPECT_TRUE(boxes->Seen().empty());
-    EXPECT_FALSE(platform::FileExists(dir.File("full.m3u")));
+    EXPECT_TRUE(platform::FileExists(dir.File("full.m3u")));
+    EXPECT_FALSE(platform::FileExists(dir.File("full")));
+}
+
+// Relative paths from the music directory in a playlist saved outside it:
+// Generate asks once, owned by the panel, and the answer stays.
+TEST_F(GenerateCommand, AsksOnceWhetherPathsStartFromThePlaylistsFolder) {
+    const std::string music = dir.File("music");
+    UseTunes({music + "\\Rock\\a.mp3", music + "\\b.mp3", "D:\\elsewhere\\c.mp3"});
+    state->settings.MusicDirectory = music;
+    state->settings.RelativePaths = 1;
+    SetItemText(IDC_PLAYLIST_DIRECTORY, dir.File("lists"));
+    ASSERT_TRUE(platform::CreateDirectoryAt(dir.File("lists")));
+    const std::string question = "The playlist will be saved in '" + dir.File("lists") +
+                                 "', outside the music directory '" + music +
+                                 "': paths relative to the music directory would not be found from there.\n\n"
+                                 "Would you like the paths to be relative to the playlist's folder instead?\n\n"
+                                 "(The answer is kept for later playlists. You can change it in Options, on the "
+                                 "page \"More Playlist Options\".)";
+    struct AnswerCase {
+        int answer;
+        std::uint32_t kept;
+        std::vector<std::string> lines;
+    };
+    const AnswerCase cases[] = {
+        {IDYES, kRelativeToPlaylistFolder, {"..\\music\\Rock\\a.mp3", "..\\music\\b.mp3", "D:\\elsewhere\\c.mp3"}},
+        {IDNO, kRelativeToMusicDirectoryKept, {"Rock\\a.mp3", "b.mp3", "D:\\elsewhere\\c.mp3"}},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.answer == IDYES ? "Yes" : "No");
+        state->settings.RelativeTo = kRelativeToMusicDirectory;
+        platform::DeleteFileAt(dir.File("lists\\mix.m3u"));
+        const std::size_t before = boxes->Seen().size();
+        boxes->SetAnswer(c.answer);
+        Click(IDC_GENERATE);
+        ASSERT_EQ(boxes->Seen().size(), before + 1);
+        EXPECT_EQ(boxes->Seen().back().caption, "Corvinel");
+        EXPECT_EQ(boxes->Seen().back().text, question);
+        EXPECT_EQ(state->settings.RelativeTo, c.kept);
+        EXPECT_EQ(ReadFileBytes(dir.File("lists\\mix.m3u")), M3u(c.lines));
+        // Asked no more: the next playlist asks only to overwrite, and has the same lines.
+        boxes->SetAnswer(IDYES);
+        Click(IDC_GENERATE);
+        ASSERT_EQ(boxes->Seen().size(), before + 2);
+        EXPECT_EQ(boxes->Seen().back().text.rfind("The playlist file '", 0), 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("lists\\mix.m3u")), M3u(c.lines));
+    }
 }
 
 TEST_F(GenerateCommand, NameDialogTakesTheTypedNameOrCancels) {
@@ -310,7 +360,7 @@ TEST_F(GenerateCommand, AsksBeforeCreatingTheDirectoryAndOverwriting) {
     boxes->SetAnswer(IDYES);
     Click(IDC_GENERATE);
     ASSERT_TRUE(platform::IsDirectory(fresh));
-    const std::string playlist = fresh + "\\mix";
+    const std::string playlist = fresh + "\\mix.m3u";
     EXPECT_EQ(ReadFileBytes(playlist), M3u({"C:\\music\\a.mp3", "C:\\music\\b.mp3", "C:\\music\\c.mp3"}));
 
     // Now the file exists: No leaves it as it was, Yes writes it again.
@@ -344,7 +394,7 @@ TEST_F(GenerateCommand, DuplicatesAnswerStaysInTheSettings) {
         state->settings.DefaultPlaylist = c.name;
         boxes->SetAnswer(c.answer);
         Click(IDC_GENERATE);
-        std::string text = ReadFileBytes(dir.File(c.name));
+        std::string text = ReadFileBytes(dir.File(WithPlaylistExtension(c.name)));
         std::size_t lines = 0;
         for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
         EXPECT_EQ(lines, c.lines + 1);
@@ -369,7 +419,7 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     WaitForCopy();
     StopRecordingStatus();
 
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3", "flac_tagged.flac", "ogg_tagged.ogg"}));
     for (const std::string& source : sources)
         EXPECT_EQ(ReadFileBytes(dir.File(FileNameOf(source))), ReadFileBytes(source)) << source;
 
@@ -418,9 +468,41 @@ TEST_F(GenerateCommand, CopiesWithTheCopyLayoutAndRestoresTheStatusBar) {
     }
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
     EXPECT_EQ(StatusPartEdges(state->statusBar), Edges(StatusLayout::Idle, width));
-    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
+    EXPECT_EQ(ItemText(IDC_SUMMARY).rfind("Last Playlist Created: mix.m3u\r\n\nPlaylist Contained:\r\n3 Songs\r\n", 0),
               0u);
     EXPECT_TRUE(boxes->Seen().empty());
+}
+
+// Copies for a device from the panel: numbered names from the tags, copied
+// one at a time in playlist order, and a UTF-8 playlist with titles naming them.
+TEST_F(GenerateCommand, CopiesNamedForDevicesInPlaylistOrder) {
+    const std::string data = TestDataDir();
+    const std::vector<std::string> sources = {data + "\\mp3_cbr128.mp3", data + "\\flac_tagged.flac",
+                                              data + "\\ogg_tagged.ogg"};
+    UseTunes(sources);
+    state->settings.CopyTunes = 1;
+    state->settings.DeviceNames = 1;
+    state->settings.ExtendedM3U = 1;
+    state->settings.DefaultPlaylist = "car.m3u8";
+    StartRecordingStatus();
+    Click(IDC_GENERATE);
+    StopRecordingStatus();
+
+    EXPECT_TRUE(boxes->Seen().empty());
+    const std::vector<std::string> names = {"1 - Ann - a.mp3", "2 - Bob - b.flac", "3 - Cy - c.ogg"};
+    std::vector<std::string> lines;
+    auto tune = state->image.tunes.begin();
+    for (std::size_t i = 0; i < names.size(); ++i, ++tune) {
+        EXPECT_EQ(ReadFileBytes(dir.File(names[i])), ReadFileBytes(sources[i])) << names[i];
+        lines.push_back("#EXTINF:" + std::to_string(tune->duration) + "," + *tune->Artist() + " - " + *tune->Title());
+        lines.push_back(names[i]);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("car.m3u8")), M3u(lines));
+    std::vector<std::string> copies;
+    for (const std::string& text : status.texts)
+        if (text.rfind("0:Copying", 0) == 0) copies.push_back(text);
+    EXPECT_EQ(copies, (std::vector<std::string>{"0:Copying 'mp3_cbr128.mp3'", "0:Copying 'flac_tagged.flac'",
+                                                "0:Copying 'ogg_tagged.ogg'"}));
 }
 
 TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
@@ -435,7 +517,7 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     EXPECT_EQ(boxes->Seen()[0].caption, "Corvinel Error");
     EXPECT_NE(boxes->Seen()[0].text.find("The operating system returned the following error"), std::string::npos);
     // The failed tune is not listed: its line waits for a whole copy.
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3", "ogg_tagged.ogg"}));
     EXPECT_TRUE(platform::FileExists(dir.File("ogg_tagged.ogg")));
     EXPECT_FALSE(platform::FileExists(dir.File("no such tune.mp3")));
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
@@ -446,7 +528,7 @@ TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
     const TuneRecord& first = state->image.tunes.front();
     const TuneRecord& second = *std::next(state->image.tunes.begin());
     EXPECT_EQ(ItemText(IDC_SUMMARY),
-              PlaylistSummary("mix", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration) +
+              PlaylistSummary("mix.m3u", 2, std::uint64_t{first.size} + second.size, first.duration + second.duration) +
                   FormatText(kCopyStoppedText, 2, 3));
 }
 
@@ -470,7 +552,7 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     WaitForCopy();
 
     EXPECT_TRUE(boxes->Seen().empty());
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"a.mp3", "a (2).mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"a.mp3", "a (2).mp3"}));
     EXPECT_EQ(ReadFileBytes(dir.File("a.mp3")), mp3);
     EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
 }
@@ -508,12 +590,12 @@ TEST_F(GenerateCommand, CancelClickedDuringACopyLeavesWholeCopiesNamedByThePlayl
     WaitForCopy();
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must CANCEL load first"});
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3"}));
     EXPECT_EQ(ReadFileBytes(dir.File("mp3_cbr128.mp3")), ReadFileBytes(first));
     EXPECT_FALSE(platform::FileExists(part));
     EXPECT_FALSE(platform::FileExists(dir.File("ogg_tagged.ogg")));
     EXPECT_EQ(ItemText(IDC_SUMMARY),
-              PlaylistSummary("mix", 1, 1000, state->image.tunes.front().duration) +
+              PlaylistSummary("mix.m3u", 1, 1000, state->image.tunes.front().duration) +
                   FormatText(kCopyCancelledText, 1, 3));
     EXPECT_EQ(state->statusBar.progressWindow, nullptr);
     EXPECT_EQ(StatusText(0), "Ready");
@@ -539,7 +621,7 @@ TEST_F(GenerateCommand, SessionEndCancelsTheCopy) {
 
     EXPECT_TRUE(JobEnded(state->copyJob.get()));
     EXPECT_TRUE(boxes->Seen().empty());
-    EXPECT_EQ(ReadFileBytes(dir.File("mix")), M3u({"mp3_cbr128.mp3"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"mp3_cbr128.mp3"}));
     EXPECT_FALSE(platform::FileExists(SlowTuneCopy()));
     EXPECT_NE(ItemText(IDC_SUMMARY).find(FormatText(kCopyCancelledText, 1, 3)), std::string::npos);
     Settings reread;
@@ -624,10 +706,10 @@ TEST_F(GenerateCommand, PanelViewPlaylistShowsTheLastPlaylistCreated) {
     };
 
     // Before any playlist: the default name in the playlist directory.
-    WriteFileBytes(dir.File("mix"), M3u({"C:\\music\\a.mp3"}));
+    WriteFileBytes(dir.File("mix.m3u"), M3u({"C:\\music\\a.mp3"}));
     chooseViewPlaylist();
     ASSERT_EQ(launched.commandLines.size(), 1u);
-    EXPECT_EQ(launched.commandLines[0], "notepad.exe \"" + dir.File("mix") + "\"");
+    EXPECT_EQ(launched.commandLines[0], "notepad.exe \"" + dir.File("mix.m3u") + "\"");
 
     // After Generate, the playlist it made, whatever the default name is now.
     state->settings.DefaultPlaylist = "made.m3u";
@@ -701,7 +783,7 @@ TEST_F(GenerateCommand, AvoidRecentKeepsTheLastPlaylistsBesideTheProgram) {
     state->settings.AvoidRecent = 3;
     SetItemText(IDC_LIMIT, "1");
     std::set<std::string> heard;
-    for (const char* name : {"p1", "p2", "p3"}) {
+    for (const char* name : {"p1.m3u", "p2.m3u", "p3.m3u"}) {
         state->settings.DefaultPlaylist = name;
         Click(IDC_GENERATE);
         heard.insert(ReadFileBytes(dir.File(name)));
@@ -710,9 +792,9 @@ TEST_F(GenerateCommand, AvoidRecentKeepsTheLastPlaylistsBesideTheProgram) {
     EXPECT_EQ(heard.size(), 3u);  // three tunes, three playlists, none heard twice
     EXPECT_TRUE(platform::FileExists(reset.history));
     // None left unheard: the oldest playlist's tune comes back, and the summary says so.
-    state->settings.DefaultPlaylist = "p4";
+    state->settings.DefaultPlaylist = "p4.m3u";
     Click(IDC_GENERATE);
-    EXPECT_EQ(ReadFileBytes(dir.File("p4")), ReadFileBytes(dir.File("p1")));
+    EXPECT_EQ(ReadFileBytes(dir.File("p4.m3u")), ReadFileBytes(dir.File("p1.m3u")));
     EXPECT_NE(ItemText(IDC_SUMMARY).find("Duration 00:01:00\r\n1 song of recent playlists used again\r\n\n"),
               std::string::npos)
         << ItemText(IDC_SUMMARY);

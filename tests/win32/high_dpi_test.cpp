@@ -307,7 +307,8 @@ protected:
         DialogDriver driver(caption, {[&](HWND dialog) {
                                 shown = true;
                                 if (HWND page = PropSheet_GetCurrentPageHwnd(dialog)) {
-                                    for (int index = 0; index < 2; ++index) {
+                                    const int pages = TabCtrl_GetItemCount(PropSheet_GetTabControl(dialog));
+                                    for (int index = 0; index < pages; ++index) {
                                         PropSheet_SetCurSel(dialog, nullptr, index);
                                         page = PropSheet_GetCurrentPageHwnd(dialog);
                                         for (const std::string& f : LayoutFaults(page, dpi)) faults.push_back(f);

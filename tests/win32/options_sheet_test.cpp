@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dialog_driver.h"
+#include "layout_check.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "settings/settings.h"
@@ -35,6 +36,44 @@ std::string Text(HWND page, int id) {
 }
 
 void PressOk(HWND sheet) { PropSheet_PressButton(sheet, PSBTN_OK); }
+
+// A click of the mouse on the square of a check box or radio button, so that
+// the button's own hit testing and capture run.
+void ClickWithMouse(HWND page, int id) {
+    HWND button = GetDlgItem(page, id);
+    RECT r{};
+    GetClientRect(button, &r);
+    LPARAM at = MAKELPARAM(r.left + 5, (r.top + r.bottom) / 2);
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(button, WM_LBUTTONUP, 0, at);
+}
+
+// Replaces an edit's text by typing: all of it selected, then the characters
+// posted to the sheet's own message loop.
+void Type(HWND page, int id, const std::string& text) {
+    HWND edit = GetDlgItem(page, id);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : text) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+std::string WindowText(HWND page, int id) {
+    char text[300] = {};
+    GetWindowTextA(GetDlgItem(page, id), text, sizeof text);
+    return text;
+}
+
+constexpr int kMorePlaylistPage = 2;
+
+// A click of the mouse on the sheet's tab of `index`.
+void ClickTab(HWND sheet, int index) {
+    HWND tabs = PropSheet_GetTabControl(sheet);
+    RECT r{};
+    TabCtrl_GetItemRect(tabs, index, &r);
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+}
 
 class OptionsSheet : public ShellTest {
 protected:
@@ -306,6 +345,76 @@ TEST_F(OptionsSheet, CurrentTagFormsBoxEditsTheSetting) {
     RunSheet({toggle});
     EXPECT_TRUE(shownChecked);
     EXPECT_EQ(state->settings.ReadModernTags, 0u);
+}
+
+// The third page's boxes, clicked and typed into as a hand does, edit the
+// eight settings; a second visit shows them and clicks them off again.
+TEST_F(OptionsSheet, MorePlaylistOptionsEditTheirSettings) {
+    CreateShell(kLibrary);
+    Settings& s = state->settings;
+    s.FitLimit = s.SpreadArtists = s.MaxPerArtist = s.AvoidRecent = 0;
+    s.ExtendedM3U = s.ForwardSlashes = s.DeviceNames = 0;
+    s.RelativeTo = kRelativeToMusicDirectory;
+    const int boxes[] = {IDC_FIT_LIMIT, IDC_SPREAD_ARTISTS, IDC_EXTENDED_M3U, IDC_FORWARD_SLASHES, IDC_DEVICE_NAMES};
+    std::string caption;
+    std::vector<std::string> labels, faults;
+    bool musicSelected = false, applyEnabled = false;
+    RunSheet({[](HWND sheet) { ClickTab(sheet, kMorePlaylistPage); },
+              [&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  TCITEMA tab{};
+                  char text[64] = {};
+                  tab.mask = TCIF_TEXT;
+                  tab.pszText = text;
+                  tab.cchTextMax = sizeof text;
+                  TabCtrl_GetItem(PropSheet_GetTabControl(sheet), kMorePlaylistPage, &tab);
+                  caption = text;
+                  for (int id : {IDC_FIT_LIMIT, IDC_SPREAD_ARTISTS, IDC_EXTENDED_M3U, IDC_RELATIVE_TO_MUSIC,
+                                 IDC_RELATIVE_TO_PLAYLIST, IDC_FORWARD_SLASHES, IDC_DEVICE_NAMES})
+                      labels.push_back(WindowText(page, id));
+                  faults = LayoutFaults(page, state->dpi);
+                  musicSelected = IsDlgButtonChecked(page, IDC_RELATIVE_TO_MUSIC) == BST_CHECKED;
+                  for (int id : boxes) ClickWithMouse(page, id);
+                  ClickWithMouse(page, IDC_RELATIVE_TO_PLAYLIST);
+                  Type(page, IDC_MAX_PER_ARTIST, "2");
+                  Type(page, IDC_AVOID_RECENT, "3");
+              },
+              [&](HWND sheet) {
+                  applyEnabled = IsWindowEnabled(GetDlgItem(sheet, kApplyButton)) != FALSE;
+                  PressOk(sheet);
+              }});
+    EXPECT_EQ(caption, "More Playlist Options");
+    EXPECT_EQ(labels[0], "Never go over the size or duration limit (songs that do not fit are passed over for "
+                         "shorter ones)");
+    EXPECT_EQ(labels[4], "the playlist's folder (the paths are found wherever the playlist is saved)");
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(musicSelected);
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ((std::vector<std::uint32_t>{s.FitLimit, s.SpreadArtists, s.ExtendedM3U, s.ForwardSlashes,
+                                          s.DeviceNames, s.RelativeTo, s.MaxPerArtist, s.AvoidRecent}),
+              (std::vector<std::uint32_t>{1, 1, 1, 1, 1, kRelativeToPlaylistFolder, 2, 3}));
+
+    std::vector<bool> shownChecked;
+    std::string shownMax, shownRecent;
+    RunSheet({[](HWND sheet) { ClickTab(sheet, kMorePlaylistPage); },
+              [&](HWND sheet) {
+                  HWND page = Page(sheet);
+                  for (int id : boxes) shownChecked.push_back(IsDlgButtonChecked(page, id) == BST_CHECKED);
+                  shownChecked.push_back(IsDlgButtonChecked(page, IDC_RELATIVE_TO_PLAYLIST) == BST_CHECKED);
+                  shownMax = Text(page, IDC_MAX_PER_ARTIST);
+                  shownRecent = Text(page, IDC_AVOID_RECENT);
+                  for (int id : boxes) ClickWithMouse(page, id);
+                  ClickWithMouse(page, IDC_RELATIVE_TO_MUSIC);
+                  Type(page, IDC_MAX_PER_ARTIST, "0");
+              },
+              [](HWND sheet) { PressOk(sheet); }});
+    EXPECT_EQ(shownChecked, std::vector<bool>(6, true));
+    EXPECT_EQ(shownMax, "2");
+    EXPECT_EQ(shownRecent, "3");
+    // The music directory chosen here is an answer: Generate will not ask.
+    EXPECT_EQ((std::vector<std::uint32_t>{s.FitLimit, s.SpreadArtists, s.ExtendedM3U, s.ForwardSlashes,
+                                          s.DeviceNames, s.RelativeTo, s.MaxPerArtist, s.AvoidRecent}),
+              (std::vector<std::uint32_t>{0, 0, 0, 0, 0, kRelativeToMusicDirectoryKept, 0, 3}));
 }
 
 }  // namespace

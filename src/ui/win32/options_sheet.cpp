@@ -1,5 +1,6 @@
-// The "Corvinel Options" property sheet: "Global Options" (IDD_GLOBAL_OPTIONS) and
-// "Playlist Options" (IDD_PLAYLIST_OPTIONS). The pages fill their controls from the
+// The "Corvinel Options" property sheet: "Global Options" (IDD_GLOBAL_OPTIONS),
+// "Playlist Options" (IDD_PLAYLIST_OPTIONS) and "More Playlist Options"
+// (IDD_MORE_PLAYLIST_OPTIONS). The pages fill their controls from the
 // settings, note the user's changes, and on OK or Apply hand what they read
 // to the applying rules, which run aggregation and tell the panel.
 #include <windows.h>
@@ -125,15 +126,47 @@ PlaylistOptionsValues ReadPlaylistPage(HWND page) {
             Checked(page, IDC_RANDOMIZE_SELECTIONS), Checked(page, IDC_ALLOW_DUPLICATES)};
 }
 
-bool IsGlobalPage(HWND page) { return GetDlgItem(page, IDC_UPDATE_REMINDER) != nullptr; }
+void FillMorePlaylistPage(HWND page, const Settings& s) {
+    MorePlaylistOptionsValues v = MorePlaylistOptionsFrom(s);
+    SetChecked(page, IDC_FIT_LIMIT, v.FitLimit);
+    SetChecked(page, IDC_SPREAD_ARTISTS, v.SpreadArtists);
+    SetNumber(page, IDC_MAX_PER_ARTIST, v.MaxPerArtist);
+    SetNumber(page, IDC_AVOID_RECENT, v.AvoidRecent);
+    SetChecked(page, IDC_EXTENDED_M3U, v.ExtendedM3U);
+    SetChecked(page, IDC_RELATIVE_TO_MUSIC, v.RelativeTo == 0);
+    SetChecked(page, IDC_RELATIVE_TO_PLAYLIST, v.RelativeTo == 1);
+    SetChecked(page, IDC_FORWARD_SLASHES, v.ForwardSlashes);
+    SetChecked(page, IDC_DEVICE_NAMES, v.DeviceNames);
+    // Ten digits hold every count the settings store.
+    SendDlgItemMessageA(page, IDC_MAX_PER_ARTIST, EM_LIMITTEXT, 10, 0);
+    SendDlgItemMessageA(page, IDC_AVOID_RECENT, EM_LIMITTEXT, 10, 0);
+}
+
+MorePlaylistOptionsValues ReadMorePlaylistPage(HWND page) {
+    return {Checked(page, IDC_FIT_LIMIT),       Checked(page, IDC_SPREAD_ARTISTS),
+            Number(page, IDC_MAX_PER_ARTIST),   Number(page, IDC_AVOID_RECENT),
+            Checked(page, IDC_EXTENDED_M3U),    Checked(page, IDC_RELATIVE_TO_PLAYLIST),
+            Checked(page, IDC_FORWARD_SLASHES), Checked(page, IDC_DEVICE_NAMES)};
+}
+
+enum class PageKind { Global, Playlist, MorePlaylist };
+
+PageKind KindOf(HWND page) {
+    if (GetDlgItem(page, IDC_UPDATE_REMINDER)) return PageKind::Global;
+    if (GetDlgItem(page, IDC_FIT_LIMIT)) return PageKind::MorePlaylist;
+    return PageKind::Playlist;
+}
+
+bool IsGlobalPage(HWND page) { return KindOf(page) == PageKind::Global; }
 
 void OnInitPage(HWND page, OptionsPage& data) {
     SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&data));
     data.flags.initialising = true;
-    if (IsGlobalPage(page))
-        FillGlobalPage(page, data.state->settings);
-    else
-        FillPlaylistPage(page, data.state->settings);
+    switch (KindOf(page)) {
+        case PageKind::Global: FillGlobalPage(page, data.state->settings); break;
+        case PageKind::Playlist: FillPlaylistPage(page, data.state->settings); break;
+        case PageKind::MorePlaylist: FillMorePlaylistPage(page, data.state->settings); break;
+    }
     EnableBoxFields(page);
     data.flags.initialising = false;
     if (IsGlobalPage(page)) CentreSheetOverPanel(GetParent(page), data.state->panelWindow);
@@ -159,10 +192,18 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             if (reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
                 AppState& state = *data->state;
                 RowChanges changes;
-                if (IsGlobalPage(page))
-                    ApplyGlobalOptions(state.settings, data->flags, ReadGlobalPage(page), Effects(state, changes));
-                else
-                    ApplyPlaylistOptions(state.settings, data->flags, ReadPlaylistPage(page), Effects(state, changes));
+                switch (KindOf(page)) {
+                    case PageKind::Global:
+                        ApplyGlobalOptions(state.settings, data->flags, ReadGlobalPage(page), Effects(state, changes));
+                        break;
+                    case PageKind::Playlist:
+                        ApplyPlaylistOptions(state.settings, data->flags, ReadPlaylistPage(page),
+                                             Effects(state, changes));
+                        break;
+                    case PageKind::MorePlaylist:
+                        ApplyMorePlaylistOptions(state.settings, data->flags, ReadMorePlaylistPage(page));
+                        break;
+                }
                 // Whatever the aggregation did to the rows is shown once.
                 ShowRowChanges(state, changes);
                 SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
@@ -188,16 +229,17 @@ PROPSHEETPAGEA MakePage(AppState& state, int dialog, OptionsPage& data) {
 }  // namespace
 
 void ShowOptions(AppState& state) {
-    OptionsPage global, playlist;
+    OptionsPage global, playlist, morePlaylist;
     PROPSHEETPAGEA pages[] = {MakePage(state, IDD_GLOBAL_OPTIONS, global),
-                              MakePage(state, IDD_PLAYLIST_OPTIONS, playlist)};
+                              MakePage(state, IDD_PLAYLIST_OPTIONS, playlist),
+                              MakePage(state, IDD_MORE_PLAYLIST_OPTIONS, morePlaylist)};
     PROPSHEETHEADERA sheet{};
     sheet.dwSize = sizeof sheet;
     sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOCONTEXTHELP;
     sheet.hwndParent = state.mainWindow;
     sheet.hInstance = state.instance;
     sheet.pszCaption = "Corvinel Options";
-    sheet.nPages = 2;
+    sheet.nPages = 3;
     sheet.nStartPage = 0;
     sheet.ppsp = pages;
     PropertySheetA(&sheet);
