@@ -24,7 +24,7 @@
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 #include "update_resource.h"
 
 namespace testing_support {

@@ -15,7 +15,7 @@
 #include "shell_fixture.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/list_views.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 #include "views/image_edits_shown.h"
 
 namespace testing_support {

@@ -13,7 +13,7 @@
 #include "message_box_hook.h"
 #include "test_support.h"
 #include "update/update_texts.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 #include "update_resource.h"
 
 namespace {

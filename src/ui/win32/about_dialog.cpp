@@ -12,7 +12,7 @@
 #include "shell/win32/error_box.h"
 #include "ui/win32/commands.h"
 #include "ui/win32/dpi_pictures.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 
 namespace {
 

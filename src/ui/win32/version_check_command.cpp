@@ -11,7 +11,7 @@
 #include "shell/win32/job_runner.h"
 #include "ui/win32/commands.h"
 #include "update/update_texts.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "shell/win32/dpi.h"
 #include "ui/win32/dpi_pictures.h"
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 #include "update_resource.h"
 
 namespace {

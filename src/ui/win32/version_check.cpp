@@ -10,7 +10,7 @@
 #include <ws2tcpip.h>
 #include <shellapi.h>
 
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 
 #include "platform/platform.h"
 #include "shell/win32/error_box.h"

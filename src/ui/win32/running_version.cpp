@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "update/win32/version_check.h"
+#include "ui/win32/version_check.h"
 
 bool GetRunningVersion(VersionNumber* version) {
     HMODULE module = GetModuleHandleA(nullptr);
