@@ -10,8 +10,8 @@ HBITMAP LoadResourceBitmap(HINSTANCE instance, int id) {
     return static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
-// A 24-bit top-down DIB section of `width` by `height`, its bits in `*bits`.
-HBITMAP MakeDib(int width, int height, void** bits) {
+// The header of a 24-bit top-down DIB of `width` by `height`.
+BITMAPINFO TopDownRgb(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -19,6 +19,12 @@ HBITMAP MakeDib(int width, int height, void** bits) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A 24-bit top-down DIB section of `width` by `height`, its bits in `*bits`.
+HBITMAP MakeDib(int width, int height, void** bits) {
+    BITMAPINFO info = TopDownRgb(width, height);
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
@@ -30,13 +36,7 @@ Picture ReadPicture(HBITMAP bitmap) {
     if (!GetObjectA(bitmap, sizeof shape, &shape) || shape.bmWidth <= 0 || shape.bmHeight <= 0) return picture;
     const int width = shape.bmWidth, height = shape.bmHeight;
     std::vector<BYTE> bytes(static_cast<std::size_t>(RowBytes(width)) * height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownRgb(width, height);
     ScopedWindowDC screen(nullptr);
     if (GetDIBits(screen.dc, bitmap, 0, height, bytes.data(), &info, DIB_RGB_COLORS) != height) return picture;
     picture.width = width;
