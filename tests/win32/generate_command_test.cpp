@@ -486,6 +486,7 @@ TEST_F(GenerateCommand, CopiesNamedForDevicesInPlaylistOrder) {
     state->settings.DefaultPlaylist = "car.m3u8";
     StartRecordingStatus();
     Click(IDC_GENERATE);
+    WaitForCopy();
     StopRecordingStatus();
 
     EXPECT_TRUE(boxes->Seen().empty());
@@ -501,8 +502,18 @@ TEST_F(GenerateCommand, CopiesNamedForDevicesInPlaylistOrder) {
     std::vector<std::string> copies;
     for (const std::string& text : status.texts)
         if (text.rfind("0:Copying", 0) == 0) copies.push_back(text);
-    EXPECT_EQ(copies, (std::vector<std::string>{"0:Copying 'mp3_cbr128.mp3'", "0:Copying 'flac_tagged.flac'",
-                                                "0:Copying 'ogg_tagged.ogg'"}));
+    // The window shows the copy's newest progress, so it may skip a name, but
+    // what it shows comes in playlist order and ends with the last tune.
+    const std::vector<std::string> order = {"0:Copying 'mp3_cbr128.mp3'", "0:Copying 'flac_tagged.flac'",
+                                            "0:Copying 'ogg_tagged.ogg'"};
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.back(), order.back());
+    auto next = order.begin();
+    for (const std::string& copy : copies) {
+        next = std::find(next, order.end(), copy);
+        ASSERT_NE(next, order.end()) << copy << " out of playlist order";
+        ++next;
+    }
 }
 
 TEST_F(GenerateCommand, FailedCopyStopsTheListAndStillRestoresTheStatusBar) {
@@ -555,6 +566,23 @@ TEST_F(GenerateCommand, CopiesTwoTunesOfOneNameUnderTwoNames) {
     EXPECT_EQ(ReadFileBytes(dir.File("mix.m3u")), M3u({"a.mp3", "a (2).mp3"}));
     EXPECT_EQ(ReadFileBytes(dir.File("a.mp3")), mp3);
     EXPECT_EQ(ReadFileBytes(dir.File("a (2).mp3")), other);
+}
+
+// The Generate button, disabled while the copy runs, has the focus again
+// when the copy ends, so the keyboard goes on where it was.
+TEST_F(GenerateCommand, TheFocusComesBackToGenerateAfterACopy) {
+    state->settings.CopyTunes = 1;
+    SetFocus(Item(IDC_GENERATE));
+    ASSERT_EQ(GetFocus(), Item(IDC_GENERATE));
+    // The space bar on the button, through the program's own loop, as a hand presses it.
+    const UINT scan = MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC);
+    PostMessageA(Item(IDC_GENERATE), WM_KEYDOWN, VK_SPACE, MAKELPARAM(1, scan));
+    PostMessageA(Item(IDC_GENERATE), WM_KEYUP, VK_SPACE, MAKELPARAM(1, scan | KF_UP | KF_REPEAT));
+    Pump();
+    WaitForCopy();
+
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_GENERATE)));
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_GENERATE);
 }
 
 // While the copy waits for a slow tune the window answers, the commands that

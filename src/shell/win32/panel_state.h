@@ -23,6 +23,9 @@ struct PanelState {
     HWND splitterBar = nullptr;         // the feedback bar, only while the splitter is dragged
     HWND lastFocus = nullptr;           // the panel's control that had the focus when the window went inactive
     HFONT font = nullptr;               // the controls' font made for a DPI change, owned here
+    // Where the focus went when long work turned its controls off: the system,
+    // not the user, put it there, so the work's end may move it back.
+    HWND focusWhenWorkBegan = nullptr;
     bool restoringFocus = false;        // the main window is handing that control its focus back
     std::uint8_t browseThenUpdate = 0;  // 1: the next successful music Browse starts an update
     std::uint8_t propagatingCheck = 0;  // 1 while one check change is applied to all selected rows

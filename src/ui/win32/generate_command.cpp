@@ -21,6 +21,7 @@
 #include "shell/win32/error_box.h"
 #include "shell/win32/job_runner.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/main_panel.h"
 #include "ui/win32/panel_messages.h"
 
 namespace {
@@ -81,13 +82,15 @@ PlaylistCallbacks StatusBarCallbacks(AppState& state, HWND panel) {
 }
 
 // The copy's end, on the window's thread: the boxes it held, the status bar
-// back with the totals, the summary, and the controls back.
-void EndCopy(AppState& state, HWND panel, PlaylistCopy& copy) {
+// back with the totals, the summary, the controls back and the focus with
+// them, to `hadFocus` (the control that had it when the copy began).
+void EndCopy(AppState& state, HWND panel, PlaylistCopy& copy, HWND hadFocus) {
     KillTimer(panel, kElapsedTimer);
     PlaylistPrompts prompts;
     if (!state.endingSession) prompts = {WindowPrompts(panel), WindowPrompts(state.mainWindow)};
     FinishPlaylistCopy(copy, prompts, StatusBarCallbacks(state, panel));
     SetLongWorkControls(state, false);
+    GiveFocusBack(state, hadFocus);
 }
 
 // The copy's newest progress: the job puts it here and posts its position;
@@ -102,12 +105,12 @@ struct CopyProgressSlot {
 
 // The job: it has the copy and nothing else of the program's; `finish` is
 // made here and only runs on the window's thread, at the hand-over.
-void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> owned) {
+void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> owned, HWND hadFocus) {
     std::shared_ptr<PlaylistCopy> copy(std::move(owned));
     auto slot = std::make_shared<CopyProgressSlot>();
     slot->newest = slot->shown = copy->progress;
     AppState* s = &state;
-    std::function<void()> finish = [s, panel, copy] { EndCopy(*s, panel, *copy); };
+    std::function<void()> finish = [s, panel, copy, hadFocus] { EndCopy(*s, panel, *copy, hadFocus); };
     JobWork work = [copy, slot, finish](Job& job) mutable {
         RunPlaylistCopy(*copy, job.cancel, [&](const CopyProgress& progress) {
             {
@@ -127,6 +130,10 @@ void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> own
         ShowCopyProgress(newest, slot->shown, StatusBarCallbacks(*s, panel));
     };
     SetLongWorkControls(state, true);
+    // The focused control may have gone off with the others, leaving the
+    // keyboard nowhere: Cancel, the one control the copy turns on, takes it.
+    if (!GetFocus() || !IsWindowEnabled(GetFocus())) SetFocus(GetDlgItem(panel, IDC_CANCEL_UPDATE));
+    state.panel.focusWhenWorkBegan = GetFocus();
     state.updateStartTick = GetTickCount();
     SetStatusText(state.statusBar, 1, kElapsedZeroText);
     SetTimer(panel, kElapsedTimer, kElapsedPeriod, nullptr);
@@ -139,7 +146,7 @@ void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> own
     RunPlaylistCopy(*copy, stop, {});
     copy->end = CopyEnd::Stopped;
     copy->result = error;
-    EndCopy(state, panel, *copy);
+    EndCopy(state, panel, *copy, hadFocus);
 }
 
 }  // namespace
@@ -151,6 +158,8 @@ bool AskPlaylistName(AppState& state, std::string& name) {
 }
 
 void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
+    // The questions and the copy's controls move the focus; the copy's end gives it back.
+    HWND hadFocus = GetFocus();
     PlaylistPrompts prompts{WindowPrompts(panel), WindowPrompts(state.mainWindow)};
     // A Yes to a duplicates prompt stays on for later playlists and the options page.
     std::unique_ptr<PlaylistCopy> copy;
@@ -159,5 +168,5 @@ void GenerateFromPanel(AppState& state, HWND panel, const std::string& name) {
     if (!copy) return;
     // The last copy's thread may still be letting go of its records.
     WaitForJob(state.copyJob, INFINITE);
-    StartCopyJob(state, panel, std::move(copy));
+    StartCopyJob(state, panel, std::move(copy), hadFocus);
 }

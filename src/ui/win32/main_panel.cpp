@@ -832,7 +832,9 @@ void GiveFocusBack(AppState& state, HWND hadFocus) {
     };
     const bool active = GetActiveWindow() == state.mainWindow;
     // Focus the user moved while the job ran stays where it went.
-    if (active && canTake(GetFocus())) return;
+    HWND displaced = state.panel.focusWhenWorkBegan;
+    state.panel.focusWhenWorkBegan = nullptr;
+    if (active && canTake(GetFocus()) && GetFocus() != displaced) return;
     HWND target = canTake(hadFocus) ? hadFocus : TunesList(state);
     if (!active) {
         // No window is activated behind the user's back: the main window

@@ -250,5 +250,6 @@ bool StartUpdateJob(AppState& state) {
     // An update that starts while the session ends is cancelled at once.
     if (state.endingSession) CancelJob(*job);
     BeginUpdate(state);
+    state.panel.focusWhenWorkBegan = GetFocus();
     return true;
 }
