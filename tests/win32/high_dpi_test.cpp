@@ -379,7 +379,9 @@ TEST_F(AtSystemDpi, DISABLED_TheMainWindowIsLaidOutForTheDpi) {
     Pump();
     WindowRect stored;
     LoadWindowPosition(stored);
-    if (whole) EXPECT_NEAR(stored.width, 950, 1);
+    if (whole) {
+        EXPECT_NEAR(stored.width, 950, 1);
+    }
     std::vector<int> widths;
     ASSERT_TRUE(LoadColumnWidths(kTunesColumnsSubkey, kTunesColumnCount, widths));
     EXPECT_NEAR(widths[1], 90, 1);

@@ -26,10 +26,6 @@
 
 namespace {
 
-// The panel's elapsed-time timer, which the update uses too.
-constexpr UINT_PTR kElapsedTimer = 1;
-constexpr UINT kElapsedPeriod = 1000;
-
 // The name travels in through the dialog's creation parameter.
 INT_PTR CALLBACK PlaylistNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

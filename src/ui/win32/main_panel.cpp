@@ -37,7 +37,6 @@ constexpr int kSplitterMargin = 45;
 constexpr int kListMargin = 3;
 constexpr int kFewestTuneRows = 3;   // no layout leaves a list fewer rows
 constexpr int kFewestIndexRows = 1;
-constexpr UINT_PTR kElapsedTimer = 1;
 
 AppState* StateOf(HWND panel) { return reinterpret_cast<AppState*>(GetWindowLongPtrA(panel, GWLP_USERDATA)); }
 

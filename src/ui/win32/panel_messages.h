@@ -13,3 +13,8 @@ enum : UINT {
     UM_APPLY_CHECK = WM_USER + 105,        // wParam 1 tick / 0 untick, lParam the list view
     UM_CHECK_VERSION = WM_USER + 106,      // wParam 1 shows the update notice first, lParam 1 from the menu
 };
+
+// The panel's timer that shows long work's elapsed time (an update's or a
+// copy's) in status part 1, once a second.
+inline constexpr UINT_PTR kElapsedTimer = 1;
+inline constexpr UINT kElapsedPeriod = 1000;

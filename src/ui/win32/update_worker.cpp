@@ -18,6 +18,7 @@
 #include "shell/win32/error_box.h"
 #include "shell/win32/job_runner.h"
 #include "ui/win32/commands.h"
+#include "ui/win32/panel_messages.h"
 #include "ui/win32/file_recogniser.h"
 #include "ui/win32/list_views.h"
 #include "ui/win32/main_panel.h"
@@ -25,9 +26,6 @@
 #include "views/panel_logic.h"
 
 namespace {
-
-constexpr UINT_PTR kElapsedTimer = 1;
-constexpr UINT kElapsedPeriod = 1000;
 
 // The main menu's "File" and "Options", by position.
 constexpr UINT kFileMenuPosition = 0;
@@ -111,7 +109,9 @@ UpdateSwapSink ShellSwapSink(AppState& state) {
     return sink;
 }
 
-void SetUpdateControls(AppState& state, bool running) {
+}  // namespace
+
+void SetLongWorkControls(AppState& state, bool running) {
     for (const UpdateControl& control : kUpdateControls) {
         bool on = control.onWhileRunning == running;
         // The thread still runs, so the panel's own rule would keep Generate off.
@@ -121,10 +121,12 @@ void SetUpdateControls(AppState& state, bool running) {
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
 }
 
+namespace {
+
 // Before the walk, on the window's thread: the update-bound controls and
 // menus, and the elapsed-time timer from now.
 void BeginUpdate(AppState& state) {
-    SetUpdateControls(state, true);
+    SetLongWorkControls(state, true);
     state.updateStartTick = GetTickCount();
     SetTimer(state.panelWindow, kElapsedTimer, kElapsedPeriod, nullptr);
 }
@@ -135,7 +137,7 @@ void EndUpdate(AppState& state, HWND hadFocus) {
     KillTimer(state.panelWindow, kElapsedTimer);
     ApplyStatusLayout(state.statusBar, StatusLayout::Idle);
     SendMessageA(state.panelWindow, UM_SHOW_TOTALS, 0, 0);
-    SetUpdateControls(state, false);
+    SetLongWorkControls(state, false);
     GiveFocusBack(state, hadFocus);
 }
 
@@ -226,8 +228,6 @@ void RunUpdateJob(Job& job, const Settings& settings, TuneList& basis,
 }
 
 }  // namespace
-
-void SetLongWorkControls(AppState& state, bool running) { SetUpdateControls(state, running); }
 
 bool StartUpdateJob(AppState& state) {
     // The job reads its own copies: the panel may change the settings and
