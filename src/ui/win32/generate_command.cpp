@@ -126,10 +126,6 @@ void StartCopyJob(AppState& state, HWND panel, std::unique_ptr<PlaylistCopy> own
         ShowCopyProgress(newest, slot->shown, StatusBarCallbacks(*s, panel));
     };
     SetLongWorkControls(state, true);
-    // The focused control may have gone off with the others, leaving the
-    // keyboard nowhere: Cancel, the one control the copy turns on, takes it.
-    if (!GetFocus() || !IsWindowEnabled(GetFocus())) SetFocus(GetDlgItem(panel, IDC_CANCEL_UPDATE));
-    state.panel.focusWhenWorkBegan = GetFocus();
     state.updateStartTick = GetTickCount();
     SetStatusText(state.statusBar, 1, kElapsedZeroText);
     SetTimer(panel, kElapsedTimer, kElapsedPeriod, nullptr);

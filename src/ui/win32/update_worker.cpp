@@ -119,6 +119,13 @@ void SetLongWorkControls(AppState& state, bool running) {
         Enable(state.panelWindow, control.id, on);
     }
     SetUpdateMenus(state.mainWindow, running ? MF_GRAYED : MF_ENABLED);
+    if (!running) return;
+    // The focused control may have gone off with the others, leaving the
+    // keyboard nowhere: Cancel, the one control long work turns on, takes it.
+    // Where the focus is now, the system put it, so the work's end may move it back.
+    HWND focus = GetFocus();
+    if (!focus || !IsWindowEnabled(focus)) SetFocus(GetDlgItem(state.panelWindow, IDC_CANCEL_UPDATE));
+    state.panel.focusWhenWorkBegan = GetFocus();
 }
 
 namespace {
@@ -250,6 +257,5 @@ bool StartUpdateJob(AppState& state) {
     // An update that starts while the session ends is cancelled at once.
     if (state.endingSession) CancelJob(*job);
     BeginUpdate(state);
-    state.panel.focusWhenWorkBegan = GetFocus();
     return true;
 }
